@@ -1,0 +1,249 @@
+// The lesson window and its drill area: layout, fonts, clicks, focus, placement.
+#include "window_fixture.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+
+using fd::app::TForm1;
+using namespace fd::test;
+
+namespace {
+
+const QStringList kSansFaces{"MS Sans Serif", "Liberation Sans", "Arial", "DejaVu Sans"};
+const QStringList kUnicodeFaces{"Arial Unicode MS", "Liberation Sans", "Arial", "DejaVu Sans"};
+
+// The answer area's origin in the window, and the bar's top inside it.
+constexpr QPoint kGB1{16, 398};
+constexpr int kBarTop = 13;
+
+QPoint barCentre(int buttonLeft) { return kGB1 + QPoint(buttonLeft + 13, kBarTop + 2); }
+
+} // namespace
+
+class LessonWindowTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TForm1> form;
+    ManualClock clock;
+
+    QPushButton* button(const char* name) { return form->findChild<QPushButton*>(name); }
+    void click(QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
+    int rightAnswer() const { return form->drillState().RightAnswer; }
+    QPushButton* answerButton(int n) { return button(QByteArray("k") + QByteArray::number(n)); }
+    void solveAndGoOn()
+    {
+        click(answerButton(rightAnswer()));
+        click(form->Btn_zd);
+    }
+
+private slots:
+    void initTestCase() { fd::app::prepareApplication(*qApp); }
+    void init()
+    {
+        form = std::make_unique<TForm1>(&clock);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    }
+    void cleanup() { form.reset(); }
+
+    void controlGeometryAndFonts_data()
+    {
+        QTest::addColumn<QString>("parent");
+        QTest::addColumn<QRect>("geometry"); // width or height -1: sized to its text
+        QTest::addColumn<int>("face");       // 0 none, 1 sans, 2 unicode
+        QTest::addColumn<int>("pixels");
+        auto row = [](const char* name, const char* parent, QRect g, int face = 0, int px = 0) {
+            QTest::newRow(name) << QString(parent) << g << face << px;
+        };
+        row("L_tema", "Form1", {18, 10, -1, -1}, 2, 24);
+        row("Image1", "Form1", {912, 256, 67, 78});
+        row("Lbl_zad", "Form1", {624, 10, -1, -1}, 2, 24);
+        row("Shp_z", "Form1", {16, 40, 740, 191});
+        row("Img_zad", "Form1", {21, 45, 730, 181});
+        row("GroupBox2", "Form1", {760, 30, 231, 73}, 1, 16);
+        row("GroupBox3", "Form1", {760, 174, 231, 73}, 1, 16);
+        row("GroupBox4", "Form1", {760, 102, 231, 73}, 1, 16);
+        row("GB1", "Form1", {16, 398, 740, 129}, 1, 16);
+        row("GroupBox1", "Form1", {760, 398, 231, 129}, 1, 16);
+        row("Lbl_nz", "GroupBox2", {104, 24, -1, -1}, 2, 32);
+        row("Lbl_nn", "GroupBox3", {104, 24, -1, -1}, 2, 32);
+        row("Lbl_np", "GroupBox4", {104, 24, -1, -1}, 2, 32);
+        row("L_ver", "GB1", {288, 58, -1, -1}, 2, 24);
+        row("k1", "GB1", {292, 20, 28, 28}, 2, 24);
+        row("k2", "GB1", {332, 20, 28, 28}, 2, 24);
+        row("k3", "GB1", {370, 20, 28, 28}, 2, 24);
+        row("k4", "GB1", {408, 20, 28, 28}, 2, 24);
+        row("Btn_zd", "GB1", {606, 20, 118, 26}, 1, 16);
+        row("ind", "GB1", {294, 13, 27, 5});
+        row("Btn_2", "GB1", {606, 55, 118, 25}, 1, 16);
+        row("Button2", "GB1", {606, 95, 118, 25}, 1, 16);
+    }
+    void controlGeometryAndFonts()
+    {
+        QFETCH(QString, parent);
+        QFETCH(QRect, geometry);
+        QFETCH(int, face);
+        QFETCH(int, pixels);
+        auto* w = form->findChild<QWidget*>(QTest::currentDataTag());
+        QVERIFY(w);
+        QCOMPARE(w->parentWidget()->objectName(), parent);
+        QCOMPARE(w->pos(), geometry.topLeft());
+        if (geometry.width() >= 0)
+            QCOMPARE(w->size(), geometry.size());
+        if (auto* label = qobject_cast<QLabel*>(w); label && geometry.width() < 0)
+            QVERIFY(fitsItsText(*label));
+        if (face != 0) {
+            const QFontInfo info(w->font());
+            QCOMPARE(info.pixelSize(), pixels);
+            QVERIFY2(isOneOf(info.family(), face == 1 ? kSansFaces : kUnicodeFaces), qPrintable(info.family()));
+        }
+    }
+
+    void windowFrameAndCreationOrder()
+    {
+        QCOMPARE(form->windowTitle(), QString("ОБЫКНОВЕННЫЕ ДРОБИ"));
+        QCOMPARE(form->size(), QSize(1004, 542));
+        QCOMPARE(form->minimumSize(), form->maximumSize());
+        const Qt::WindowFlags f = form->windowFlags();
+        QVERIFY(f & Qt::WindowStaysOnTopHint);
+        QVERIFY(f & Qt::WindowCloseButtonHint);
+        QVERIFY(!(f & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+        QCOMPARE(f & Qt::WindowType_Mask, Qt::Window); // a tool window would not end the program on close
+        QStringList order;
+        for (QObject* o : form->children())
+            if (o->isWidgetType())
+                order << o->objectName();
+        QCOMPARE(order, (QStringList{"L_tema", "Image1", "Lbl_zad", "Shp_z", "Img_zad", "GroupBox2", "GroupBox3",
+                                     "GroupBox4", "GB1", "GroupBox1"}));
+        order.clear();
+        for (QObject* o : form->GB1->children())
+            if (o->isWidgetType())
+                order << o->objectName();
+        QCOMPARE(order, (QStringList{"L_ver", "k2", "k3", "k4", "Btn_zd", "ind", "k1", "Btn_2", "Button2"}));
+    }
+
+    void windowIsCentredOnTheScreen()
+    {
+        const QRect area = form->screen()->availableGeometry();
+        QCOMPARE(area.size(), QSize(1920, 1080));
+        QCOMPARE(form->frameGeometry().center(), area.center());
+    }
+
+    void startUpShowsTaskOneWithDoubleSpacedHeading()
+    {
+        QCOMPARE(form->Lbl_zad->text(), QString("Задание  1"));
+        const QFontMetrics m(form->Lbl_zad->font());
+        QVERIFY(form->Lbl_zad->width() > m.horizontalAdvance("Задание 1"));
+        QCOMPARE(form->Lbl_nz->text(), QString("1"));
+        QCOMPARE(form->Lbl_np->text(), QString("0"));
+        QCOMPARE(form->Lbl_nn->text(), QString("0"));
+        QCOMPARE(form->L_ver->text(), QString());
+        QVERIFY(!form->ind->isVisible());
+        QVERIFY(form->Btn_zd->isEnabled());
+        QVERIFY(!form->Btn_2->isEnabled());
+        QVERIFY(!form->Timer1->isActive());
+    }
+
+    void clickMovesAndColoursTheBar()
+    {
+        click(form->k3); // task 1's answer is 2
+        QImage shot = grabWindow(*form);
+        QCOMPARE(pixelAt(shot, barCentre(370)), QColor(255, 0, 0));
+        QCOMPARE(form->ind->geometry(), QRect(370, kBarTop, 27, 5));
+        QCOMPARE(form->L_ver->text(), QString("неверно"));
+        QCOMPARE(form->Lbl_nn->text(), QString("1"));
+        QVERIFY(pixelAt(shot, barCentre(294)) != QColor(255, 0, 0));
+        click(form->k2);
+        shot = grabWindow(*form);
+        QCOMPARE(pixelAt(shot, barCentre(332)), QColor(0, 255, 0));
+        QVERIFY(pixelAt(shot, barCentre(370)) != QColor(255, 0, 0));
+        QCOMPARE(form->L_ver->text(), QString());
+        QCOMPARE(form->Lbl_np->text(), QString("1"));
+    }
+
+    void nextBeforeRightAnswerSaysNotDone()
+    {
+        click(form->Btn_zd);
+        QCOMPARE(form->L_ver->text(), QString("не выполнено "));
+        QCOMPARE(form->L_ver->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+        QCOMPARE(form->Lbl_zad->text(), QString("Задание  1"));
+        QVERIFY(!form->ind->isVisible());
+    }
+
+    void frameFollowsThePicture()
+    {
+        QCOMPARE(form->Shp_z->height(), 191);
+        solveAndGoOn();
+        solveAndGoOn();
+        QCOMPARE(form->Lbl_zad->text(), QString("Задание  3"));
+        QCOMPARE(form->Img_zad->size(), QSize(730, 290));
+        QCOMPARE(form->Shp_z->height(), 300);
+        const QImage shot = grabWindow(*form);
+        QCOMPARE(pixelAt(shot, {300, 40}), QColor(192, 192, 192));
+        QCOMPARE(pixelAt(shot, {300, 40 + 299}), QColor(192, 192, 192));
+        QCOMPARE(pixelAt(shot, {300, 40 + 305}), QColor(255, 255, 255)); // nothing of a taller frame left
+    }
+
+    void disabledButtonsTakeNoClick()
+    {
+        click(form->Btn_2);
+        QCOMPARE(form->drillState().TaskNo, 1);
+        for (int n = 1; n < 10; ++n)
+            solveAndGoOn();
+        click(answerButton(rightAnswer()));
+        QVERIFY(!form->Btn_zd->isEnabled());
+        QVERIFY(form->Btn_2->isEnabled());
+        click(form->Btn_zd);
+        QCOMPARE(form->Lbl_zad->text(), QString("Задание  10"));
+        QCOMPARE(form->Lbl_np->text(), QString("10"));
+        QVERIFY(form->ind->isVisible());
+        click(form->Btn_2);
+        QCOMPARE(form->Lbl_zad->text(), QString("Задание  1"));
+        QCOMPARE(form->Lbl_np->text(), QString("0"));
+        QVERIFY(!form->Btn_2->isEnabled());
+        QVERIFY(form->Btn_zd->isEnabled());
+    }
+
+    void tabVisitsOnlyTheAnswerAreaButtons()
+    {
+        QApplication::setActiveWindow(form.get());
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        auto tabCycle = [&] {
+            QStringList seen;
+            for (int i = 0; i < 7; ++i) {
+                seen << QApplication::focusWidget()->objectName();
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            }
+            return seen;
+        };
+        QCOMPARE(tabCycle(), (QStringList{"k1", "k2", "k3", "k4", "Btn_zd", "k1", "k2"}));
+        for (int n = 1; n < 10; ++n)
+            solveAndGoOn();
+        click(answerButton(rightAnswer()));
+        form->k1->setFocus();
+        QCOMPARE(tabCycle(), (QStringList{"k1", "k2", "k3", "k4", "Btn_2", "k1", "k2"}));
+    }
+
+    void closeButtonClosesTheWindow()
+    {
+        click(form->Button2);
+        QVERIFY(!form->isVisible());
+    }
+
+    void mascotShowsNoBox()
+    {
+        const QImage shot = grabWindow(*form);
+        QCOMPARE(pixelAt(shot, {912, 256}), QColor(255, 255, 255));
+        QCOMPARE(pixelAt(shot, {912 + 66, 256 + 77}), QColor(255, 255, 255));
+        int owl = 0;
+        for (int y = 256; y < 256 + 78; ++y)
+            for (int x = 912; x < 912 + 67; ++x)
+                owl += pixelAt(shot, {x, y}) != QColor(255, 255, 255);
+        QVERIFY2(owl > 67 * 78 / 4, "the owl is there");
+    }
+};
+
+QTEST_MAIN(LessonWindowTest)
+#include "test_lesson_window.moc"
