@@ -1,0 +1,356 @@
+#include "typeset.h"
+
+#include <QFontMetricsF>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace fdgen {
+
+Box hbox(const std::vector<Box> &parts, double gap)
+{
+    Box b;
+    std::vector<std::pair<double, Box>> placed;
+    double x = 0;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (i > 0)
+            x += gap;
+        placed.emplace_back(x, parts[i]);
+        x += parts[i].width;
+        b.ascent = std::max(b.ascent, parts[i].ascent);
+        b.descent = std::max(b.descent, parts[i].descent);
+    }
+    b.width = x;
+    b.paint = [placed](QPainter &p, QPointF o) {
+        for (const auto &[dx, part] : placed)
+            if (part.paint)
+                part.paint(p, o + QPointF(dx, 0));
+    };
+    return b;
+}
+
+Typesetter::Typesetter(const PageStyle &style) : style_(style)
+{
+    const QFontMetricsF fm(font(style_.textPx, Regular));
+    space_ = fm.horizontalAdvance(QLatin1Char(' '));
+    lineSpacing_ = std::ceil(fm.lineSpacing() * 1.08);
+    lineGap_ = std::round(style_.textPx * 0.18);
+}
+
+QFont Typesetter::font(int px, Face face) const
+{
+    QFont f;
+    f.setFamilies(style_.families);
+    f.setPixelSize(px);
+    f.setItalic(face == Italic);
+    f.setBold(face == Bold);
+    // Vertical-only hinting: crisp horizontals (bars, serifs) without
+    // distorting the advance widths the layout relies on.
+    f.setHintingPreference(QFont::PreferVerticalHinting);
+    f.setStyleStrategy(QFont::PreferAntialias);
+    return f;
+}
+
+Box Typesetter::text(const QString &s, const QFont &f) const
+{
+    const QFontMetricsF fm(f);
+    Box b;
+    b.width = fm.horizontalAdvance(s);
+    b.ascent = fm.ascent();
+    b.descent = fm.descent();
+    b.paint = [s, f](QPainter &p, QPointF o) {
+        p.setFont(f);
+        p.drawText(o, s);
+    };
+    return b;
+}
+
+Box Typesetter::inlineRuns(const QString &markup, bool inFraction) const
+{
+    const int px = inFraction ? style_.fracPx : style_.textPx;
+    std::vector<Box> parts;
+    Face face = Regular;
+    QString run;
+    auto flush = [&] {
+        if (!run.isEmpty())
+            parts.push_back(text(run, font(px, face)));
+        run.clear();
+    };
+    for (qsizetype i = 0; i < markup.size(); ++i) {
+        const QChar c = markup[i];
+        if (c == QLatin1Char('_') || c == QLatin1Char('*')) {
+            flush();
+            const Face toggled = c == QLatin1Char('_') ? Italic : Bold;
+            const bool wasItalic = face == Italic;
+            face = face == toggled ? Regular : toggled;
+            // A little air after a slanted letter so it does not lean on
+            // the upright character that follows.
+            if (wasItalic && face == Regular && i + 1 < markup.size() && markup[i + 1] != QLatin1Char(' '))
+                parts.push_back(Box{std::round(px * 0.06), 0, 0, {}});
+        } else if (c == QLatin1Char('{') && !inFraction) {
+            flush();
+            const qsizetype close = markup.indexOf(QLatin1Char('}'), i);
+            const QString body = markup.mid(i + 1, close - i - 1);
+            const qsizetype slash = body.indexOf(QLatin1Char('/'));
+            parts.push_back(fraction(body.left(slash), body.mid(slash + 1)));
+            i = close;
+        } else {
+            run += c;
+        }
+    }
+    flush();
+    return hbox(parts);
+}
+
+Box Typesetter::fraction(const QString &num, const QString &den) const
+{
+    const QFontMetricsF tm(font(style_.textPx, Regular));
+    const QFontMetricsF dm(font(style_.fracPx, Regular));
+    // The bar sits on the maths axis: the middle of a plus sign.
+    const double axis = -tm.tightBoundingRect(QStringLiteral("+")).center().y();
+    const double digitHeight = -dm.tightBoundingRect(QStringLiteral("0123456789")).top();
+    const int rule = std::max(1, int(std::lround(style_.textPx * 0.065)));
+    const int gap = std::max(2, int(std::lround(style_.fracPx * 0.14)));
+    const int barTop = int(std::lround(-axis - rule / 2.0));
+    const int numBase = barTop - gap;
+    const int denBase = barTop + rule + gap + int(std::ceil(digitHeight));
+    const double overhang = std::round(style_.fracPx * 0.09);
+    const double pad = std::round(style_.textPx * 0.09);
+
+    const Box n = inlineRuns(num, true);
+    const Box d = inlineRuns(den, true);
+    const double bar = std::max(n.width, d.width) + 2 * overhang;
+
+    Box b;
+    b.width = bar + 2 * pad;
+    b.ascent = -numBase + std::max(digitHeight, n.ascent * 0.75);
+    b.descent = denBase + d.descent * 0.3;
+    b.paint = [=](QPainter &p, QPointF o) {
+        const double x0 = std::round(o.x() + pad);
+        const double x1 = std::round(o.x() + pad + bar);
+        p.fillRect(QRectF(x0, o.y() + barTop, x1 - x0, rule), p.pen().color());
+        const double mid = (x0 + x1) / 2;
+        if (n.paint)
+            n.paint(p, QPointF(mid - n.width / 2, o.y() + numBase));
+        if (d.paint)
+            d.paint(p, QPointF(mid - d.width / 2, o.y() + denBase));
+    };
+    return b;
+}
+
+std::vector<Box> Typesetter::words(const QString &markup) const
+{
+    std::vector<Box> out;
+    for (const QString &w : markup.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        out.push_back(inlineRuns(w, false));
+    return out;
+}
+
+Box Typesetter::line(const QString &markup) const
+{
+    return hbox(words(markup), space_);
+}
+
+namespace {
+
+struct Placed {
+    Box box;
+    double x;
+    int baseline;
+};
+
+// Breaks a paragraph into the fewest lines, and among those picks the most
+// even ones, so no word is left alone on a last line.
+std::vector<std::vector<Box>> breakLines(const std::vector<Box> &words, double space, double width)
+{
+    const std::size_t n = words.size();
+    auto span = [&](std::size_t i, std::size_t j) { // words [i, j)
+        double w = 0;
+        for (std::size_t k = i; k < j; ++k)
+            w += words[k].width + (k > i ? space : 0);
+        return w;
+    };
+    const double perLine = width * width * 100; // an extra line costs more than any raggedness
+    std::vector<double> cost(n + 1, -1);
+    std::vector<std::size_t> from(n + 1, 0);
+    cost[0] = 0;
+    for (std::size_t j = 1; j <= n; ++j) {
+        for (std::size_t i = j; i-- > 0;) {
+            const double w = span(i, j);
+            if (w > width && j - i > 1)
+                break;
+            if (cost[i] < 0)
+                continue;
+            const double slack = width - w;
+            // The last line may be short, just not a stub.
+            const double ragged = j == n ? std::pow(std::max(0.0, width * 0.45 - w), 2) : slack * slack;
+            const double c = cost[i] + perLine + ragged;
+            if (cost[j] < 0 || c < cost[j]) {
+                cost[j] = c;
+                from[j] = i;
+            }
+        }
+    }
+    std::vector<std::vector<Box>> lines;
+    for (std::size_t j = n; j > 0; j = from[j])
+        lines.insert(lines.begin(), std::vector<Box>(words.begin() + std::ptrdiff_t(from[j]), words.begin() + std::ptrdiff_t(j)));
+    return lines;
+}
+
+// Options go in the first arrangement that fits: evenly spaced tab stops in
+// one row, one row with equal gaps, two columns, one column.
+std::vector<std::vector<std::pair<double, Box>>> arrangeOptions(const std::vector<Box> &opts, double width,
+                                                                 double minGap)
+{
+    const int n = static_cast<int>(opts.size());
+    double total = 0;
+    for (const Box &b : opts)
+        total += b.width;
+    auto fitsTabs = [&](double tab, int perRow) {
+        for (int i = 0; i < n; ++i) {
+            const bool lastInRow = i % perRow == perRow - 1 || i == n - 1;
+            const double room = lastInRow ? width - (i % perRow) * tab : tab - minGap;
+            if (opts[std::size_t(i)].width > room)
+                return false;
+        }
+        return true;
+    };
+    std::vector<std::vector<std::pair<double, Box>>> rows;
+    auto grid = [&](double tab, int perRow) {
+        for (int i = 0; i < n; ++i) {
+            if (i % perRow == 0)
+                rows.emplace_back();
+            rows.back().emplace_back((i % perRow) * tab, opts[std::size_t(i)]);
+        }
+        return rows;
+    };
+    for (int k = std::max(n, 4); k >= n; --k) {
+        const double tab = std::floor(width / k);
+        if (fitsTabs(tab, n))
+            return grid(tab, n);
+    }
+    if (total + minGap * 1.5 * (n - 1) <= width) {
+        const double gap = std::min(minGap * 3, (width - total) / std::max(1, n - 1));
+        rows.emplace_back();
+        double x = 0;
+        for (const Box &b : opts) {
+            rows.back().emplace_back(std::round(x), b);
+            x += b.width + gap;
+        }
+        return rows;
+    }
+    const double half = std::floor(width / 2);
+    return fitsTabs(half, 2) ? grid(half, 2) : grid(0, 1);
+}
+
+struct Block {
+    std::vector<Placed> placed;
+    int rows = 0;
+    QImage scratch; // the block drawn on a tall white page
+    int top = 0, bottom = 0, right = 0; // its ink
+};
+
+constexpr int kScratchPad = 100;
+
+Block setBlock(const Typesetter &ts, const std::vector<std::vector<Box>> &lines,
+               const std::vector<std::vector<std::pair<double, Box>>> &rows, const PageStyle &style, int pageWidth,
+               double optionGap, double rowGap)
+{
+    Block blk;
+    blk.rows = int(rows.size());
+    int baseline = 0;
+    double prevDescent = 0;
+    bool first = true;
+    auto advance = [&](double ascent, double descent, double extra) {
+        if (first) {
+            baseline = int(std::ceil(ascent));
+            first = false;
+        } else {
+            baseline += int(std::ceil(std::max(ts.lineSpacing(), prevDescent + ascent + ts.lineGap()) + extra));
+        }
+        prevDescent = descent;
+    };
+    for (const auto &l : lines) {
+        const Box b = hbox(l, ts.spaceWidth());
+        advance(b.ascent, b.descent, 0);
+        blk.placed.push_back({b, 0, baseline});
+    }
+    bool firstRow = true;
+    for (const auto &row : rows) {
+        double a = 0, d = 0;
+        for (const auto &[ox, b] : row) {
+            a = std::max(a, b.ascent);
+            d = std::max(d, b.descent);
+        }
+        advance(a, d, firstRow ? optionGap : rowGap);
+        firstRow = false;
+        for (const auto &[ox, b] : row)
+            blk.placed.push_back({b, ox, baseline});
+    }
+
+    const int h = baseline + 2 * kScratchPad + 100;
+    blk.scratch = QImage(pageWidth, h, QImage::Format_RGB32);
+    blk.scratch.fill(Qt::white);
+    {
+        QPainter p(&blk.scratch);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        p.setPen(Qt::black);
+        for (const Placed &pl : blk.placed)
+            pl.box.paint(p, QPointF(style.sideMargin + pl.x, pl.baseline + kScratchPad));
+    }
+    blk.top = -1;
+    for (int y = 0; y < h; ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(blk.scratch.constScanLine(y));
+        for (int x = 0; x < pageWidth; ++x) {
+            if ((row[x] & 0xffffff) != 0xffffff) {
+                if (blk.top < 0)
+                    blk.top = y;
+                blk.bottom = y;
+                blk.right = std::max(blk.right, x);
+            }
+        }
+    }
+    return blk;
+}
+
+} // namespace
+
+QImage composePage(const QString &question, const QStringList &options, QSize size, const PageStyle &style)
+{
+    const Typesetter ts(style);
+    const double width = size.width() - 2 * style.sideMargin;
+    const auto lines = breakLines(ts.words(question), ts.spaceWidth(), width);
+    std::vector<Box> opts;
+    for (int i = 0; i < options.size(); ++i)
+        opts.push_back(ts.line(QStringLiteral("*%1)*\u00a0").arg(i + 1) + options[i]));
+    const auto rows = arrangeOptions(opts, width, std::round(style.textPx * 0.9));
+
+    // Set it tight first; then give part of the spare height to the gap
+    // before the options and between option rows, so a short task does not
+    // float in a sea of white.
+    Block blk = setBlock(ts, lines, rows, style, size.width(), style.optionGapPx, 0);
+    const int spare = size.height() - (blk.bottom - blk.top + 1) - 2 * style.comfortMargin;
+    if (spare > 0) {
+        const double optionGap = style.optionGapPx + std::min(spare * 0.4, ts.lineSpacing() * 0.6);
+        const double rowGap = blk.rows > 1 ? std::min((spare - (optionGap - style.optionGapPx)) * 0.3 / (blk.rows - 1),
+                                                      ts.lineSpacing() * 0.3)
+                                           : 0;
+        blk = setBlock(ts, lines, rows, style, size.width(), std::round(optionGap), std::round(rowGap));
+    }
+
+    const int inkH = blk.bottom - blk.top + 1;
+    const int offset = (size.height() - inkH) / 2;
+    if (offset < style.minMargin || blk.right >= size.width() - style.sideMargin / 2)
+        std::fprintf(stderr, "fd-assetgen: page %dx%d is crowded (ink %d px tall, right edge %d)\n", size.width(),
+                     size.height(), inkH, blk.right);
+
+    QImage page(size, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter p(&page);
+    p.drawImage(QPoint(0, offset - blk.top), blk.scratch);
+    return page;
+}
+
+} // namespace fdgen

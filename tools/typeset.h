@@ -1,0 +1,72 @@
+#pragma once
+// A small typesetter for the task pages: runs of text and stacked fractions
+// sitting on a common baseline, greedy word wrap, and a row/grid of options.
+//
+// Markup understood by Typesetter::words():
+//   {12/7}   a stacked fraction (numerator and denominator may use _..._)
+//   _x_      italic (letters standing for numbers)
+//   *1)*     bold
+//   ' '      a place where the line may break; U+00A0 keeps words together
+
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+namespace fdgen {
+
+struct Box {
+    double width = 0;
+    double ascent = 0;  // above the baseline, room the line must leave
+    double descent = 0; // below the baseline
+    std::function<void(QPainter &, QPointF)> paint; // origin: left end of the baseline
+};
+
+struct PageStyle {
+    QStringList families{QStringLiteral("Liberation Serif")};
+    int textPx = 28;     // body text
+    int fracPx = 26;     // numerals of stacked fractions
+    int sideMargin = 28; // left and right
+    int minMargin = 14;  // nothing may come closer to the top or bottom edge
+    int comfortMargin = 30; // top and bottom margin the spacing aims for
+    int optionGapPx = 12; // least extra space between the question and the options
+};
+
+class Typesetter {
+public:
+    explicit Typesetter(const PageStyle &style);
+
+    // Breakable pieces of a markup string, in order.
+    std::vector<Box> words(const QString &markup) const;
+    // The whole markup string as one unbreakable box.
+    Box line(const QString &markup) const;
+
+    double spaceWidth() const { return space_; }
+    double lineSpacing() const { return lineSpacing_; }
+    double lineGap() const { return lineGap_; }
+
+private:
+    enum Face { Regular, Italic, Bold };
+    QFont font(int px, Face face) const;
+    Box text(const QString &s, const QFont &f) const;
+    Box fraction(const QString &num, const QString &den) const;
+    Box inlineRuns(const QString &markup, bool inFraction) const;
+
+    PageStyle style_;
+    double space_ = 0;
+    double lineSpacing_ = 0;
+    double lineGap_ = 0;
+};
+
+Box hbox(const std::vector<Box> &parts, double gap = 0);
+
+// A whole task page: the question wrapped to the width, the numbered options
+// below it, the block centred vertically on white.
+QImage composePage(const QString &question, const QStringList &options, QSize size,
+                   const PageStyle &style = PageStyle{});
+
+} // namespace fdgen
