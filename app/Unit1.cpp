@@ -60,7 +60,7 @@ QLabel* makeLabel(QWidget* parent, const QString& text, const QFont& font, QPoin
 
 QGroupBox* makeGroupBox(QWidget* parent, const QString& title, QRect geometry)
 {
-    auto* box = new QGroupBox(title, parent);
+    auto* box = new GroupBox(title, parent);
     box->setGeometry(geometry);
     box->setFont(lessonFont(Face::Sans, 16));
     box->setAutoFillBackground(true);

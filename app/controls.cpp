@@ -76,4 +76,23 @@ void Panel::paintEvent(QPaintEvent*)
     p.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
+GroupBox::GroupBox(const QString& title, QWidget* parent) : QGroupBox(title, parent) {}
+
+void GroupBox::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), palette().color(QPalette::Window));
+    const QFontMetrics m(font());
+    const int line = m.height() / 2;
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QColor(190, 196, 202));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(QRectF(0.5, line + 0.5, width() - 1.0, height() - line - 1.0), 3, 3);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    const QRect caption(8, 0, m.horizontalAdvance(title()) + 4, m.height());
+    p.fillRect(caption, palette().color(QPalette::Window));
+    p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+    p.drawText(caption.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, title());
+}
+
 } // namespace fd::app

@@ -2,6 +2,7 @@
 // Small widgets for the lesson window's pictures, shapes and indicator bar.
 
 #include <QColor>
+#include <QGroupBox>
 #include <QImage>
 #include <QWidget>
 
@@ -60,6 +61,16 @@ protected:
 
 private:
     QColor colour_{0, 255, 0};
+};
+
+// A white group box whose caption sits on its frame line at the top left,
+// as classroom machines' group boxes look.
+class GroupBox : public QGroupBox {
+public:
+    GroupBox(const QString& title, QWidget* parent);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
 };
 
 } // namespace fd::app
