@@ -3,13 +3,15 @@
 #include "pictures.h"
 #include "typeset.h"
 
+#include <array>
+
 namespace fdgen {
 namespace {
 
 struct TaskText {
     int height;
     const char16_t *question;
-    std::initializer_list<const char16_t *> options;
+    std::array<const char16_t *, 4> options; // unused ones stay null
 };
 
 // The page heights are fixed by the window layout that shows them.
@@ -49,7 +51,8 @@ QImage drawTaskPage(int n)
     const TaskText &t = kTasks[n - 1];
     QStringList options;
     for (const char16_t *o : t.options)
-        options << QString::fromUtf16(o);
+        if (o)
+            options << QString::fromUtf16(o);
     return composePage(QString::fromUtf16(t.question), options, taskPageSize(n));
 }
 

@@ -32,7 +32,7 @@ struct PageStyle {
     int fracPx = 26;     // numerals of stacked fractions
     int sideMargin = 28; // left and right
     int minMargin = 14;  // nothing may come closer to the top or bottom edge
-    int comfortMargin = 30; // top and bottom margin the spacing aims for
+    int comfortMargin = 26; // top and bottom margin the spacing aims for
     int optionGapPx = 12; // least extra space between the question and the options
 };
 
