@@ -64,7 +64,6 @@ bool writeGif(const Indexed &pic, const QString &path, bool gif89)
     ok = ok && EGifPutScreenDesc(gif, pic.width, pic.height, map->BitsPerPixel, background, map) == GIF_OK;
     if (ok && pic.transparent >= 0) {
         GraphicsControlBlock gcb{};
-        gcb.DisposalMode = DISPOSAL_UNSPECIFIED;
         gcb.UserInputFlag = false;
         gcb.DelayTime = 0;
         gcb.TransparentColor = pic.transparent;
