@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# Debian 12 packages the project needs, in two sets:
+#   run  - build and run the program
+#   test - the run set plus what the test suite needs (GoogleTest, an X server
+#          and window manager for end-to-end tests, screenshots, clang for fuzzing)
+# Usage: bash scripts/deps.sh run|test   (or source it and call fd_deps run|test)
+# Installs only what is missing; as a non-root user it prints the command to run.
+
+FD_RUN_PKGS=(
+  cmake g++ make
+  qt6-base-dev qt6-base-dev-tools
+  libjpeg62-turbo-dev libgif-dev
+  fonts-liberation2
+)
+FD_TEST_PKGS=(
+  "${FD_RUN_PKGS[@]}"
+  libgtest-dev libgmock-dev
+  xvfb xdotool x11-utils imagemagick openbox
+  clang libclang-rt-14-dev
+)
+
+# Prints the packages among "$@" that are not installed.
+fd_missing_pkgs() {
+  local p
+  for p in "$@"; do
+    # dpkg-query fails outright for packages it has never heard of.
+    if [[ "$(dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null)" != installed ]]; then
+      echo "$p"
+    fi
+  done
+}
+
+fd_deps() {
+  local set=${1:-}
+  local -a want missing
+  case "$set" in
+    run) want=("${FD_RUN_PKGS[@]}") ;;
+    test) want=("${FD_TEST_PKGS[@]}") ;;
+    *) echo "usage: deps.sh run|test" >&2; return 2 ;;
+  esac
+  if ! command -v dpkg-query >/dev/null; then
+    echo "deps.sh: dpkg-query not found; this script expects Debian 12" >&2
+    return 1
+  fi
+  mapfile -t missing < <(fd_missing_pkgs "${want[@]}")
+  if ((${#missing[@]} == 0)); then
+    return 0
+  fi
+  if [[ "$(id -u)" != 0 ]]; then
+    echo "Missing Debian packages: ${missing[*]}" >&2
+    echo "Install them with:" >&2
+    echo "  sudo apt-get install --no-install-recommends ${missing[*]}" >&2
+    return 1
+  fi
+  echo "Installing missing Debian packages: ${missing[*]}"
+  apt-get update
+  DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}" </dev/null
+  # Confirm, so a package apt could not provide is reported here, not as a build error later.
+  mapfile -t missing < <(fd_missing_pkgs "${want[@]}")
+  if ((${#missing[@]} != 0)); then
+    echo "deps.sh: still missing after install: ${missing[*]}" >&2
+    return 1
+  fi
+}
+
+if [[ "${BASH_SOURCE[0]}" == "$0" ]]; then
+  set -euo pipefail
+  fd_deps "$@"
+fi

@@ -1,0 +1,322 @@
+#!/usr/bin/env python3
+"""End-to-end checks of the lesson window on a real X server.
+
+Run inside xsession.sh:  test_window.py PROGRAM ARTIFACT_DIR CASE
+Each case starts the program afresh; on failure it prints what it saw and
+leaves a screenshot in ARTIFACT_DIR.
+"""
+
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+TITLE = "ОБЫКНОВЕННЫЕ ДРОБИ"
+CLIENT_SIZE = (1004, 542)
+SCREEN_SIZE = (1920, 1080)
+CENTRE_TOLERANCE = 1  # px
+
+GREEN = (0, 255, 0)
+RED = (255, 0, 0)
+COLOUR_TOLERANCE = 40
+
+# Client coordinates of the controls, from the answer group box "выбор ответа".
+GROUP_BOX = (16, 398)
+ANSWER_X = {1: 292, 2: 332, 3: 370}  # answer buttons, 28 x 28, at y 20
+
+
+def in_group(x, y):
+    return (GROUP_BOX[0] + x, GROUP_BOX[1] + y)
+
+
+def centre_of(x, y, w, h):
+    return in_group(x + w // 2, y + h // 2)
+
+
+def answer_button(k):
+    return centre_of(ANSWER_X[k], 20, 28, 28)
+
+
+def indicator(k):
+    # The bar above button k: 27 x 5 at y 13; sample inside it.
+    return in_group(ANSWER_X[k] + 13, 15)
+
+
+NEXT_BUTTON = centre_of(606, 20, 118, 26)  # "далее"
+CLOSE_BUTTON = centre_of(606, 95, 118, 25)  # "закрыть"
+
+X_TOOL = {"import": "/usr/bin/import", "convert": "/usr/bin/convert"}  # not a stand-in on PATH
+
+
+class Failure(Exception):
+    pass
+
+
+class CommandFailed(Failure):
+    """A tool failed; while polling that may just mean "not yet"."""
+
+
+def run(*cmd, timeout=10, check=True):
+    res = subprocess.run(cmd, capture_output=True, text=True, timeout=timeout)
+    if check and res.returncode != 0:
+        raise CommandFailed(f"{' '.join(cmd)} failed ({res.returncode}): {res.stderr.strip()}")
+    return res.stdout
+
+
+def poll(what, probe, timeout):
+    """Calls probe() until it returns something truthy; returns that."""
+    end = time.monotonic() + timeout
+    last = None
+    while True:
+        try:
+            last = probe()
+            if last:
+                return last
+        except (CommandFailed, subprocess.SubprocessError) as e:
+            last = e
+        if time.monotonic() > end:
+            raise Failure(f"timed out after {timeout} s waiting for {what} (last: {last})")
+        time.sleep(0.1)
+
+
+class Program:
+    def __init__(self, path, artifacts, case):
+        self.artifacts = artifacts
+        self.case = case
+        self.home = tempfile.mkdtemp(prefix="fd-e2e-")
+        runtime = os.path.join(self.home, "runtime")
+        os.mkdir(runtime, 0o700)
+        env = {k: v for k, v in os.environ.items() if not k.startswith("QT_")}
+        env.update(
+            QT_QPA_PLATFORM="xcb",
+            QT_SCALE_FACTOR="1",
+            # A fresh home, so nothing a previous run saved can change this one.
+            HOME=self.home,
+            XDG_CONFIG_HOME=os.path.join(self.home, "config"),
+            XDG_DATA_HOME=os.path.join(self.home, "data"),
+            XDG_CACHE_HOME=os.path.join(self.home, "cache"),
+            XDG_RUNTIME_DIR=runtime,
+        )
+        self.log = open(os.path.join(self.home, "output.log"), "w+")
+        self.proc = subprocess.Popen([path], env=env, stdin=subprocess.DEVNULL,
+                                     stdout=self.log, stderr=subprocess.STDOUT)
+        self.wid = None
+        self.seen = []  # what was observed, printed on failure
+
+    def note(self, text):
+        if not self.seen or self.seen[-1] != text:
+            self.seen.append(text)
+
+    def output(self):
+        self.log.flush()
+        self.log.seek(0)
+        return self.log.read()
+
+    def close(self):
+        if self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.wait()
+        self.log.close()
+        shutil.rmtree(self.home, ignore_errors=True)
+
+    # --- the window ---------------------------------------------------------
+
+    def find_window(self, timeout=30):
+        def probe():
+            if self.proc.poll() is not None:
+                raise Failure(f"program exited with {self.proc.returncode} before showing a window")
+            out = run("xdotool", "search", "--onlyvisible", "--name", f"^{TITLE}$", check=False)
+            return out.split()
+
+        wids = poll(f'a visible window titled "{TITLE}"', probe, timeout)
+        if len(wids) != 1:
+            raise Failure(f"expected one window titled {TITLE!r}, found {wids}")
+        self.wid = wids[0]
+        self.note(f"window {self.wid}")
+        # Wait until the window manager has framed it and it has stopped moving.
+        poll("_NET_FRAME_EXTENTS", self.frame_extents, 10)
+        prev = [None]
+
+        def settled():
+            g = self.geometry()
+            same, prev[0] = g == prev[0], g
+            if not same:
+                time.sleep(0.3)
+            return same
+
+        poll("a settled geometry", settled, 10)
+        return self.wid
+
+    def prop(self, name):
+        return run("xprop", "-id", self.wid, name)
+
+    def geometry(self):
+        """(x, y, width, height) of the client area on the screen."""
+        out = run("xwininfo", "-id", self.wid)
+
+        def field(label):
+            m = re.search(rf"^\s*{label}:\s*(-?\d+)", out, re.M)
+            if not m:
+                raise Failure(f"xwininfo shows no {label!r}:\n{out}")
+            return int(m.group(1))
+
+        return (field("Absolute upper-left X"), field("Absolute upper-left Y"),
+                field("Width"), field("Height"))
+
+    def frame_extents(self):
+        """(left, right, top, bottom) of the window manager's frame, or None."""
+        m = re.search(r"=\s*(\d+),\s*(\d+),\s*(\d+),\s*(\d+)", self.prop("_NET_FRAME_EXTENTS"))
+        return tuple(int(v) for v in m.groups()) if m else None
+
+    # --- acting and looking -------------------------------------------------
+
+    def click(self, point):
+        self.note(f"click at client {point}")
+        run("xdotool", "mousemove", "--window", self.wid, "--sync", str(point[0]), str(point[1]))
+        run("xdotool", "click", "1")
+
+    def screenshot(self, name):
+        path = os.path.join(self.artifacts, f"{self.case}-{name}.png")
+        run(X_TOOL["import"], "-silent", "-window", self.wid, path)
+        return path
+
+    def pixel(self, point, name="shot"):
+        path = self.screenshot(name)
+        ppm = subprocess.run([X_TOOL["convert"], path, "-depth", "8", "ppm:-"],
+                             capture_output=True, timeout=10, check=True).stdout
+        # Binary PPM: "P6" width height maxval, whitespace-separated, then RGB bytes.
+        m = re.match(rb"P6\s+(\d+)\s+(\d+)\s+(\d+)\s", ppm)
+        if not m:
+            raise Failure(f"unexpected image data from {path}")
+        w, h = int(m.group(1)), int(m.group(2))
+        x, y = point
+        if not (0 <= x < w and 0 <= y < h):
+            raise Failure(f"{point} is outside the {w}x{h} screenshot")
+        i = m.end() + 3 * (y * w + x)
+        return tuple(ppm[i:i + 3])
+
+    def wait_for_colour(self, point, want, near, timeout=5):
+        def probe():
+            rgb = self.pixel(point)
+            close = all(abs(a - b) <= COLOUR_TOLERANCE for a, b in zip(rgb, want))
+            self.note(f"pixel {point} = {rgb}")
+            return close == near
+        how = "near" if near else "away from"
+        poll(f"pixel {point} {how} {want}", probe, timeout)
+
+    def wait_exit(self, timeout):
+        try:
+            rc = self.proc.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            raise Failure(f"program still running {timeout} s later")
+        if rc != 0:
+            raise Failure(f"program exited with {rc}, expected 0")
+
+
+# --- cases -------------------------------------------------------------------
+
+def case_window(p):
+    p.find_window()
+
+    x, y, w, h = p.geometry()
+    p.note(f"client geometry {w}x{h} at ({x}, {y})")
+    if (w, h) != CLIENT_SIZE:
+        raise Failure(f"client size {w}x{h}, expected {CLIENT_SIZE[0]}x{CLIENT_SIZE[1]}")
+
+    hints = p.prop("WM_NORMAL_HINTS")
+    p.note(hints.strip())
+    for kind in ("minimum", "maximum"):
+        m = re.search(rf"{kind} size: (\d+) by (\d+)", hints)
+        if not m or (int(m.group(1)), int(m.group(2))) != CLIENT_SIZE:
+            raise Failure(f"WM_NORMAL_HINTS {kind} size is not {CLIENT_SIZE}")
+
+    state = p.prop("_NET_WM_STATE")
+    p.note(state.strip())
+    if "_NET_WM_STATE_ABOVE" not in state:
+        raise Failure("_NET_WM_STATE lacks _NET_WM_STATE_ABOVE")
+
+    # What the window manager lets a user do: close, but not resize or maximise.
+    actions = p.prop("_NET_WM_ALLOWED_ACTIONS")
+    p.note(actions.strip())
+    for action, allowed in (("CLOSE", True), ("RESIZE", False),
+                            ("MAXIMIZE_HORZ", False), ("MAXIMIZE_VERT", False)):
+        if (f"_NET_WM_ACTION_{action}" in actions) != allowed:
+            raise Failure(f"_NET_WM_ACTION_{action} should {'' if allowed else 'not '}be allowed")
+
+    left, right, top, bottom = p.frame_extents()
+    p.note(f"frame extents left {left} right {right} top {top} bottom {bottom}")
+    sw, sh = SCREEN_SIZE
+    # The whole frame, title bar included, is centred; odd sizes round.
+    off = (x - left + (w + left + right) / 2 - sw / 2,
+           y - top + (h + top + bottom) / 2 - sh / 2)
+    p.note(f"frame off-centre by {off}")
+    if any(abs(d) > CENTRE_TOLERANCE for d in off):
+        raise Failure(f"frame not centred on the {sw}x{sh} screen within {CENTRE_TOLERANCE} px")
+
+
+def case_answer(p):
+    p.find_window()
+    # (button to click, indicator to look at, colour, whether it should show)
+    steps = [
+        (answer_button(2), indicator(2), GREEN, True),   # task 1: 2 is right
+        (NEXT_BUTTON, indicator(2), GREEN, False),       # the next task clears it
+        (answer_button(3), indicator(3), RED, True),     # task 2: 3 is wrong
+    ]
+    for point, bar, colour, shown in steps:
+        p.click(point)
+        p.wait_for_colour(bar, colour, shown)
+
+
+def case_close_box(p):
+    wid = p.find_window()
+    # alt+F4 is openbox's close action, the same as its close box.
+    run("xdotool", "windowactivate", "--sync", wid, "key", "alt+F4")
+    p.wait_exit(5)
+
+
+def case_close_button(p):
+    p.find_window()
+    p.click(CLOSE_BUTTON)
+    p.wait_exit(5)
+
+
+CASES = {
+    "window": case_window,
+    "answer": case_answer,
+    "close-box": case_close_box,
+    "close-button": case_close_button,
+}
+
+
+def main():
+    # ctest's timeout sends TERM: unwind, so the program is stopped too.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit("terminated"))
+    if len(sys.argv) != 4 or sys.argv[3] not in CASES:
+        sys.exit(f"usage: test_window.py PROGRAM ARTIFACT_DIR {{{'|'.join(CASES)}}}")
+    program, artifacts, case = sys.argv[1:]
+    os.makedirs(artifacts, exist_ok=True)
+    p = Program(program, artifacts, case)
+    try:
+        CASES[case](p)
+        print(f"{case}: ok")
+    except (Failure, subprocess.SubprocessError) as e:
+        print(f"{case}: FAILED: {e}")
+        if p.seen:
+            print("seen:\n  " + "\n  ".join(p.seen))
+        if p.wid and p.proc.poll() is None:
+            try:
+                print(f"screenshot: {p.screenshot('failure')}")
+            except (Failure, subprocess.SubprocessError):
+                pass
+        print("program output:\n" + p.output())
+        sys.exit(1)
+    finally:
+        p.close()
+
+
+if __name__ == "__main__":
+    main()

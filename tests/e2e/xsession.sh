@@ -1,0 +1,142 @@
+#!/usr/bin/env bash
+# Runs one command in a private X session (Xvfb 1920x1080 + openbox) and exits
+# with the command's exit code. Everything started here is stopped on exit.
+#   xsession.sh COMMAND [ARGS...]
+set -euo pipefail
+
+# xdotool --name matches WM_NAME as a regex; Cyrillic titles need a UTF-8 locale.
+export LC_ALL=C.UTF-8
+
+log() { echo "xsession: $*" >&2; }
+die() { log "$*"; exit 1; }
+(($# > 0)) || die "usage: xsession.sh COMMAND [ARGS...]"
+
+tmp=$(mktemp -d)
+xvfb_pid='' wm_pid='' probe_pid='' cmd_pid='' watchdog_pid=''
+
+# stop PID, or stop -GROUP for a whole process group; TERM first, then KILL.
+stop() {
+  local target=$1 i
+  [[ -n "$target" ]] || return 0
+  kill -- "$target" 2>/dev/null || return 0
+  for ((i = 0; i < 50; i++)); do
+    kill -0 -- "$target" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -9 -- "$target" 2>/dev/null || true
+  wait "${target#-}" 2>/dev/null || true
+}
+
+cleanup() {
+  local rc=$?
+  trap - EXIT TERM INT HUP
+  # Reverse start order; Xvfb last, so it removes its lock and socket.
+  stop "$watchdog_pid"
+  stop "${cmd_pid:+-$cmd_pid}"; stop "$probe_pid"; stop "$wm_pid"; stop "$xvfb_pid"
+  rm -rf "$tmp"
+  exit "$rc"
+}
+trap cleanup EXIT
+trap 'exit 143' TERM
+trap 'exit 130' INT
+trap 'exit 129' HUP
+
+# Polls "$@" every 0.1 s for up to $timeout seconds.
+wait_for() {
+  local timeout=$1; shift
+  local end=$((SECONDS + timeout))
+  until "$@"; do
+    ((SECONDS < end)) || return 1
+    sleep 0.1
+  done
+}
+
+# --- X server -------------------------------------------------------------
+# Tests run in parallel, and two X servers starting on one display number at
+# once can leave neither usable; so sessions pick and start one at a time.
+# Other X servers are seen by their socket and lock file, or lose the start.
+exec {pick_lock}>/tmp/.fd-xsession.lock
+flock -w 120 "$pick_lock" || die "could not take /tmp/.fd-xsession.lock"
+owns_display() {
+  local n=$1
+  kill -0 "$xvfb_pid" 2>/dev/null || return 2
+  # The answer must come from our server, not one that won the race.
+  [[ "$(tr -d ' \n' 2>/dev/null </tmp/.X"$n"-lock)" == "$xvfb_pid" ]] || return 1
+  xdpyinfo -display ":$n" >/dev/null 2>&1
+}
+
+display=''
+for n in $(seq 90 189); do
+  [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] && continue
+  # -noreset: a server that resets when its last client leaves (here the
+  # readiness probe) refuses the next one for a moment.
+  Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp -noreset >"$tmp/xvfb.log" 2>&1 {pick_lock}>&- &
+  xvfb_pid=$!
+  end=$((SECONDS + 20))
+  while :; do
+    rc=0; owns_display "$n" || rc=$?
+    ((rc == 0)) && { display=":$n"; break 2; }
+    ((rc == 2)) && break
+    ((SECONDS < end)) || { cat "$tmp/xvfb.log" >&2; die "Xvfb :$n did not answer within 20 s"; }
+    sleep 0.1
+  done
+  wait "$xvfb_pid" 2>/dev/null || true
+  xvfb_pid=''
+done
+flock -u "$pick_lock"
+exec {pick_lock}>&-
+[[ -n "$display" ]] || { cat "$tmp/xvfb.log" >&2 2>/dev/null || true; die "no free X display in :90..:189"; }
+export DISPLAY=$display
+
+# --- window manager -------------------------------------------------------
+# A private config dir, so a user's openbox settings cannot change the tests.
+XDG_CONFIG_HOME=$tmp/config openbox --sm-disable >"$tmp/openbox.log" 2>&1 &
+wm_pid=$!
+
+wm_announced() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+wait_for 20 wm_announced || { cat "$tmp/openbox.log" >&2; die "openbox did not start"; }
+
+# openbox announces itself before it manages windows, and a window mapped in
+# that gap may never appear. So map throw-away windows until one is framed.
+probe_framed() {
+  local wid
+  wid=$(xdotool search --name '^fd-wm-probe$' 2>/dev/null | head -n1) || return 1
+  [[ -n "$wid" ]] || return 1
+  xprop -id "$wid" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '=' &&
+    xwininfo -id "$wid" 2>/dev/null | grep -q 'IsViewable'
+}
+managed=''
+end=$((SECONDS + 30))
+while ((SECONDS < end)); do
+  # "fixed" is built into the X server, so no font package is needed.
+  xmessage -title fd-wm-probe -fn fixed probe >/dev/null 2>&1 &
+  probe_pid=$!
+  if wait_for 3 probe_framed; then managed=1; break; fi
+  log "openbox has not framed a window yet; trying another"
+  stop "$probe_pid"; probe_pid=''
+done
+stop "$probe_pid"; probe_pid=''
+[[ -n "$managed" ]] || { cat "$tmp/openbox.log" >&2; die "openbox does not manage windows"; }
+kill -0 "$wm_pid" 2>/dev/null || die "openbox exited"
+
+# --- the command ----------------------------------------------------------
+# In the background, so a TERM from a test timeout runs the cleanup at once;
+# in its own process group, so the cleanup reaches whatever it started.
+setsid "$@" &
+cmd_pid=$!
+
+# If this script is killed outright (ctest's timeout sends KILL), nothing
+# above runs: a watchdog then stops the session so no X server is left over.
+(
+  trap - EXIT TERM INT HUP
+  while kill -0 $$ 2>/dev/null; do sleep 0.5; done
+  kill -- "-$cmd_pid" "$wm_pid" "$xvfb_pid"
+  sleep 2
+  kill -9 -- "-$cmd_pid" "$wm_pid" "$xvfb_pid"
+) >/dev/null 2>&1 &
+watchdog_pid=$!
+
+rc=0
+wait "$cmd_pid" || rc=$?
+cmd_pid=''
+exit "$rc"
