@@ -4,11 +4,14 @@
 #include "embedded.h"
 #include "picture.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QStyleFactory>
 #include <QTimer>
 #include <QToolButton>
@@ -104,6 +107,72 @@ PictureBox* makeDigitCell(QWidget* parent, const char* name, QPoint at, const QI
 
 QString fromUtf8(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
+// Widgets marked so are decoration: no name, and hidden from screen readers.
+constexpr char DecorativeProperty[] = "fdDecorative";
+// The stopwatch panel, which speaks the time only when asked.
+constexpr char TimeDisplayProperty[] = "fdTimeDisplay";
+
+void markDecorative(QWidget* widget) { widget->setProperty(DecorativeProperty, true); }
+
+class DecorativeAccessible : public QAccessibleWidget {
+public:
+    explicit DecorativeAccessible(QWidget* w) : QAccessibleWidget(w, QAccessible::Graphic) {}
+    QString text(QAccessible::Text) const override { return {}; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.invisible = true;
+        return s;
+    }
+};
+
+class TimeDisplayAccessible : public QAccessibleWidget {
+public:
+    explicit TimeDisplayAccessible(QWidget* w) : QAccessibleWidget(w, QAccessible::StaticText) {}
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name)
+            if (auto* form = dynamic_cast<const TForm1*>(widget()->window()))
+                return form->spokenTime();
+        if (t == QAccessible::Description)
+            return QStringLiteral("время секундомера");
+        return QAccessibleWidget::text(t);
+    }
+};
+
+QAccessibleInterface* lessonAccessibleFactory(const QString&, QObject* object)
+{
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (!widget)
+        return nullptr;
+    if (widget->property(DecorativeProperty).toBool())
+        return new DecorativeAccessible(widget);
+    if (widget->property(TimeDisplayProperty).toBool())
+        return new TimeDisplayAccessible(widget);
+    if (dynamic_cast<PictureBox*>(widget))
+        return new QAccessibleWidget(widget, QAccessible::Graphic);
+    return nullptr;
+}
+
+void installAccessibleFactory()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(lessonAccessibleFactory);
+        return true;
+    }();
+    static_cast<void>(installed);
+}
+
+QString counterName(drill::Label which)
+{
+    switch (which) {
+    case drill::Label::Lbl_nz: return QStringLiteral("задания");
+    case drill::Label::Lbl_np: return QStringLiteral("выполнено");
+    case drill::Label::Lbl_nn: return QStringLiteral("ошибки");
+    default: return {};
+    }
+}
+
 } // namespace
 
 void prepareApplication(QApplication& app)
@@ -112,6 +181,7 @@ void prepareApplication(QApplication& app)
     if (QStyle* style = QStyleFactory::create(QStringLiteral("Fusion")))
         app.setStyle(style);
     app.setFont(lessonFont(Face::Sans, 11));
+    installAccessibleFactory();
 }
 
 QFont lessonFont(Face face, int pixelHeight)
@@ -163,7 +233,9 @@ TForm1::TForm1(const stopwatch::Clock* clock, QWidget* parent)
         Img_[static_cast<std::size_t>(d)] = decoded(assets::decodeGif(assets::digitGlyphBytes(d)), name.c_str());
     }
 
+    installAccessibleFactory();
     createControls();
+    describeForScreenReaders();
     FormCreate();
     centreOnScreen();
 }
@@ -255,7 +327,60 @@ void TForm1::createControls()
     setTabOrder(Btn_zd, Btn_2);
 
     createStopwatchControls();
+    createShortcuts();
     k1->setFocus();
+}
+
+// Keys do what a click does, through the very same click.
+void TForm1::createShortcuts()
+{
+    const std::pair<Qt::Key, QPushButton*> answers[] = {
+        {Qt::Key_1, k1}, {Qt::Key_2, k2}, {Qt::Key_3, k3}, {Qt::Key_4, k4}};
+    // Keypad keys find these too: Qt retries a keypad key without its keypad modifier.
+    for (auto [key, button] : answers)
+        connect(new QShortcut(QKeySequence(key), this), &QShortcut::activated, button, &QPushButton::click);
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter})
+        connect(new QShortcut(QKeySequence(key), this), &QShortcut::activated, this, [this] {
+            if (Btn_zd->isEnabled())
+                Btn_zd->click();
+            else if (Btn_2->isEnabled())
+                Btn_2->click();
+        });
+}
+
+void TForm1::describeForScreenReaders()
+{
+    for (QPushButton* b : {k1, k2, k3, k4})
+        b->setAccessibleName(QStringLiteral("ответ %1").arg(b->property("Tag").toInt()));
+    for (drill::Label counter : {drill::Label::Lbl_nz, drill::Label::Lbl_np, drill::Label::Lbl_nn})
+        label(counter)->setAccessibleName(counterName(counter) + QStringLiteral(": 0"));
+    L_ver->setAccessibleDescription(QStringLiteral("проверка ответа"));
+    ind->setAccessibleName(QStringLiteral("отметка ответа"));
+    Shape2->setProperty(TimeDisplayProperty, true);
+    markDecorative(Image1);
+    for (QWidget* w : std::initializer_list<QWidget*>{Img_he, Img_md, Img_me, Img_sd, Img_se, Img_s_01, Label2,
+                                                      Label3, Label7})
+        markDecorative(w);
+}
+
+void TForm1::announce(QWidget* widget)
+{
+    QAccessibleEvent event(widget, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
+}
+
+void TForm1::announceTime() { announce(Shape2); }
+
+QString TForm1::spokenTime() const
+{
+    const stopwatch::Stopwatch& s = stopwatch_;
+    return QStringLiteral("%1 ч %2%3 мин %4%5,%6 с")
+        .arg(s.Hours)
+        .arg(s.MinTens)
+        .arg(s.MinOnes)
+        .arg(s.SecTens)
+        .arg(s.SecOnes)
+        .arg(s.Tenths);
 }
 
 void TForm1::createStopwatchControls()
@@ -312,7 +437,10 @@ void TForm1::createStopwatchControls()
     Timer1->setTimerType(Qt::PreciseTimer);
     connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
 
-    drill_.onRepeat = [this] { stopwatch_.reset(); };
+    drill_.onRepeat = [this] {
+        stopwatch_.reset();
+        announceTime();
+    };
 }
 
 void TForm1::FormCreate()
@@ -375,9 +503,23 @@ void TForm1::k4Click() { answer(k4); }
 void TForm1::Btn_zdClick() { drill_.Btn_zdClick(); }
 void TForm1::Btn_2Click() { drill_.Btn_2Click(); }
 void TForm1::Button2Click() { close(); }
-void TForm1::SpeedButton1Click() { stopwatch_.SpeedButton1Click(); }
-void TForm1::SpeedButton2Click() { stopwatch_.SpeedButton2Click(); }
-void TForm1::Button3Click() { stopwatch_.Button3Click(); }
+void TForm1::SpeedButton1Click()
+{
+    stopwatch_.SpeedButton1Click();
+    announceTime();
+}
+
+void TForm1::SpeedButton2Click()
+{
+    stopwatch_.SpeedButton2Click();
+    announceTime();
+}
+
+void TForm1::Button3Click()
+{
+    stopwatch_.Button3Click();
+    announceTime();
+}
 void TForm1::Timer1Timer() { stopwatch_.Timer1Timer(); }
 
 QLabel* TForm1::label(drill::Label which) const
@@ -395,8 +537,14 @@ QLabel* TForm1::label(drill::Label which) const
 void TForm1::setLabelText(drill::Label which, std::string_view utf8)
 {
     QLabel* l = label(which);
-    l->setText(fromUtf8(utf8));
+    const QString text = fromUtf8(utf8);
+    const bool same = l->text() == text;
+    l->setText(text);
     l->adjustSize();
+    if (const QString counter = counterName(which); !counter.isEmpty())
+        l->setAccessibleName(counter + QStringLiteral(": ") + text);
+    else if (same && which == drill::Label::L_ver)
+        announce(l); // a second "неверно" is news too; a changed text announces itself
 }
 
 void TForm1::setLabelColor(drill::Label which, drill::Rgb colour)
@@ -428,6 +576,8 @@ void TForm1::showTaskPicture(const drill::Task& task)
 {
     // Decoded when shown, so only the task on show costs memory.
     Img_zad->setPicture(decoded(assets::decodeJpeg(task.picture), std::string(task.holder).c_str()));
+    Img_zad->setAccessibleName(fromUtf8(drill::spokenQuestion(task)));
+    Img_zad->setAccessibleDescription(fromUtf8(drill::spokenOptions(task)));
 }
 
 int TForm1::taskPictureHeight() const { return Img_zad->height(); }

@@ -60,6 +60,9 @@ public:
     void Button3Click();
     void Timer1Timer();
 
+    // The stopwatch's time as one phrase, "0 ч 01 мин 23,4 с", read when a screen reader asks.
+    QString spokenTime() const;
+
     const drill::Drill& drillState() const { return drill_; }
     const stopwatch::Stopwatch& stopwatchState() const { return stopwatch_; }
     // Glyph d as decoded from the built-in pictures (Img_0 … Img_9).
@@ -113,6 +116,10 @@ protected:
 private:
     void createControls();
     void createStopwatchControls();
+    void createShortcuts();
+    void describeForScreenReaders();
+    void announce(QWidget* widget);
+    void announceTime();
     void FormCreate();
     void answer(QPushButton* button);
 
