@@ -479,12 +479,12 @@ void TForm1::showEvent(QShowEvent* event)
 
 bool TForm1::event(QEvent* event)
 {
-    // The window manager's frame is known only once the window is mapped: centre again with it.
     const bool handled = QWidget::event(event);
-    if (placed_ && event->type() == QEvent::Move && windowHandle() && !windowHandle()->frameMargins().isNull()) {
+    // The window manager's frame is known only once the window is mapped: centre again with it.
+    if (placed_ && event->type() == QEvent::Move && windowHandle()) {
         const QMargins frame = windowHandle()->frameMargins();
-        if (frame != property("fdFrame").value<QMargins>()) {
-            setProperty("fdFrame", QVariant::fromValue(frame));
+        if (frame != frameSeen_) {
+            frameSeen_ = frame;
             centreOnScreen();
         }
     }

@@ -6,6 +6,7 @@
 #include "stopwatch.h"
 
 #include <QImage>
+#include <QMargins>
 #include <QWidget>
 
 #include <array>
@@ -148,6 +149,7 @@ private:
     drill::Drill drill_;
     stopwatch::Stopwatch stopwatch_;
     bool placed_ = false;
+    QMargins frameSeen_;
 };
 
 } // namespace fd::app
