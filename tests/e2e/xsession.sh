@@ -56,7 +56,7 @@ wait_for() {
 # once can leave neither usable; so sessions pick and start one at a time.
 # Other X servers are seen by their socket and lock file, or lose the start.
 exec {pick_lock}>/tmp/.fd-xsession.lock
-flock -w 120 "$pick_lock" || die "could not take /tmp/.fd-xsession.lock"
+flock -w 60 "$pick_lock" || die "could not take /tmp/.fd-xsession.lock"
 owns_display() {
   local n=$1
   kill -0 "$xvfb_pid" 2>/dev/null || return 2
@@ -125,7 +125,7 @@ kill -0 "$wm_pid" 2>/dev/null || die "openbox exited"
 setsid "$@" &
 cmd_pid=$!
 
-# If this script is killed outright (ctest's timeout sends KILL), nothing
+# If this script is killed outright (KILL, as on a ctest timeout), nothing
 # above runs: a watchdog then stops the session so no X server is left over.
 (
   trap - EXIT TERM INT HUP
