@@ -14,7 +14,7 @@ FD_RUN_PKGS=(
 )
 FD_TEST_PKGS=(
   "${FD_RUN_PKGS[@]}"
-  libgtest-dev libgmock-dev
+  libgtest-dev libgmock-dev qt6-base-private-dev
   xvfb xdotool x11-utils imagemagick openbox
   clang libclang-rt-14-dev
 )
