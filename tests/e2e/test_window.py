@@ -49,6 +49,28 @@ def indicator(k):
 NEXT_BUTTON = centre_of(606, 20, 118, 26)  # "далее"
 CLOSE_BUTTON = centre_of(606, 95, 118, 25)  # "закрыть"
 
+# The stopwatch, in the group box "секундомер".
+STOPWATCH_BOX = (760, 398)
+
+
+def in_stopwatch(x, y):
+    return (STOPWATCH_BOX[0] + x, STOPWATCH_BOX[1] + y)
+
+
+START_BUTTON = in_stopwatch(8 + 65 // 2, 94 + 25 // 2)  # "старт", 65 x 25
+PAUSE_BUTTON = in_stopwatch(83 + 65 // 2, 94 + 25 // 2)  # "пауза"
+RESET_BUTTON = in_stopwatch(158 + 65 // 2, 94 + 25 // 2)  # "сброс"
+# Digit cells, left to right (hours, minutes, seconds, tenths), at y 42.
+DIGIT_X = (16, 55, 81, 120, 146, 185)
+DIGIT_SIZE = (26, 40)
+# What each cell's digit is worth, in tenths of a second.
+DIGIT_TENTHS = (36000, 6000, 600, 100, 10, 1)
+# The cells show these pictures 1:1.
+GLYPH_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "img")
+GLYPH_MISMATCH = 0.02  # share of a cell's pixels that may differ from its glyph
+# Slack on the stopwatch beyond the clicks' own spread: whole tenths shown, event delivery.
+STOPWATCH_TOLERANCE = 0.2  # s
+
 X_TOOL = {"import": "/usr/bin/import", "convert": "/usr/bin/convert"}  # not a stand-in on PATH
 
 
@@ -81,6 +103,38 @@ def poll(what, probe, timeout):
         if time.monotonic() > end:
             raise Failure(f"timed out after {timeout} s waiting for {what} (last: {last})")
         time.sleep(0.1)
+
+
+class Image:
+    """An RGB picture read through convert as binary PPM."""
+
+    def __init__(self, path, width, height, rgb):
+        self.path, self.width, self.height, self.rgb = path, width, height, rgb
+
+    @classmethod
+    def load(cls, path):
+        ppm = subprocess.run([X_TOOL["convert"], path, "-depth", "8", "ppm:-"],
+                             capture_output=True, timeout=10, check=True).stdout
+        # Binary PPM: "P6" width height maxval, whitespace-separated, then RGB bytes.
+        m = re.match(rb"P6\s+(\d+)\s+(\d+)\s+(\d+)\s", ppm)
+        if not m:
+            raise Failure(f"unexpected image data from {path}")
+        w, h = int(m.group(1)), int(m.group(2))
+        rgb = ppm[m.end():m.end() + 3 * w * h]
+        if len(rgb) != 3 * w * h:
+            raise Failure(f"short image data from {path}")
+        return cls(path, w, h, rgb)
+
+    def pixel(self, point):
+        return tuple(self.crop(point, (1, 1)))
+
+    def crop(self, at, size):
+        """The RGB bytes of the size[0] x size[1] rectangle at client point at."""
+        (x, y), (w, h) = at, size
+        if not (0 <= x and x + w <= self.width and 0 <= y and y + h <= self.height):
+            raise Failure(f"{w}x{h} at {at} is outside the {self.width}x{self.height} screenshot of {self.path}")
+        return b"".join(self.rgb[3 * ((y + r) * self.width + x):3 * ((y + r) * self.width + x + w)]
+                        for r in range(h))
 
 
 class Program:
@@ -175,29 +229,23 @@ class Program:
     # --- acting and looking -------------------------------------------------
 
     def click(self, point):
+        """Clicks; returns time.monotonic() just before and just after the click itself."""
         self.note(f"click at client {point}")
         run("xdotool", "mousemove", "--window", self.wid, "--sync", str(point[0]), str(point[1]))
+        before = time.monotonic()
         run("xdotool", "click", "1")
+        return before, time.monotonic()
 
     def screenshot(self, name):
         path = os.path.join(self.artifacts, f"{self.case}-{name}.png")
         run(X_TOOL["import"], "-silent", "-window", self.wid, path)
         return path
 
+    def image(self, name="shot"):
+        return Image.load(self.screenshot(name))
+
     def pixel(self, point, name="shot"):
-        path = self.screenshot(name)
-        ppm = subprocess.run([X_TOOL["convert"], path, "-depth", "8", "ppm:-"],
-                             capture_output=True, timeout=10, check=True).stdout
-        # Binary PPM: "P6" width height maxval, whitespace-separated, then RGB bytes.
-        m = re.match(rb"P6\s+(\d+)\s+(\d+)\s+(\d+)\s", ppm)
-        if not m:
-            raise Failure(f"unexpected image data from {path}")
-        w, h = int(m.group(1)), int(m.group(2))
-        x, y = point
-        if not (0 <= x < w and 0 <= y < h):
-            raise Failure(f"{point} is outside the {w}x{h} screenshot")
-        i = m.end() + 3 * (y * w + x)
-        return tuple(ppm[i:i + 3])
+        return self.image(name).pixel(point)
 
     def wait_for_colour(self, point, want, near, timeout=5):
         def probe():
@@ -271,6 +319,81 @@ def case_answer(p):
         p.wait_for_colour(bar, colour, shown)
 
 
+def load_glyphs():
+    glyphs = []
+    for d in range(10):
+        g = Image.load(os.path.join(GLYPH_DIR, f"digit{d}.gif"))
+        if (g.width, g.height) != DIGIT_SIZE:
+            raise Failure(f"{g.path} is {g.width}x{g.height}, expected {DIGIT_SIZE}")
+        glyphs.append(g.rgb)
+    return glyphs
+
+
+def read_digit(cell, glyphs):
+    """The digit whose glyph the cell's pixels match, or None."""
+    def mismatch(glyph):
+        return sum(1 for i in range(0, len(cell), 3)
+                   if any(abs(cell[i + c] - glyph[i + c]) > COLOUR_TOLERANCE for c in range(3)))
+    misses = [mismatch(g) for g in glyphs]
+    best = min(range(10), key=misses.__getitem__)
+    return best if misses[best] <= GLYPH_MISMATCH * len(cell) // 3 else None
+
+
+def read_stopwatch(p, glyphs):
+    """(tenths, "h.mm.ss.t") as the stopwatch shows it."""
+    shot = p.image("stopwatch")
+    digits = [read_digit(shot.crop(in_stopwatch(x, 42), DIGIT_SIZE), glyphs) for x in DIGIT_X]
+    text = "{}.{}{}.{}{}.{}".format(*("?" if d is None else d for d in digits))
+    p.note(f"stopwatch shows {text}")
+    if None in digits:
+        raise Failure(f"a stopwatch cell shows no digit glyph: {text} (see {shot.path})")
+    return sum(d * w for d, w in zip(digits, DIGIT_TENTHS)), text
+
+
+def case_stopwatch(p):
+    glyphs = load_glyphs()
+    p.find_window()
+    zero = "0.00.00.0"
+    poll(f"the stopwatch at {zero}", lambda: read_stopwatch(p, glyphs)[1] == zero, 5)
+
+    start = p.click(START_BUTTON)
+    time.sleep(3)
+    # Stopped, the program cannot tick; on continuing it must catch up with the clock.
+    os.kill(p.proc.pid, signal.SIGSTOP)
+    try:
+        p.note("program stopped for 2 s")
+        time.sleep(2)
+    finally:
+        os.kill(p.proc.pid, signal.SIGCONT)
+    time.sleep(1.5)
+    pause = p.click(PAUSE_BUTTON)
+
+    # Paused, the display stops changing: wait for two equal readings in a row.
+    prev = [None]
+
+    def settled():
+        r = read_stopwatch(p, glyphs)
+        same, prev[0] = r == prev[0], r
+        if not same:
+            time.sleep(0.3)
+        return r if same else None
+
+    tenths, text = poll("the paused stopwatch to stand still", settled, 10)
+    shown = tenths / 10
+    low = pause[0] - start[1] - STOPWATCH_TOLERANCE
+    high = pause[1] - start[0] + STOPWATCH_TOLERANCE
+    apart = (pause[0] + pause[1] - start[0] - start[1]) / 2
+    print(f"stopwatch shows {text}; the clicks were {pause[0] - start[1]:.3f} to "
+          f"{pause[1] - start[0]:.3f} s apart, {shown - apart:+.3f} s off the middle")
+    if not low <= shown <= high:
+        raise Failure(f"stopwatch shows {shown:.1f} s, outside [{low:.3f}, {high:.3f}] s")
+    if shown < 6:
+        raise Failure(f"stopwatch shows {shown:.1f} s: the 2 s the program was stopped were not counted")
+
+    p.click(RESET_BUTTON)
+    poll(f"the stopwatch back at {zero}", lambda: read_stopwatch(p, glyphs)[1] == zero, 5)
+
+
 def case_close_box(p):
     wid = p.find_window()
     # alt+F4 is openbox's close action, the same as its close box.
@@ -289,6 +412,7 @@ CASES = {
     "answer": case_answer,
     "close-box": case_close_box,
     "close-button": case_close_button,
+    "stopwatch": case_stopwatch,
 }
 
 
