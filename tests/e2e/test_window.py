@@ -396,8 +396,16 @@ def case_stopwatch(p):
 
 def case_close_box(p):
     wid = p.find_window()
-    # alt+F4 is openbox's close action, the same as its close box.
-    run("xdotool", "windowactivate", "--sync", wid, "key", "alt+F4")
+    # alt+F4 is openbox's close action, the same as its close box. Under load
+    # openbox may report the window active a moment before it takes the key,
+    # so a press that went nowhere is repeated, as a user would.
+    for attempt in range(3):
+        run("xdotool", "windowactivate", "--sync", wid, "key", "alt+F4")
+        try:
+            p.proc.wait(timeout=3)
+            break
+        except subprocess.TimeoutExpired:
+            p.note(f"alt+F4 #{attempt + 1} did not close the window yet")
     p.wait_exit(5)
 
 
