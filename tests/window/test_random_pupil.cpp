@@ -1,0 +1,538 @@
+// A pupil pressing anything in any order: the real window against a model of the lesson's rules.
+// A mismatch is shrunk to a short sequence that can be kept in fixtures/ and replayed.
+#include "window_fixture.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTextStream>
+#include <QToolButton>
+
+#include <array>
+#include <optional>
+#include <random>
+#include <vector>
+
+using fd::app::TForm1;
+using namespace fd::test;
+using namespace std::chrono_literals;
+using std::chrono::milliseconds;
+
+namespace {
+
+// ---- Events and their text form, one a line: "click k3", "key 2 keypad", "key enter", "tick 250", "wait 250".
+
+// "tick" advances the clock and runs one display tick; "wait" only advances the clock.
+struct Event {
+    enum Kind { Click, Key, Tick, Wait } kind = Click;
+    QString target; // Click: a button's object name; Key: "1".."4" or "enter"
+    bool keypad = false;
+    qint64 ms = 0;
+
+    QString text() const
+    {
+        switch (kind) {
+        case Click: return "click " + target;
+        case Key: return "key " + target + (keypad ? " keypad" : "");
+        case Tick: return QString("tick %1").arg(ms);
+        case Wait: return QString("wait %1").arg(ms);
+        }
+        return {};
+    }
+};
+
+const QStringList kButtons{"k1", "k2", "k3", "k4", "Btn_zd", "Btn_2", "SpeedButton1", "SpeedButton2", "Button3"};
+
+std::optional<Event> parse(const QString& line)
+{
+    const QStringList w = line.split(' ', Qt::SkipEmptyParts);
+    if (w.size() == 2 && w[0] == "click" && kButtons.contains(w[1]))
+        return Event{Event::Click, w[1]};
+    if ((w.size() == 2 || (w.size() == 3 && w[2] == "keypad")) && w[0] == "key" &&
+        QStringList{"1", "2", "3", "4", "enter"}.contains(w[1]))
+        return Event{Event::Key, w[1], w.size() == 3};
+    bool ok = false;
+    if (w.size() == 2 && (w[0] == "tick" || w[0] == "wait")) {
+        const qint64 ms = w[1].toLongLong(&ok);
+        if (ok && ms >= 0)
+            return Event{w[0] == "tick" ? Event::Tick : Event::Wait, {}, false, ms};
+    }
+    return std::nullopt;
+}
+
+// ---- The lesson's rules, written out on their own.
+
+constexpr std::array<int, 10> kAnswer{2, 1, 3, 4, 2, 2, 1, 3, 4, 2};
+constexpr std::array<int, 10> kPictureHeight{181, 220, 290, 227, 219, 197, 179, 233, 234, 219};
+constexpr std::array<int, 5> kButtonLeft{0, 292, 332, 370, 408};
+constexpr auto kLimit = std::chrono::nanoseconds(10h);
+
+struct Model {
+    int task = 1, right = 0, wrong = 0;
+    bool solved = false;
+    bool bar = false, barGreen = false;
+    int barLeft = 0;
+    QString verdict;
+    bool nextEnabled = true, repeatEnabled = false;
+
+    bool running = false;
+    std::chrono::nanoseconds since{}; // clock reading the current run began at
+    std::chrono::nanoseconds banked{}; // running time of the runs before it
+    qint64 shownTenths = 0;
+
+    void answer(int k)
+    {
+        if (solved)
+            return;
+        bar = true;
+        barLeft = kButtonLeft[static_cast<std::size_t>(k)];
+        if (k != kAnswer[static_cast<std::size_t>(task - 1)]) {
+            barGreen = false;
+            verdict = "неверно";
+            ++wrong;
+            return;
+        }
+        barGreen = true;
+        verdict.clear();
+        solved = true;
+        ++right;
+        if (task == 10) {
+            nextEnabled = false;
+            repeatEnabled = true;
+        }
+    }
+    void next()
+    {
+        if (!nextEnabled)
+            return;
+        if (!bar || !barGreen) {
+            verdict = "не выполнено ";
+            return;
+        }
+        ++task;
+        bar = false;
+        solved = false;
+    }
+    void repeat()
+    {
+        if (!repeatEnabled)
+            return;
+        verdict.clear();
+        right = wrong = 0;
+        task = 1;
+        bar = false;
+        solved = false;
+        resetWatch();
+        repeatEnabled = false;
+        nextEnabled = true;
+    }
+    void enter()
+    {
+        if (nextEnabled)
+            next();
+        else if (repeatEnabled)
+            repeat();
+    }
+
+    std::chrono::nanoseconds runningTime(std::chrono::nanoseconds now) const
+    {
+        return banked + (running ? now - since : std::chrono::nanoseconds{});
+    }
+    void start(std::chrono::nanoseconds now)
+    {
+        if (running)
+            return;
+        running = true;
+        since = now;
+    }
+    // Shows the running time; at the limit the stopwatch stops and starts over from zero.
+    void show(std::chrono::nanoseconds now)
+    {
+        const auto t = runningTime(now);
+        if (t >= kLimit) {
+            resetWatch();
+            return;
+        }
+        shownTenths = t / 100ms;
+    }
+    void tick(std::chrono::nanoseconds now)
+    {
+        if (running)
+            show(now);
+    }
+    void pause(std::chrono::nanoseconds now)
+    {
+        if (!running)
+            return;
+        show(now);
+        if (running) {
+            banked = runningTime(now);
+            running = false;
+        }
+    }
+    void resetWatch()
+    {
+        running = false;
+        banked = {};
+        shownTenths = 0;
+    }
+    // Cells Img_he, Img_md, Img_me, Img_sd, Img_se, Img_s_01.
+    std::array<int, 6> digits() const
+    {
+        const qint64 t = shownTenths;
+        const qint64 s = t / 10 % 60, m = t / 600 % 60;
+        return {int(t / 36000), int(m / 10), int(m % 10), int(s / 10), int(s % 10), int(t % 10)};
+    }
+};
+
+// ---- The window beside the model.
+
+constexpr QPoint kGB1{16, 398}; // the answer area in the window
+constexpr int kBarTop = 13;
+
+bool isRed(QColor c) { return c.red() > 200 && c.green() < 80 && c.blue() < 80; }
+bool isGreen(QColor c) { return c.green() > 200 && c.red() < 80 && c.blue() < 80; }
+
+class Pupil {
+public:
+    ManualClock clock;
+    std::unique_ptr<TForm1> form;
+    Model model;
+
+    bool open()
+    {
+        form = std::make_unique<TForm1>(&clock);
+        // Ticks come only from the test, at clock readings it chose; the timer itself still runs and is checked.
+        form->Timer1->blockSignals(true);
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        return QTest::qWaitForWindowActive(form.get());
+    }
+
+    void apply(const Event& e)
+    {
+        switch (e.kind) {
+        case Event::Click: {
+            auto* b = form->findChild<QAbstractButton*>(e.target);
+            // A click on a disabled button reaches nothing; the model knows that on its own.
+            QTest::mouseClick(b, Qt::LeftButton);
+            if (e.target.startsWith('k'))
+                model.answer(e.target.mid(1).toInt());
+            else if (e.target == "Btn_zd")
+                model.next();
+            else if (e.target == "Btn_2")
+                model.repeat();
+            else if (e.target == "SpeedButton1")
+                model.start(clock.t);
+            else if (e.target == "SpeedButton2")
+                model.pause(clock.t);
+            else
+                model.resetWatch();
+            break;
+        }
+        case Event::Key: {
+            const Qt::KeyboardModifiers m = e.keypad ? Qt::KeypadModifier : Qt::NoModifier;
+            QWidget* to = QApplication::focusWidget() ? QApplication::focusWidget() : form.get();
+            if (e.target == "enter") {
+                QTest::keyClick(to, e.keypad ? Qt::Key_Enter : Qt::Key_Return, m);
+                model.enter();
+            } else {
+                QTest::keyClick(to, static_cast<Qt::Key>(Qt::Key_0 + e.target.toInt()), m);
+                model.answer(e.target.toInt());
+            }
+            break;
+        }
+        case Event::Tick:
+            clock.t += milliseconds(e.ms);
+            form->Timer1Timer();
+            model.tick(clock.t);
+            break;
+        case Event::Wait: clock.t += milliseconds(e.ms); break;
+        }
+    }
+
+    // Every difference between what the window shows and what the rules say; empty when none.
+    QString differences(bool pixels) const
+    {
+        QStringList out;
+        auto expect = [&](const char* what, const auto& shown, const auto& wanted) {
+            if (shown != wanted)
+                out << QString("%1: shown %2, expected %3").arg(what).arg(shown).arg(wanted);
+        };
+        const Model& m = model;
+        const TForm1& f = *form;
+        expect("heading", f.Lbl_zad->text(), QString("Задание  %1").arg(m.task));
+        expect("task counter", f.Lbl_nz->text(), QString::number(m.task));
+        expect("right counter", f.Lbl_np->text(), QString::number(m.right));
+        expect("wrong counter", f.Lbl_nn->text(), QString::number(m.wrong));
+        expect("verdict", f.L_ver->text(), m.verdict);
+        if (m.verdict == "не выполнено ")
+            expect("verdict colour", f.L_ver->palette().color(QPalette::WindowText).name(), QString("#ff0000"));
+        const bool barShown = f.ind->isVisibleTo(f.GB1);
+        expect("bar visible", barShown, m.bar);
+        if (m.bar && barShown) {
+            expect("bar left", f.ind->x(), m.barLeft);
+            expect("bar colour", f.ind->color().name(), QString(m.barGreen ? "#00ff00" : "#ff0000"));
+        }
+        expect("далее enabled", f.Btn_zd->isEnabled(), m.nextEnabled);
+        expect("повторить enabled", f.Btn_2->isEnabled(), m.repeatEnabled);
+        const int picture = kPictureHeight[static_cast<std::size_t>(m.task - 1)];
+        expect("picture height", f.Img_zad->height(), picture);
+        expect("frame height", f.Shp_z->height(), picture + 10);
+        const std::array<const fd::app::PictureBox*, 6> cells{f.Img_he, f.Img_md, f.Img_me,
+                                                              f.Img_sd, f.Img_se, f.Img_s_01};
+        const auto digits = m.digits();
+        for (std::size_t i = 0; i < cells.size(); ++i)
+            if (cells[i]->picture().cacheKey() != f.glyph(digits[i]).cacheKey()) {
+                int shown = 0;
+                while (shown < 10 && cells[i]->picture().cacheKey() != f.glyph(shown).cacheKey())
+                    ++shown;
+                out << QString("%1: shown %2, expected %3")
+                           .arg(cells[i]->objectName(), shown < 10 ? QString::number(shown) : "no glyph")
+                           .arg(digits[i]);
+            }
+        expect("timer active", f.Timer1->isActive(), m.running);
+
+        const fd::drill::Drill& d = f.drillState();
+        if (d.TaskNo < 1 || d.TaskNo > 10)
+            out << QString("TaskNo %1 out of 1..10").arg(d.TaskNo);
+        const bool green = barShown && f.ind->color() == QColor(0, 255, 0);
+        if ((d.Solved == 1) != green || (d.Solved != 0 && d.Solved != 1))
+            out << QString("Solved %1 with the bar %2").arg(d.Solved).arg(green ? "green" : "not green");
+        if (d.RightCount > d.TaskNo)
+            out << QString("%1 right answers by task %2").arg(d.RightCount).arg(d.TaskNo);
+
+        if (pixels)
+            out << pixelDifferences();
+        return out.join("; ");
+    }
+
+private:
+    // The same state read from a grab of the window, as the pupil sees it.
+    QStringList pixelDifferences() const
+    {
+        QStringList out;
+        const Model& m = model;
+        const QImage shot = grabWindow(*form);
+        for (int k = 1; k <= 4; ++k) {
+            const int left = kButtonLeft[static_cast<std::size_t>(k)];
+            const QColor c = pixelAt(shot, kGB1 + QPoint(left + 13, kBarTop + 2));
+            const bool here = m.bar && m.barLeft == left;
+            if (here ? !(m.barGreen ? isGreen(c) : isRed(c)) : (isGreen(c) || isRed(c)))
+                out << QString("pixels: bar above k%1 is %2").arg(k).arg(c.name());
+        }
+        const int frame = kPictureHeight[static_cast<std::size_t>(m.task - 1)] + 10;
+        if (pixelAt(shot, {300, 40 + frame - 1}) != QColor(192, 192, 192) ||
+            pixelAt(shot, {300, 40 + frame}) != QColor(255, 255, 255))
+            out << QString("pixels: frame bottom not at %1").arg(40 + frame - 1);
+        if (!m.verdict.isEmpty()) {
+            const QRect r(form->L_ver->mapTo(form.get(), QPoint(0, 0)), form->L_ver->size());
+            bool red = false;
+            for (int y = r.top(); y <= r.bottom() && !red; ++y)
+                for (int x = r.left(); x <= r.right() && !red; ++x)
+                    red = isRed(pixelAt(shot, {x, y}));
+            if (!red)
+                out << "pixels: no red verdict";
+        }
+        const std::array<const QWidget*, 6> cells{form->Img_he, form->Img_md, form->Img_me,
+                                                  form->Img_sd, form->Img_se, form->Img_s_01};
+        const auto digits = m.digits();
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            const QImage glyph = form->glyph(digits[i]).convertToFormat(QImage::Format_RGB32);
+            if (shot.copy(QRect(cells[i]->mapTo(form.get(), QPoint(0, 0)), glyph.size())) != glyph)
+                out << QString("pixels: %1 does not show %2").arg(cells[i]->objectName()).arg(digits[i]);
+        }
+        return out;
+    }
+};
+
+struct Failure {
+    int at = -1; // index of the event after which the window and the model differ; -1 before any
+    QString what;
+};
+
+// Replays on a fresh window, comparing after every event (pixels every pixelEvery events, 0: never).
+std::optional<Failure> replay(const std::vector<Event>& events, int pixelEvery)
+{
+    Pupil p;
+    if (!p.open())
+        return Failure{-1, "window did not become active"};
+    if (QString d = p.differences(true); !d.isEmpty())
+        return Failure{-1, d};
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        p.apply(events[i]);
+        if (QString d = p.differences(pixelEvery > 0 && (i + 1) % pixelEvery == 0); !d.isEmpty())
+            return Failure{int(i), d};
+    }
+    return std::nullopt;
+}
+
+// Delta debugging: drops chunks while some mismatch remains, each candidate on a fresh window.
+// Grabs are slow: candidates are grabbed after every event only when nothing but the pixels differed.
+std::vector<Event> shrink(std::vector<Event> events, Failure& failure, int pixelEvery)
+{
+    events.resize(std::size_t(failure.at + 1));
+    int budget = 3000; // replays; what is left unshrunk is still a valid, longer reproduction
+    std::size_t parts = 2;
+    while (events.size() >= 2 && budget > 0) {
+        const std::size_t chunk = (events.size() + parts - 1) / parts;
+        bool reduced = false;
+        for (std::size_t from = 0; from < events.size() && budget > 0; from += chunk, --budget) {
+            std::vector<Event> candidate(events.begin(), events.begin() + std::ptrdiff_t(from));
+            candidate.insert(candidate.end(), events.begin() + std::ptrdiff_t(std::min(from + chunk, events.size())),
+                             events.end());
+            if (auto f = replay(candidate, pixelEvery)) {
+                candidate.resize(std::size_t(f->at + 1));
+                events = std::move(candidate);
+                failure = *f;
+                parts = std::max<std::size_t>(parts - 1, 2);
+                reduced = true;
+                break;
+            }
+        }
+        if (!reduced) {
+            if (parts >= events.size())
+                break;
+            parts = std::min(events.size(), parts * 2);
+        }
+    }
+    return events;
+}
+
+// ---- What a pupil does, with the odds of each.
+
+Event pick(std::mt19937& rng, const Pupil& p)
+{
+    auto uniform = [&](qint64 lo, qint64 hi) { return std::uniform_int_distribution<qint64>(lo, hi)(rng); };
+    const qint64 roll = uniform(0, 999);
+    const QString answer = QString::number(uniform(1, 4));
+    if (roll < 200)
+        return {Event::Click, "k" + answer};
+    if (roll < 350)
+        return {Event::Key, answer, uniform(0, 1) == 1};
+    if (roll < 470)
+        return {Event::Click, "Btn_zd"};
+    if (roll < 550)
+        return {Event::Key, "enter", uniform(0, 1) == 1};
+    if (roll < 600)
+        return {Event::Click, "Btn_2"};
+    if (roll < 660)
+        return {Event::Click, "SpeedButton1"};
+    if (roll < 710)
+        return {Event::Click, "SpeedButton2"};
+    if (roll < 725)
+        return {Event::Click, "Button3"};
+    if (roll < 775)
+        return {Event::Wait, {}, false, uniform(0, 350)};
+    if (roll < 985)
+        return {Event::Tick, {}, false, uniform(0, 9) == 0 ? uniform(1000, 5000) : uniform(0, 350)};
+    if (roll < 992) {
+        const qint64 hours = uniform(1, 10); // drawn apart: the order of two draws in one expression is not fixed
+        return {Event::Tick, {}, false, hours * 3'600'000 + uniform(0, 3'599'999)};
+    }
+    // Close to the limit, so the next few ticks cross it from just below.
+    const qint64 run = std::chrono::duration_cast<milliseconds>(p.model.runningTime(p.clock.t)).count();
+    const qint64 near = 36'000'000 - uniform(0, 300) - run;
+    return {Event::Tick, {}, false, std::max<qint64>(near, 0)};
+}
+
+QString listing(const std::vector<Event>& events)
+{
+    QString out;
+    for (const Event& e : events)
+        out += e.text() + '\n';
+    return out;
+}
+
+} // namespace
+
+class RandomPupilTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { fd::app::prepareApplication(*qApp); }
+
+    void randomPupilMatchesTheRules_data()
+    {
+        QTest::addColumn<unsigned>("seed");
+        QTest::addColumn<int>("events");
+        for (unsigned seed = 1; seed <= 20; ++seed)
+            QTest::newRow(qPrintable(QString("seed %1").arg(seed))) << seed << 2000;
+        QTest::newRow("long run") << 20251u << 50000;
+    }
+    void randomPupilMatchesTheRules()
+    {
+        QFETCH(unsigned, seed);
+        QFETCH(int, events);
+        QElapsedTimer took;
+        took.start();
+        std::mt19937 rng(seed);
+        Pupil p;
+        QVERIFY(p.open());
+        QCOMPARE(p.differences(true), QString());
+        std::vector<Event> done;
+        int repeats = 0, limits = 0;
+        for (int i = 0; i < events; ++i) {
+            done.push_back(pick(rng, p));
+            const bool wasRepeatable = p.model.repeatEnabled, wasRunning = p.model.running;
+            p.apply(done.back());
+            repeats += wasRepeatable && !p.model.repeatEnabled;
+            limits += wasRunning && !p.model.running && done.back().kind == Event::Tick;
+            if (p.differences(i % 50 == 49).isEmpty())
+                continue;
+            const bool pixelsOnly = p.differences(false).isEmpty();
+            const QString d = p.differences(true);
+            p.form.reset();
+            Failure failure{i, d};
+            const std::vector<Event> shortest = shrink(done, failure, pixelsOnly ? 1 : 0);
+            QFAIL(qPrintable(QString("seed %1, event %2: %3\nshrunk to %4 events, after the last: %5\n"
+                                     "# paste into tests/window/fixtures/<name>.txt\n%6")
+                                 .arg(seed)
+                                 .arg(i)
+                                 .arg(d)
+                                 .arg(shortest.size())
+                                 .arg(failure.what)
+                                 .arg(listing(shortest))));
+        }
+        // Fixed seeds: these hold for every run, and show the sequences reach the far states.
+        QVERIFY(repeats > 0);
+        QVERIFY(limits > 0);
+        qInfo("seed %u: %d events, %d repeats, %d stops at the limit, %lld ms", seed, events, repeats, limits,
+              took.elapsed());
+    }
+
+    void fixturesReplayCleanly()
+    {
+        const QString dir = QFINDTESTDATA("fixtures");
+        QVERIFY(!dir.isEmpty());
+        const QFileInfoList files = QDir(dir).entryInfoList({"*.txt"}, QDir::Files, QDir::Name);
+        QVERIFY(!files.isEmpty());
+        for (const QFileInfo& info : files) {
+            QFile file(info.filePath());
+            QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
+            std::vector<Event> events;
+            QTextStream in(&file);
+            for (int n = 1; !in.atEnd(); ++n) {
+                const QString line = in.readLine().section('#', 0, 0).trimmed();
+                if (line.isEmpty())
+                    continue;
+                const auto e = parse(line);
+                QVERIFY2(e, qPrintable(QString("%1:%2: %3").arg(info.fileName()).arg(n).arg(line)));
+                events.push_back(*e);
+            }
+            const auto f = replay(events, 1);
+            QVERIFY2(!f, qPrintable(f ? QString("%1, after event %2 (%3): %4")
+                                            .arg(info.fileName())
+                                            .arg(f->at + 1)
+                                            .arg(f->at >= 0 ? events[std::size_t(f->at)].text() : "start")
+                                            .arg(f->what)
+                                      : QString()));
+        }
+    }
+};
+
+QTEST_MAIN(RandomPupilTest)
+#include "test_random_pupil.moc"
