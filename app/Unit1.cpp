@@ -543,7 +543,7 @@ void TForm1::setLabelText(drill::Label which, std::string_view utf8)
     l->adjustSize();
     if (const QString counter = counterName(which); !counter.isEmpty())
         l->setAccessibleName(counter + QStringLiteral(": ") + text);
-    else if (same && which == drill::Label::L_ver)
+    else if (same && !text.isEmpty() && which == drill::Label::L_ver)
         announce(l); // a second "неверно" is news too; a changed text announces itself
 }
 
