@@ -209,6 +209,13 @@ private slots:
         QVERIFY(heardFrom(form->Lbl_zad, QAccessible::NameChanged) >= 1);
     }
 
+    void aRightFirstTryAnnouncesNoEmptyVerdict()
+    {
+        key(Qt::Key_2);
+        QCOMPARE(heardFrom(form->L_ver, QAccessible::NameChanged), 0);
+        QCOMPARE(heardFrom(form->Lbl_np, QAccessible::NameChanged), 1);
+    }
+
     void runningStopwatchDoesNotFloodTheReader()
     {
         QTest::mouseClick(form->SpeedButton1, Qt::LeftButton);
