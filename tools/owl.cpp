@@ -29,6 +29,8 @@ QPainterPath ellipse(double cx, double cy, double rx, double ry)
     return p;
 }
 
+} // namespace
+
 void paintOwl(QPainter &p)
 {
     p.setRenderHint(QPainter::Antialiasing);
@@ -132,8 +134,6 @@ void paintOwl(QPainter &p)
     for (double y : {33.2, 37.0})
         p.drawLine(QPointF(56, y), QPointF(63, y));
 }
-
-} // namespace
 
 Indexed drawMascot()
 {

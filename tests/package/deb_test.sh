@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# deb_test.sh CPACK CPACK_CONFIG XSESSION
+# Builds the .deb with CPack, checks its control fields and file layout,
+# unpacks it into a clean folder and runs the unpacked program in a private
+# X session: its window must appear, and alt+F4 must end it with exit code 0.
+set -euo pipefail
+cpack=$1 config=$2 xsession=$3
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
+skip() { echo "skipped: $*"; exit 77; }
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+for tool in dpkg-deb dpkg-query Xvfb openbox xdotool xprop xwininfo xmessage readelf; do
+  command -v "$tool" >/dev/null || skip "$tool is not installed"
+done
+[[ -f "$xsession" ]] || skip "no X session harness at $xsession"
+
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+"$cpack" -G DEB --config "$config" -B "$tmp/out" >"$tmp/cpack.log" 2>&1 || { cat "$tmp/cpack.log" >&2; fail "cpack failed"; }
+debs=("$tmp"/out/fraction-drill_0.1.0_*.deb)
+[[ ${#debs[@]} == 1 && -f "${debs[0]}" ]] || fail "expected one fraction-drill_0.1.0_*.deb, got: ${debs[*]}"
+deb=${debs[0]}
+echo "built $(basename "$deb")"
+
+field() { dpkg-deb -f "$deb" "$1"; }
+[[ "$(field Package)" == fraction-drill ]] || fail "Package is '$(field Package)'"
+[[ "$(field Version)" == 0.1.0 ]] || fail "Version is '$(field Version)'"
+[[ -n "$(field Maintainer)" ]] || fail "no Maintainer"
+
+# Depends: package names only, one a line.
+mapfile -t depends < <(field Depends | tr ',' '\n' | sed -E 's/\(.*\)//; s/[[:space:]]//g' | grep .)
+for want in libqt6widgets6 libqt6gui6 libqt6core6 libjpeg62-turbo libgif7 fonts-liberation2; do
+  printf '%s\n' "${depends[@]}" | grep -qx "$want" || fail "Depends lacks $want: $(field Depends)"
+done
+# Every name must be a real Debian package: here, the installed one the program runs with.
+for p in "${depends[@]}"; do
+  [[ "$(dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null)" == installed ]] ||
+    fail "Depends names $p, which is not an installed package here"
+done
+
+root=$tmp/root
+dpkg-deb -x "$deb" "$root"
+program=$root/usr/bin/fraction-drill
+[[ -x "$program" ]] || fail "no usr/bin/fraction-drill in the package"
+for f in usr/share/applications/fraction-drill.desktop \
+         usr/share/metainfo/io.github.fraction_drill.metainfo.xml \
+         usr/share/icons/hicolor/{48x48,64x64,128x128,256x256}/apps/fraction-drill.png; do
+  [[ -f "$root/$f" ]] || fail "the package lacks $f"
+done
+
+# The package that owns a file, whichever of its names dpkg knows: on a merged
+# /usr, /lib/x/libfoo.so.1 may be recorded as /lib or /usr/lib, link or target.
+owner_of() {
+  local real c
+  real=$(readlink -f "$1")
+  for c in "$1" "$real" "/usr${1#/usr}" "${1#/usr}" "/usr${real#/usr}" "${real#/usr}"; do
+    dpkg -S "$c" 2>/dev/null | head -n1 | cut -d: -f1 && return 0
+  done
+  return 1
+}
+
+# Each library the program links to directly must come from a package it depends on.
+declare -A path_of
+while read -r name _ path _; do
+  [[ -n "${path:-}" && "$path" == /* ]] && path_of[$name]=$path
+done < <(ldd "$program")
+while read -r lib; do
+  [[ -n "${path_of[$lib]:-}" ]] || fail "ldd cannot find $lib"
+  owner=$(owner_of "${path_of[$lib]}") || fail "no package owns ${path_of[$lib]}"
+  printf '%s\n' "${depends[@]}" | grep -qx "$owner" || fail "$lib comes from $owner, which Depends lacks"
+done < <(readelf -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
+
+bash "$xsession" bash "$here/run_installed.sh" "$program"
+echo "the unpacked program showed its window and closed with exit code 0"
