@@ -16,7 +16,7 @@ FD_TEST_PKGS=(
   "${FD_RUN_PKGS[@]}"
   libgtest-dev libgmock-dev qt6-base-private-dev
   xvfb xdotool x11-utils imagemagick openbox
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev valgrind
 )
 
 # Prints the packages among "$@" that are not installed.
