@@ -7,6 +7,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -30,24 +31,28 @@ const QColor Silver(192, 192, 192);
 const QColor Grey(128, 128, 128);
 const QColor RedText(255, 0, 0);
 
-QImage toQImage(const assets::Picture& picture)
+// Hands the decoded pixels to a QImage without copying them. Alpha is 0 or 255
+// only, so the pixels are premultiplied once the transparent ones are cleared.
+QImage toQImage(assets::Picture&& picture)
 {
-    QImage image(picture.width, picture.height, QImage::Format_ARGB32);
-    for (int y = 0; y < picture.height; ++y)
-        std::copy_n(picture.pixels.data() + static_cast<std::size_t>(y) * picture.width, picture.width,
-                    reinterpret_cast<std::uint32_t*>(image.scanLine(y)));
-    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    auto* pixels = new std::vector<std::uint32_t>(std::move(picture.pixels));
+    for (std::uint32_t& p : *pixels)
+        if ((p >> 24) == 0)
+            p = 0;
+    return QImage(reinterpret_cast<uchar*>(pixels->data()), picture.width, picture.height, picture.width * 4,
+                  QImage::Format_ARGB32_Premultiplied,
+                  [](void* owned) { delete static_cast<std::vector<std::uint32_t>*>(owned); }, pixels);
 }
 
 // A built-in picture that does not decode is reported once and shown as a
 // placeholder; the lesson goes on without it.
-QImage decoded(const assets::DecodeResult& result, const char* what)
+QImage decoded(assets::DecodeResult&& result, const char* what)
 {
     if (!result.ok()) {
         std::fprintf(stderr, "fraction-drill: built-in picture %s is unusable: %s\n", what, result.error.c_str());
         return {};
     }
-    return toQImage(result.picture);
+    return toQImage(std::move(result.picture));
 }
 
 QLabel* makeLabel(QWidget* parent, const QString& text, const QFont& font, QPoint at)
@@ -63,9 +68,11 @@ QLabel* makeLabel(QWidget* parent, const QString& text, const QFont& font, QPoin
 
 QGroupBox* makeGroupBox(QWidget* parent, const QString& title, QRect geometry)
 {
-    auto* box = new GroupBox(title, parent);
-    box->setGeometry(geometry);
+    // Font before title, so the caption is never measured in a face nothing shows.
+    auto* box = new GroupBox(QString(), parent);
     box->setFont(lessonFont(Face::Sans, 16));
+    box->setTitle(title);
+    box->setGeometry(geometry);
     box->setAutoFillBackground(true);
     QPalette palette = box->palette();
     palette.setColor(QPalette::Window, White);
@@ -186,23 +193,34 @@ void prepareApplication(QApplication& app)
 
 QFont lessonFont(Face face, int pixelHeight)
 {
+    static const QStringList sans{QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
+                                  QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")};
+    static const QStringList unicode{QStringLiteral("Arial Unicode MS"), QStringLiteral("Liberation Sans"),
+                                     QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")};
+    static const QStringList serif{QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"),
+                                   QStringLiteral("DejaVu Serif")};
+    // The first face of each list that is installed, looked up once: asking the
+    // font system for a missing face costs a fallback search every time.
+    static const auto firstInstalled = [](const QStringList& wanted) {
+        const QStringList installed = QFontDatabase::families();
+        for (const QString& family : wanted)
+            if (installed.contains(family, Qt::CaseInsensitive))
+                return family;
+        return QString();
+    };
+    static const QString found[] = {firstInstalled(sans), firstInstalled(unicode), firstInstalled(serif)};
+    const QStringList* wanted[] = {&sans, &unicode, &serif};
+    const auto index = static_cast<std::size_t>(face);
+
     QFont font;
-    switch (face) {
-    case Face::Sans:
-        font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
-                          QStringLiteral("DejaVu Sans")});
-        font.setStyleHint(QFont::SansSerif);
-        break;
-    case Face::Unicode:
-        font.setFamilies({QStringLiteral("Arial Unicode MS"), QStringLiteral("Liberation Sans"),
-                          QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")});
-        font.setStyleHint(QFont::SansSerif);
-        break;
-    case Face::Serif:
-        font.setFamilies({QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"),
-                          QStringLiteral("DejaVu Serif")});
-        font.setStyleHint(QFont::Serif);
-        break;
+    font.setStyleHint(face == Face::Serif ? QFont::Serif : QFont::SansSerif);
+    if (!found[index].isEmpty()) {
+        font.setFamilies({found[index]});
+        // Every face listed has Cyrillic and digits: nothing to borrow from other fonts.
+        font.setStyleStrategy(QFont::NoFontMerging);
+    } else {
+        // None installed: let the font system pick and borrow glyphs, so text still shows.
+        font.setFamilies(*wanted[index]);
     }
     font.setPixelSize(pixelHeight);
     return font;
