@@ -246,11 +246,6 @@ TForm1::TForm1(const stopwatch::Clock* clock, QWidget* parent)
     palette.setColor(QPalette::Window, White);
     setPalette(palette);
 
-    for (int d = 0; d < assets::kDigitGlyphCount; ++d) {
-        const std::string name = "Img_" + std::to_string(d);
-        Img_[static_cast<std::size_t>(d)] = decoded(assets::decodeGif(assets::digitGlyphBytes(d)), name.c_str());
-    }
-
     installAccessibleFactory();
     createControls();
     describeForScreenReaders();
@@ -389,6 +384,18 @@ void TForm1::announce(QWidget* widget)
 
 void TForm1::announceTime() { announce(Shape2); }
 
+const QImage& TForm1::glyph(int d) const
+{
+    // Decoded when first shown: a stopwatch nobody starts needs only the 0.
+    const auto i = static_cast<std::size_t>(std::clamp(d, 0, assets::kDigitGlyphCount - 1));
+    if (!glyphDecoded_[i]) {
+        glyphDecoded_[i] = true;
+        const std::string name = "Img_" + std::to_string(i);
+        Img_[i] = decoded(assets::decodeGif(assets::digitGlyphBytes(static_cast<int>(i))), name.c_str());
+    }
+    return Img_[i];
+}
+
 QString TForm1::spokenTime() const
 {
     const stopwatch::Stopwatch& s = stopwatch_;
@@ -425,7 +432,7 @@ void TForm1::createStopwatchControls()
         l->resize(15, 69);
         return l;
     };
-    const QImage& zero = Img_[0];
+    const QImage& zero = glyph(0);
     Label1 = caption("Label1", QStringLiteral("час"), 16);
     Label8 = caption("Label8", QStringLiteral("мин"), 68);
     Label9 = caption("Label9", QStringLiteral("сек"), 134);
@@ -617,7 +624,7 @@ PictureBox* TForm1::cell(stopwatch::Cell which) const
 
 void TForm1::ShowDigit(stopwatch::Cell which, int d)
 {
-    cell(which)->setPicture(Img_[static_cast<std::size_t>(std::clamp(d, 0, 9))]);
+    cell(which)->setPicture(glyph(d));
 }
 
 void TForm1::setTimerEnabled(bool enabled)

@@ -67,7 +67,7 @@ public:
     const drill::Drill& drillState() const { return drill_; }
     const stopwatch::Stopwatch& stopwatchState() const { return stopwatch_; }
     // Glyph d as decoded from the built-in pictures (Img_0 … Img_9).
-    const QImage& glyph(int d) const { return Img_[static_cast<std::size_t>(d)]; }
+    const QImage& glyph(int d) const;
 
     // Controls, in creation order within each parent.
     QLabel* L_tema;
@@ -145,7 +145,8 @@ private:
     PictureBox* cell(stopwatch::Cell which) const;
 
     std::unique_ptr<SteadyClock> ownClock_;
-    std::array<QImage, 10> Img_; // the digit glyph holders
+    mutable std::array<QImage, 10> Img_; // the digit glyph holders
+    mutable std::array<bool, 10> glyphDecoded_{};
     drill::Drill drill_;
     stopwatch::Stopwatch stopwatch_;
     bool placed_ = false;

@@ -84,11 +84,17 @@ void GroupBox::paintEvent(QPaintEvent*)
     p.fillRect(rect(), palette().color(QPalette::Window));
     const QFontMetrics m(font());
     const int line = m.height() / 2;
-    p.setRenderHint(QPainter::Antialiasing);
+    // Straight lines with cut corners: the look of a rounded frame at a fraction of a path's cost.
+    const QRect r(0, line, width(), height() - line);
     p.setPen(QColor(190, 196, 202));
-    p.setBrush(Qt::NoBrush);
-    p.drawRoundedRect(QRectF(0.5, line + 0.5, width() - 1.0, height() - line - 1.0), 3, 3);
-    p.setRenderHint(QPainter::Antialiasing, false);
+    p.drawLine(r.left() + 2, r.top(), r.right() - 2, r.top());
+    p.drawLine(r.left() + 2, r.bottom(), r.right() - 2, r.bottom());
+    p.drawLine(r.left(), r.top() + 2, r.left(), r.bottom() - 2);
+    p.drawLine(r.right(), r.top() + 2, r.right(), r.bottom() - 2);
+    p.drawPoint(r.left() + 1, r.top() + 1);
+    p.drawPoint(r.right() - 1, r.top() + 1);
+    p.drawPoint(r.left() + 1, r.bottom() - 1);
+    p.drawPoint(r.right() - 1, r.bottom() - 1);
     const QRect caption(8, 0, m.horizontalAdvance(title()) + 4, m.height());
     p.fillRect(caption, palette().color(QPalette::Window));
     p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));

@@ -8,6 +8,7 @@
 #include "decode_limits.h"
 #include "picture.h"
 
+#include <bit>
 #include <csetjmp>
 #include <cstddef>
 #include <cstdio> // jpeglib.h uses FILE and size_t without including anything
@@ -77,9 +78,19 @@ bool decodeInto(Session& s, const std::uint8_t* data, std::size_t size, Picture&
         return false;
     }
 
+#if defined(JCS_EXTENSIONS)
+    // libjpeg-turbo writes 0xAARRGGBB words itself on a little-endian machine, opaque.
+    constexpr bool direct = std::endian::native == std::endian::little;
+#else
+    constexpr bool direct = false;
+#endif
+#if defined(JCS_EXTENSIONS)
+    s.cinfo.out_color_space = direct ? JCS_EXT_BGRA : JCS_RGB;
+#else
     s.cinfo.out_color_space = JCS_RGB;
+#endif
     jpeg_start_decompress(&s.cinfo);
-    if (s.cinfo.output_components != 3) {
+    if (s.cinfo.output_components != (direct ? 4 : 3)) {
         setMessage(s, "cannot convert the picture to RGB");
         return false;
     }
@@ -90,16 +101,20 @@ bool decodeInto(Session& s, const std::uint8_t* data, std::size_t size, Picture&
     out.height = static_cast<int>(height);
     out.pixels.assign(width * height, 0); // may throw; decodeJpeg catches it
     // From libjpeg's pool, so jpeg_destroy_decompress frees it however we leave.
-    JSAMPARRAY row = (*s.cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&s.cinfo), JPOOL_IMAGE,
-                                                  static_cast<JDIMENSION>(width * 3), 1);
+    JSAMPARRAY row = direct ? nullptr
+                            : (*s.cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&s.cinfo), JPOOL_IMAGE,
+                                                           static_cast<JDIMENSION>(width * 3), 1);
     while (s.cinfo.output_scanline < s.cinfo.output_height) {
         const std::size_t y = s.cinfo.output_scanline;
-        if (jpeg_read_scanlines(&s.cinfo, row, 1) != 1) {
+        std::uint32_t* dst = out.pixels.data() + y * width;
+        JSAMPROW target = direct ? reinterpret_cast<JSAMPROW>(dst) : row[0];
+        if (jpeg_read_scanlines(&s.cinfo, &target, 1) != 1) {
             setMessage(s, "no scanline returned");
             return false;
         }
+        if (direct)
+            continue;
         const JSAMPLE* src = row[0];
-        std::uint32_t* dst = out.pixels.data() + y * width;
         for (std::size_t x = 0; x < width; ++x, src += 3)
             dst[x] = 0xFF000000u | (std::uint32_t{src[0]} << 16) | (std::uint32_t{src[1]} << 8) | src[2];
     }

@@ -2,8 +2,10 @@
 # Debian 12 packages the project needs, in two sets:
 #   run  - build and run the program
 #   test - the run set plus what the test suite needs (GoogleTest, an X server
-#          and window manager for end-to-end tests, screenshots, clang for fuzzing)
-# Usage: bash scripts/deps.sh run|test   (or source it and call fd_deps run|test)
+#          and window manager for end-to-end tests, screenshots, clang for fuzzing,
+#          valgrind, the desktop-entry and AppStream validators)
+#   bench - the test set plus Google Benchmark and the X DAMAGE headers
+# Usage: bash scripts/deps.sh run|test|bench   (or source it and call fd_deps SET)
 # Installs only what is missing; as a non-root user it prints the command to run.
 
 FD_RUN_PKGS=(
@@ -17,6 +19,11 @@ FD_TEST_PKGS=(
   libgtest-dev libgmock-dev qt6-base-private-dev
   xvfb xdotool x11-utils imagemagick openbox
   clang libclang-rt-14-dev valgrind
+  desktop-file-utils appstream
+)
+FD_BENCH_PKGS=(
+  "${FD_TEST_PKGS[@]}"
+  libbenchmark-dev libxcb-damage0-dev
 )
 
 # Prints the packages among "$@" that are not installed.
@@ -36,7 +43,8 @@ fd_deps() {
   case "$set" in
     run) want=("${FD_RUN_PKGS[@]}") ;;
     test) want=("${FD_TEST_PKGS[@]}") ;;
-    *) echo "usage: deps.sh run|test" >&2; return 2 ;;
+    bench) want=("${FD_BENCH_PKGS[@]}") ;;
+    *) echo "usage: deps.sh run|test|bench" >&2; return 2 ;;
   esac
   if ! command -v dpkg-query >/dev/null; then
     echo "deps.sh: dpkg-query not found; this script expects Debian 12" >&2
