@@ -1,0 +1,350 @@
+#!/usr/bin/env python3
+"""The lesson window as a screen reader sees it, through AT-SPI.
+
+Run inside xsession.sh:  test_atspi.py PROGRAM
+Starts a private D-Bus session (the accessibility bus is activated from it),
+runs the program with its accessibility bridge on, reads the accessible tree
+and does one task through the Action interface. On failure it prints the tree.
+"""
+
+import os
+import select
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import warnings
+
+TITLE = "ОБЫКНОВЕННЫЕ ДРОБИ"
+TASK_1 = "Задание 1. Какой является дробь 12/7?"
+TASK_1_OPTIONS = "Варианты ответа: 1) правильной; 2) неправильной."
+TASK_1_RIGHT, TASK_1_WRONG = 2, 3
+# Texts that would give an answer away; "верн" also catches "верно" and "неверно".
+GIVEAWAYS = ("верн", "✓", "(ответ", "ответ:")
+VERDICT_DESCRIPTION = "проверка ответа"
+WAIT = 30  # s; generous, for a loaded machine
+
+
+class Failure(Exception):
+    pass
+
+
+def poll(what, probe, timeout=WAIT):
+    """Calls probe() until it returns something truthy, pumping D-Bus events meanwhile."""
+    end = time.monotonic() + timeout
+    last = None
+    while True:
+        pump()
+        try:
+            last = probe()
+            if last:
+                return last
+        except GLib.Error as e:  # an object went away mid-walk: look again
+            last = e
+        if time.monotonic() > end:
+            raise Failure(f"timed out after {timeout} s waiting for {what} (last: {last!r})")
+        time.sleep(0.05)
+
+
+def pump():
+    ctx = GLib.MainContext.default()
+    while ctx.pending():
+        ctx.iteration(False)
+
+
+class Session:
+    """A private session bus, so nothing outside this test can answer or listen."""
+
+    def __init__(self):
+        self.home = tempfile.mkdtemp(prefix="fd-atspi-")
+        runtime = os.path.join(self.home, "runtime")
+        os.mkdir(runtime, 0o700)
+        # The bus launcher puts the accessibility bus socket under these.
+        self.env = {k: v for k, v in os.environ.items() if not k.startswith(("QT_", "DBUS_", "AT_SPI"))}
+        self.env.update(
+            HOME=self.home,
+            XDG_CONFIG_HOME=os.path.join(self.home, "config"),
+            XDG_DATA_HOME=os.path.join(self.home, "data"),
+            XDG_CACHE_HOME=os.path.join(self.home, "cache"),
+            XDG_RUNTIME_DIR=runtime,
+        )
+        self.log = open(os.path.join(self.home, "output.log"), "w+")
+        self.bus = self.program = None
+
+    def start_bus(self):
+        # The bus and the services it starts write here too: shown only on failure.
+        self.bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                                    env=self.env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                    stderr=self.log, text=True)
+        ready, _, _ = select.select([self.bus.stdout], [], [], WAIT)
+        address = self.bus.stdout.readline().strip() if ready else ""
+        if not address:
+            raise Failure("dbus-daemon printed no address")
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = address
+        os.environ.update(self.env)  # for this process's own AT-SPI client
+
+    def start(self, path):
+        env = dict(self.env,
+                   QT_QPA_PLATFORM="xcb", QT_SCALE_FACTOR="1",
+                   QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1")
+        self.program = subprocess.Popen([path], env=env, stdin=subprocess.DEVNULL,
+                                        stdout=self.log, stderr=subprocess.STDOUT)
+
+    def output(self):
+        self.log.flush()
+        self.log.seek(0)
+        return self.log.read()
+
+    def close(self):
+        for p in (self.program, self.bus):
+            if p and p.poll() is None:
+                p.kill()
+                p.wait()
+        self.log.close()
+        shutil.rmtree(self.home, ignore_errors=True)
+
+
+class Node:
+    """What AT-SPI says about one accessible object, read once."""
+
+    def __init__(self, acc):
+        self.acc = acc
+        self.role = acc.get_role()
+        self.name = acc.get_name() or ""
+        self.description = acc.get_description() or ""
+        self.states = acc.get_state_set()
+
+    def has(self, state):
+        return self.states.contains(state)
+
+    def __str__(self):
+        states = ",".join(s.value_nick for s in self.states.get_states())
+        return f"{self.acc.get_role_name()} {self.name!r} {self.description!r} [{states}]"
+
+
+def walk(acc, depth=0, out=None):
+    """Every node under acc, depth first, as (depth, Node)."""
+    out = [] if out is None else out
+    out.append((depth, Node(acc)))
+    for i in range(acc.get_child_count()):
+        child = acc.get_child_at_index(i)
+        if child is not None:
+            walk(child, depth + 1, out)
+    return out
+
+
+class Window:
+    def __init__(self, frame):
+        self.frame = frame
+        self.nodes = []
+
+    def read(self):
+        self.nodes = [n for _, n in walk(self.frame)]
+        return self.nodes
+
+    def dump(self):
+        return "\n".join("  " * d + str(n) for d, n in walk(self.frame))
+
+    def find(self, role, name=None, description=None, fresh=True):
+        nodes = self.read() if fresh else self.nodes
+        return [n for n in nodes if n.role == role
+                and (name is None or n.name == name)
+                and (description is None or n.description == description)]
+
+    def one(self, role, name=None, description=None, fresh=True):
+        found = self.find(role, name, description, fresh)
+        if len(found) != 1:
+            which = "".join([f" named {name!r}" if name is not None else "",
+                             f" described {description!r}" if description is not None else ""])
+            raise Failure(f"expected one {role.value_nick}{which}, found {len(found)}")
+        return found[0]
+
+    def wait_for(self, role, name, timeout=WAIT):
+        return poll(f"a {role.value_nick} named {name!r}", lambda: self.find(role, name), timeout)[0]
+
+    def press(self, name):
+        button = self.one(Atspi.Role.PUSH_BUTTON, name).acc
+        if "Action" not in button.get_interfaces():
+            raise Failure(f"button {name!r} has no Action interface")
+        with warnings.catch_warnings():  # its successor get_name is hidden by the accessible's own
+            warnings.simplefilter("ignore", DeprecationWarning)
+            names = [Atspi.Action.get_action_name(button, i).lower() for i in range(button.get_n_actions())]
+        index = names.index("press") if "press" in names else 0
+        if not button.do_action(index):
+            raise Failure(f"action {index} of button {name!r} ({names}) failed")
+
+    def check_nothing_gives_away(self, verdict=None):
+        """No name or description in the window hints at the right answer;
+        only the verdict label may read what it was told to."""
+        for n in self.read():
+            for text in (n.name, n.description):
+                if n.description == VERDICT_DESCRIPTION and text == verdict:
+                    continue
+                for marker in GIVEAWAYS:
+                    if marker in text:
+                        raise Failure(f"{n} contains {marker!r}")
+
+
+class Announcements:
+    """Name changes the program sends, as a screen reader hears them."""
+
+    def __init__(self):
+        self.heard = []
+        self.listener = Atspi.EventListener.new(self.on_event)
+        self.listener.register("object:property-change:accessible-name")
+
+    def on_event(self, event):
+        # Qt sends the object, not the new name, with the event: ask the object.
+        try:
+            self.heard.append(event.source.get_name() or "")
+        except GLib.Error as e:
+            self.heard.append(f"<{e}>")
+
+    def wait(self, what, test, timeout=WAIT):
+        try:
+            poll(f"an announced name {what}", lambda: any(test(v) for v in self.heard), timeout)
+        except Failure as e:
+            raise Failure(f"{e}; heard {self.heard}") from None
+
+
+def find_frame(program):
+    def app():
+        if program.poll() is not None:
+            raise Failure(f"program exited with {program.returncode}")
+        desktop = Atspi.get_desktop(0)
+        for i in range(desktop.get_child_count()):
+            a = desktop.get_child_at_index(i)
+            if a is not None and a.get_process_id() == program.pid:
+                return a
+        return None
+
+    application = poll("the program on the accessibility bus", app)
+    # Read everything afresh: a cached name could hide a change that was never announced.
+    application.set_cache_mask(Atspi.Cache.NONE)
+    application.clear_cache()
+
+    def frame():
+        found = [application.get_child_at_index(i) for i in range(application.get_child_count())]
+        found = [f for f in found if f is not None and f.get_name() == TITLE]
+        return found[0] if len(found) == 1 else None
+
+    return Window(poll(f'a top-level object named "{TITLE}"', frame))
+
+
+def check_start(w, seen):
+    R, S = Atspi.Role, Atspi.StateType
+    w.wait_for(R.IMAGE, TASK_1)
+    w.read()
+    seen.append("tree at start:\n" + w.dump())
+
+    for name in ("ответ 1", "ответ 2", "ответ 3", "ответ 4", "далее", "закрыть"):
+        b = w.one(R.PUSH_BUTTON, name, fresh=False)
+        if not (b.has(S.ENABLED) and b.has(S.SENSITIVE) and b.has(S.SHOWING)):
+            raise Failure(f"button {b} should be enabled and showing")
+    again = w.one(R.PUSH_BUTTON, "повторить", fresh=False)
+    if again.has(S.ENABLED) or again.has(S.SENSITIVE):
+        raise Failure(f"button {again} should be disabled")
+
+    for name in ("задания: 1", "выполнено: 0", "ошибки: 0", "0 ч 00 мин 00,0 с"):
+        w.one(R.LABEL, name, fresh=False)
+
+    task = w.one(R.IMAGE, TASK_1, fresh=False)
+    if task.description != TASK_1_OPTIONS or not task.has(S.SHOWING):
+        raise Failure(f"task picture {task}: expected description {TASK_1_OPTIONS!r}, showing")
+    # The owl and the stopwatch digits are decoration: nameless and hidden.
+    for n in w.find(R.IMAGE, fresh=False):
+        if n is task:
+            continue
+        if n.name or n.description or n.has(S.SHOWING) or n.has(S.VISIBLE):
+            raise Failure(f"decorative picture {n} is announced")
+
+    w.one(R.LABEL, description=VERDICT_DESCRIPTION, fresh=False)  # the verdict, silent so far
+    w.check_nothing_gives_away()
+
+
+def check_drill(w, heard, seen):
+    R = Atspi.Role
+    # The program only sends what someone is listening for, and learns of a new
+    # listener over the bus; so wait until a harmless reset of the stopwatch is heard.
+    time_label = "0 ч 00 мин 00,0 с"
+
+    def reset_heard():
+        if time_label in heard.heard:
+            return True
+        w.press("сброс")
+        end = time.monotonic() + 0.5
+        while time.monotonic() < end and time_label not in heard.heard:
+            pump()
+            time.sleep(0.02)
+        return time_label in heard.heard
+
+    poll("the program to announce name changes", reset_heard)
+    heard.heard.clear()
+
+    w.press(f"ответ {TASK_1_WRONG}")
+    seen.append(f"pressed ответ {TASK_1_WRONG}")
+    w.wait_for(R.LABEL, "ошибки: 1")
+    poll("the verdict to read неверно",
+         lambda: w.one(R.LABEL, description=VERDICT_DESCRIPTION).name == "неверно")
+    heard.wait('"неверно"', lambda v: v == "неверно")
+    heard.wait('"ошибки: 1"', lambda v: v == "ошибки: 1")
+    w.one(R.LABEL, "выполнено: 0")
+    w.check_nothing_gives_away(verdict="неверно")
+
+    w.press(f"ответ {TASK_1_RIGHT}")
+    seen.append(f"pressed ответ {TASK_1_RIGHT}")
+    w.wait_for(R.LABEL, "выполнено: 1")
+    heard.wait('"выполнено: 1"', lambda v: v == "выполнено: 1")
+    w.one(R.LABEL, "ошибки: 1")
+
+    w.press("далее")
+    seen.append("pressed далее")
+    poll("the task picture to show task 2",
+         lambda: [n for n in w.find(R.IMAGE) if n.name.startswith("Задание 2.")])
+    heard.wait('"Задание 2. …"', lambda v: v.startswith("Задание 2."))
+    w.one(R.LABEL, "задания: 2")
+    w.check_nothing_gives_away()
+
+
+def main():
+    # ctest's timeout sends TERM: unwind, so the program and the bus are stopped too.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit("terminated"))
+    if len(sys.argv) != 2:
+        sys.exit("usage: test_atspi.py PROGRAM")
+    session = Session()
+    seen = []
+    w = None
+    try:
+        session.start_bus()
+        Atspi.init()  # after Session: it connects to the bus the environment names
+        session.start(sys.argv[1])
+        w = find_frame(session.program)
+        heard = Announcements()
+        check_start(w, seen)
+        check_drill(w, heard, seen)
+        print("atspi: ok")
+    except (Failure, GLib.Error, OSError) as e:
+        print(f"atspi: FAILED: {e}")
+        if w is not None:
+            try:
+                seen.append("tree now:\n" + w.dump())
+            except GLib.Error:
+                pass
+        print("\n".join(seen))
+        print("program and bus output:\n" + session.output())
+        sys.exit(1)
+    finally:
+        session.close()
+
+
+try:
+    import gi
+    gi.require_version("Atspi", "2.0")
+    from gi.repository import Atspi, GLib
+except (ImportError, ValueError) as e:
+    sys.exit(f"atspi: needs PyGObject and the Atspi typelib (python3-gi, gir1.2-atspi-2.0): {e}")
+
+if __name__ == "__main__":
+    main()
