@@ -55,9 +55,20 @@ QImage decoded(assets::DecodeResult&& result, const char* what)
     return toQImage(std::move(result.picture));
 }
 
-QLabel* makeLabel(QWidget* parent, const QString& text, const QFont& font, QPoint at)
+// Widgets marked so are decoration: no name, and hidden from screen readers.
+constexpr char DecorativeProperty[] = "fdDecorative";
+// The stopwatch panel, which speaks the time only when asked.
+constexpr char TimeDisplayProperty[] = "fdTimeDisplay";
+
+void markDecorative(QWidget* widget) { widget->setProperty(DecorativeProperty, true); }
+
+QLabel* makeLabel(QWidget* parent, const QString& text, const QFont& font, QPoint at, bool decorative = false)
 {
-    auto* label = new QLabel(text, parent);
+    auto* label = new QLabel(parent);
+    // Before any text: setting a label's text fixes its screen-reader view.
+    if (decorative)
+        markDecorative(label);
+    label->setText(text);
     label->setTextFormat(Qt::PlainText); // keeps the heading's two spaces as they are
     label->setFont(font);
     label->setContentsMargins(0, 0, 0, 0);
@@ -114,13 +125,6 @@ PictureBox* makeDigitCell(QWidget* parent, const char* name, QPoint at, const QI
 
 QString fromUtf8(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
-// Widgets marked so are decoration: no name, and hidden from screen readers.
-constexpr char DecorativeProperty[] = "fdDecorative";
-// The stopwatch panel, which speaks the time only when asked.
-constexpr char TimeDisplayProperty[] = "fdTimeDisplay";
-
-void markDecorative(QWidget* widget) { widget->setProperty(DecorativeProperty, true); }
-
 class DecorativeAccessible : public QAccessibleWidget {
 public:
     explicit DecorativeAccessible(QWidget* w) : QAccessibleWidget(w, QAccessible::Graphic) {}
@@ -154,6 +158,8 @@ QAccessibleInterface* lessonAccessibleFactory(const QString&, QObject* object)
         return nullptr;
     if (widget->property(DecorativeProperty).toBool())
         return new DecorativeAccessible(widget);
+    if (dynamic_cast<TForm1*>(widget))
+        return new QAccessibleWidget(widget, QAccessible::Window); // a plain widget would pass for a filler
     if (widget->property(TimeDisplayProperty).toBool())
         return new TimeDisplayAccessible(widget);
     if (dynamic_cast<PictureBox*>(widget))
@@ -169,6 +175,8 @@ void installAccessibleFactory()
     }();
     static_cast<void>(installed);
 }
+
+const QString VerdictDescription = QStringLiteral("проверка ответа");
 
 QString counterName(drill::Label which)
 {
@@ -367,12 +375,12 @@ void TForm1::describeForScreenReaders()
         b->setAccessibleName(QStringLiteral("ответ %1").arg(b->property("Tag").toInt()));
     for (drill::Label counter : {drill::Label::Lbl_nz, drill::Label::Lbl_np, drill::Label::Lbl_nn})
         label(counter)->setAccessibleName(counterName(counter) + QStringLiteral(": 0"));
-    L_ver->setAccessibleDescription(QStringLiteral("проверка ответа"));
+    L_ver->setAccessibleDescription(VerdictDescription);
+    L_ver->setAccessibleName(VerdictDescription);
     ind->setAccessibleName(QStringLiteral("отметка ответа"));
     Shape2->setProperty(TimeDisplayProperty, true);
     markDecorative(Image1);
-    for (QWidget* w : std::initializer_list<QWidget*>{Img_he, Img_md, Img_me, Img_sd, Img_se, Img_s_01, Label2,
-                                                      Label3, Label7})
+    for (QWidget* w : {Img_he, Img_md, Img_me, Img_sd, Img_se, Img_s_01})
         markDecorative(w);
 }
 
@@ -383,6 +391,17 @@ void TForm1::announce(QWidget* widget)
 }
 
 void TForm1::announceTime() { announce(Shape2); }
+
+// An empty verdict keeps a neutral name: without one, screen readers would take
+// the group box's caption for it.
+void TForm1::nameVerdict(const QString& text)
+{
+    const QString name = text.isEmpty() ? VerdictDescription : text;
+    if (L_ver->accessibleName() != name)
+        L_ver->setAccessibleName(name);
+    else if (!text.isEmpty())
+        announce(L_ver); // a second "неверно" is news too
+}
 
 const QImage& TForm1::glyph(int d) const
 {
@@ -426,7 +445,7 @@ void TForm1::createStopwatchControls()
         return l;
     };
     auto dot = [&](const char* name, QPoint at) {
-        QLabel* l = makeLabel(GroupBox1, QStringLiteral("."), serif61, at);
+        QLabel* l = makeLabel(GroupBox1, QStringLiteral("."), serif61, at, true);
         l->setObjectName(QString::fromLatin1(name));
         l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         l->resize(15, 69);
@@ -563,13 +582,12 @@ void TForm1::setLabelText(drill::Label which, std::string_view utf8)
 {
     QLabel* l = label(which);
     const QString text = fromUtf8(utf8);
-    const bool same = l->text() == text;
     l->setText(text);
     l->adjustSize();
     if (const QString counter = counterName(which); !counter.isEmpty())
         l->setAccessibleName(counter + QStringLiteral(": ") + text);
-    else if (same && !text.isEmpty() && which == drill::Label::L_ver)
-        announce(l); // a second "неверно" is news too; a changed text announces itself
+    else if (which == drill::Label::L_ver)
+        nameVerdict(text);
 }
 
 void TForm1::setLabelColor(drill::Label which, drill::Rgb colour)

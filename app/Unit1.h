@@ -121,6 +121,7 @@ private:
     void describeForScreenReaders();
     void announce(QWidget* widget);
     void announceTime();
+    void nameVerdict(const QString& text);
     void FormCreate();
     void answer(QPushButton* button);
 

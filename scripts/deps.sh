@@ -3,7 +3,8 @@
 #   run  - build and run the program
 #   test - the run set plus what the test suite needs (GoogleTest, an X server
 #          and window manager for end-to-end tests, screenshots, clang for fuzzing,
-#          valgrind, the desktop-entry and AppStream validators)
+#          valgrind, the desktop-entry and AppStream validators, the AT-SPI
+#          accessibility bus and its Python bindings)
 #   bench - the test set plus Google Benchmark and the X DAMAGE headers
 # Usage: bash scripts/deps.sh run|test|bench   (or source it and call fd_deps SET)
 # Installs only what is missing; as a non-root user it prints the command to run.
@@ -20,6 +21,7 @@ FD_TEST_PKGS=(
   xvfb xdotool x11-utils imagemagick openbox
   clang libclang-rt-14-dev valgrind
   desktop-file-utils appstream
+  at-spi2-core dbus-daemon python3-gi gir1.2-atspi-2.0
 )
 FD_BENCH_PKGS=(
   "${FD_TEST_PKGS[@]}"

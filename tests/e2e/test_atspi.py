@@ -227,10 +227,12 @@ def find_frame(program):
 
     def frame():
         found = [application.get_child_at_index(i) for i in range(application.get_child_count())]
-        found = [f for f in found if f is not None and f.get_name() == TITLE]
+        # A screen reader knows a window by its role: the lesson window must be a frame.
+        found = [f for f in found
+                 if f is not None and f.get_name() == TITLE and f.get_role() == Atspi.Role.FRAME]
         return found[0] if len(found) == 1 else None
 
-    return Window(poll(f'a top-level object named "{TITLE}"', frame))
+    return Window(poll(f'a frame named "{TITLE}"', frame))
 
 
 def check_start(w, seen):
@@ -260,7 +262,12 @@ def check_start(w, seen):
         if n.name or n.description or n.has(S.SHOWING) or n.has(S.VISIBLE):
             raise Failure(f"decorative picture {n} is announced")
 
-    w.one(R.LABEL, description=VERDICT_DESCRIPTION, fresh=False)  # the verdict, silent so far
+    # The stopwatch's dots are decoration too.
+    for n in w.find(R.LABEL, ".", fresh=False):
+        if n.has(S.SHOWING) or n.has(S.VISIBLE):
+            raise Failure(f"decorative dot {n} is announced")
+    # The verdict, silent so far, under its own neutral name rather than the group box's caption.
+    w.one(R.LABEL, VERDICT_DESCRIPTION, description=VERDICT_DESCRIPTION, fresh=False)
     w.check_nothing_gives_away()
 
 

@@ -155,6 +155,8 @@ private slots:
         for (int n = 1; n <= 4; ++n)
             QCOMPARE(name(form->findChild<QPushButton*>(QString("k%1").arg(n))), QString("ответ %1").arg(n));
         QCOMPARE(name(form->Btn_zd), QString("далее"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(form.get())->role(), QAccessible::Window);
+        QCOMPARE(name(form->L_ver), QString("проверка ответа")); // not the group box's caption
         key(Qt::Key_1);
         QCOMPARE(name(form->Lbl_nz), QString("задания: 1"));
         QCOMPARE(name(form->Lbl_np), QString("выполнено: 0"));
@@ -168,6 +170,10 @@ private slots:
         QVERIFY(name(form->Image1).isEmpty());
         QVERIFY(QAccessible::queryAccessibleInterface(form->Image1)->state().invisible);
         QVERIFY(QAccessible::queryAccessibleInterface(form->Img_s_01)->state().invisible);
+        for (QWidget* dot : {form->Label2, form->Label3, form->Label7}) {
+            QVERIFY(name(dot).isEmpty());
+            QVERIFY(QAccessible::queryAccessibleInterface(dot)->state().invisible);
+        }
     }
 
     void taskTextsListEveryOptionAndRevealNoAnswer()
