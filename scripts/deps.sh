@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Debian 12 packages the project needs, in two sets:
+# Debian 12 packages the project needs, in three sets:
 #   run  - build and run the program
 #   test - the run set plus what the test suite needs (GoogleTest, an X server
 #          and window manager for end-to-end tests, screenshots, clang for fuzzing,
