@@ -1,5 +1,6 @@
 // Program entry: the lesson window is the main window; closing it ends the program.
-#include "Unit1.h"
+#include "lesson_window.h"
+#include "look.h"
 
 #include <QApplication>
 
@@ -7,10 +8,10 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("fraction-drill"));
+    app.setDesktopFileName(QStringLiteral("io.github.fraction_drill")); // the menu entry it belongs to
     fd::app::prepareApplication(app);
 
-    fd::app::TForm1 window;
-    Form1 = &window;
+    fd::app::LessonWindow window;
     window.show();
     app.exec();
     return 0;

@@ -1,78 +1,66 @@
 #pragma once
-// The drill flow: shows tasks, judges answers, counts, moves on, starts again.
-// It reaches the window only through DrillView, so it runs without any toolkit.
+// The drill: shows the tasks one at a time, judges answers, counts right and
+// wrong ones, moves on only after a right answer, and starts again after the
+// last task. It tells its view what happened in lesson terms; the view decides
+// how that looks. Standard library only.
 
 #include "task_bank.h"
 
-#include <cstdint>
-#include <functional>
-#include <string_view>
-
 namespace fd::drill {
 
-struct Rgb {
-    std::uint8_t r = 0, g = 0, b = 0;
-    friend bool operator==(Rgb, Rgb) = default;
+// What the verdict line says.
+enum class Verdict {
+    None,    // nothing: at start, after a right answer, after a repeat
+    Wrong,   // the answer given was wrong
+    NotDone, // «далее» was asked for before the task was answered right
 };
-inline constexpr Rgb Green{0, 255, 0};
-inline constexpr Rgb Red{255, 0, 0};
 
-enum class Label { L_ver, Lbl_zad, Lbl_nz, Lbl_np, Lbl_nn };
-enum class Button { Btn_zd, Btn_2 };
+struct Counts {
+    int task = 1;  // number of the task on show
+    int right = 0; // right answers since the start or the last repeat
+    int wrong = 0; // wrong answers since the start or the last repeat
+    friend bool operator==(const Counts&, const Counts&) = default;
+};
 
 class DrillView {
 public:
     virtual ~DrillView() = default;
-    virtual void setLabelText(Label label, std::string_view utf8) = 0;
-    virtual void setLabelColor(Label label, Rgb colour) = 0;
-    virtual void setIndicatorVisible(bool visible) = 0;
-    virtual bool indicatorVisible() const = 0;
-    virtual void setIndicatorLeft(int left) = 0;
-    virtual void setIndicatorColor(Rgb colour) = 0;
-    virtual Rgb indicatorColor() const = 0;
-    virtual void setButtonEnabled(Button button, bool enabled) = 0;
-    // Img_zad shows its own copy of the task's picture and takes its size.
-    virtual void showTaskPicture(const Task& task) = 0;
-    virtual int taskPictureHeight() const = 0;
-    virtual void setFrameHeight(int height) = 0;
+    // A task comes on show: its heading and picture, with no answer marked yet.
+    virtual void showTask(const Task& task) = 0;
+    // Answer n (1..AnswerCount) was given and is marked right or wrong.
+    virtual void markAnswer(int n, bool right) = 0;
+    virtual void showVerdict(Verdict verdict) = 0;
+    virtual void showCounts(const Counts& counts) = 0;
+    // Finished: the last task is answered right, so «далее» closes and «повторить» opens;
+    // not finished: the other way round.
+    virtual void showFinished(bool finished) = 0;
 };
-
-// An answer button as the drill needs it: its number and its left edge.
-struct AnswerButton {
-    int Tag;
-    int left;
-};
-
-inline constexpr std::string_view HeadingWord = "Задание  ";
-inline constexpr std::string_view WrongText = "неверно";
-inline constexpr std::string_view NotDoneText = "не выполнено ";
 
 class Drill {
 public:
     explicit Drill(DrillView& view) : view_(view) {}
 
-    // Start-up, in the two halves the window's creation runs with its own step between.
-    void startUpCounters(); // empty verdict, counters "0", heading and task counter
-    void startUpTask();     // show task 1, hide the bar
+    // Task 1 on show with zero counts; the view starts out unfinished.
+    void start();
+    // The pupil gives answer n. Ignored once the task on show is solved.
+    void answer(int n);
+    // «далее»: the next task if this one is solved, else the verdict says it is not.
+    void next();
+    // «повторить»: back to task 1 with zero counts.
+    void repeat();
 
-    void LoadTask(int n);
-    void kClick(AnswerButton button); // k1Click … k4Click
-    void Btn_zdClick();               // "далее"
-    void Btn_2Click();                // "повторить"
-
-    // Run by "повторить" after the drill's own steps; the stopwatch attaches its reset here.
-    std::function<void()> onRepeat;
-
-    int TaskNo = 1;
-    const int TaskCount = drill::TaskCount;
-    int Solved = 0;
-    int RightCount = 0;
-    int ErrorCount = 0;
-    int RightAnswer = 0;
+    const Task& task() const { return taskAt(counts_.task); }
+    int taskNumber() const { return counts_.task; }
+    const Counts& counts() const { return counts_; }
+    bool solved() const { return solved_; }
+    bool finished() const { return solved_ && counts_.task == TaskCount; }
 
 private:
-    void showTaskNumber();
+    void showTask();
+
     DrillView& view_;
+    Counts counts_;
+    bool solved_ = false;
 };
 
 } // namespace fd::drill

@@ -1,63 +1,64 @@
 #pragma once
-// The stopwatch: six digit counters with their carries, paced by a monotonic
-// clock so the shown time keeps up with real running time even when ticks
-// come late or are merged.
+// The stopwatch: counts tenths of a second up to 9:59:59.9 while running, and
+// keeps the shown time on real running time: every call brings the time of
+// the monotonic clock it is handed, so ticks that come late or merged lose
+// nothing. Reads no clock of its own. Standard library only.
 
 #include <chrono>
 
 namespace fd::stopwatch {
 
-// The digit cells, in the order a tick shows them.
-enum class Cell { Img_s_01, Img_se, Img_sd, Img_me, Img_md, Img_he };
+// A reading of a monotonic clock; only differences between readings count.
+using Instant = std::chrono::nanoseconds;
 
-class StopwatchView {
-public:
-    virtual ~StopwatchView() = default;
-    // The cell shows glyph d; showing the glyph it already shows must cost nothing.
-    virtual void ShowDigit(Cell cell, int d) = 0;
-    virtual void setTimerEnabled(bool enabled) = 0;
+inline constexpr std::chrono::milliseconds TickInterval{100}; // one tenth: how often the display is due
+
+// The time shown, as the display reads it.
+struct Time {
+    int hours = 0;   // 0..9
+    int minutes = 0; // 0..59
+    int seconds = 0; // 0..59
+    int tenths = 0;  // 0..9
+    friend bool operator==(const Time&, const Time&) = default;
 };
 
-// A monotonic clock; the stopwatch never reads one of its own.
-class Clock {
+class StopwatchDisplay {
 public:
-    virtual ~Clock() = default;
-    virtual std::chrono::nanoseconds now() const = 0;
+    virtual ~StopwatchDisplay() = default;
+    virtual void showTime(const Time& time) = 0;
+    // Whether the display should deliver ticks (every TickInterval).
+    virtual void setTicking(bool on) = 0;
 };
-
-inline constexpr std::chrono::nanoseconds Tenth = std::chrono::milliseconds(100);
 
 class Stopwatch {
 public:
-    Stopwatch(StopwatchView& view, const Clock& clock) : view_(view), clock_(clock) {}
+    explicit Stopwatch(StopwatchDisplay& display) : display_(display) {}
 
-    void zero();               // set the counters to 0; the cells show 0 already
-    void Timer1Timer();        // one tick of the display timer
-    void SpeedButton1Click();  // "старт"
-    void SpeedButton2Click();  // "пауза"
-    void Button3Click();       // "сброс"
-    void reset();              // the reset "сброс", "повторить" and the 10-hour limit share
+    // «старт». While running, a second start changes nothing: the current tenth runs on.
+    void start(Instant now);
+    // «пауза»: the time up to now is shown and kept; start goes on from it.
+    void pause(Instant now);
+    // «сброс», also run by the drill's repeat: stopped at zero.
+    void reset();
+    // The display's regular tick. Ignored while stopped (a tick queued before a pause).
+    void tick(Instant now);
 
     bool running() const { return running_; }
+    Time time() const;
 
-    int Tenths = 0;
-    int SecOnes = 0;
-    int SecTens = 0;
-    int MinOnes = 0;
-    int MinTens = 0;
-    int Hours = 0;
+    // The time after which the stopwatch starts again from zero, stopped.
+    static constexpr int Limit = 10 * 60 * 60 * 10; // tenths in ten hours
 
 private:
-    // One tenth with its carries; false when it crossed 9.59.59.9 and reset.
-    bool step();
-    void catchUp();
-    void showAll();
+    // Turns the running time since the last reading into tenths; the part of a
+    // tenth that is left over is kept, so nothing is lost and nothing runs ahead.
+    void catchUp(Instant now);
 
-    StopwatchView& view_;
-    const Clock& clock_;
+    StopwatchDisplay& display_;
     bool running_ = false;
-    std::chrono::nanoseconds mark_{};   // clock reading up to which running time is counted
-    std::chrono::nanoseconds credit_{}; // counted running time not yet shown, below one tenth
+    int tenths_ = 0;     // the time shown, in tenths
+    Instant mark_{};     // the clock reading up to which running time is counted
+    Instant credit_{};   // counted running time not yet shown, below one tenth
 };
 
 } // namespace fd::stopwatch

@@ -1,213 +1,200 @@
-// The drill's rules against a fake window that remembers what it was told.
+// The drill's rules against a fake view that remembers what it was told.
 #include "drill.h"
 
 #include <gtest/gtest.h>
 
-#include <map>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 namespace fd::drill {
 namespace {
 
-constexpr AnswerButton k1{1, 292}, k2{2, 332}, k3{3, 370}, k4{4, 408};
-constexpr AnswerButton kButtons[] = {k1, k2, k3, k4};
-constexpr int kHeights[] = {181, 220, 290, 227, 219, 197, 179, 233, 234, 219};
+// What a pupil could read off the view at any moment.
+struct Shown {
+    int task = 0;                  // the task whose picture is on show
+    Counts counts{0, -1, -1};      // as last shown; nothing shown yet
+    Verdict verdict = Verdict::NotDone;
+    std::optional<int> marked;     // the answer marked, if any
+    bool markedRight = false;
+    bool finished = false;
+    friend bool operator==(const Shown&, const Shown&) = default;
+};
+
+void PrintTo(const Shown& s, std::ostream* os)
+{
+    *os << "task " << s.task << ", counts " << s.counts.task << "/" << s.counts.right << "/" << s.counts.wrong
+        << ", verdict " << static_cast<int>(s.verdict) << ", marked " << (s.marked ? *s.marked : 0)
+        << (s.markedRight ? " right" : " wrong") << (s.finished ? ", finished" : "");
+}
 
 class FakeView : public DrillView {
 public:
-    std::map<Label, std::string> text;
-    std::map<Label, Rgb> colour;
-    bool barVisible = true; // visible at design; start-up must hide it
-    int barLeft = 294;
-    Rgb barColour = Green;
-    bool nextEnabled = true;
-    bool repeatEnabled = false;
-    std::vector<std::string> shownHolders;
-    int pictureHeight = 105;
-    int frameHeight = 337;
+    Shown now;
+    std::vector<int> tasksShown; // every showTask, in order
+    int finishedCalls = 0;
 
-    void setLabelText(Label l, std::string_view s) override { text[l] = std::string(s); }
-    void setLabelColor(Label l, Rgb c) override { colour[l] = c; }
-    void setIndicatorVisible(bool v) override { barVisible = v; }
-    bool indicatorVisible() const override { return barVisible; }
-    void setIndicatorLeft(int x) override { barLeft = x; }
-    void setIndicatorColor(Rgb c) override { barColour = c; }
-    Rgb indicatorColor() const override { return barColour; }
-    void setButtonEnabled(Button b, bool e) override { (b == Button::Btn_zd ? nextEnabled : repeatEnabled) = e; }
-    void showTaskPicture(const Task& t) override
+    void showTask(const Task& t) override
     {
-        shownHolders.emplace_back(t.holder);
-        // Stands in for the decoded picture's height.
-        pictureHeight = kHeights[std::stoi(std::string(t.holder.substr(5))) - 1];
+        now.task = t.number;
+        now.marked.reset(); // a new task comes with no answer marked
+        now.markedRight = false;
+        tasksShown.push_back(t.number);
     }
-    int taskPictureHeight() const override { return pictureHeight; }
-    void setFrameHeight(int h) override { frameHeight = h; }
+    void markAnswer(int n, bool right) override
+    {
+        now.marked = n;
+        now.markedRight = right;
+    }
+    void showVerdict(Verdict v) override { now.verdict = v; }
+    void showCounts(const Counts& c) override { now.counts = c; }
+    void showFinished(bool f) override
+    {
+        now.finished = f;
+        ++finishedCalls;
+    }
 };
 
-// A snapshot of everything a pupil can see.
-struct Shown {
-    std::string heading, task, right, wrong, verdict;
-    bool barVisible;
-    int barLeft;
-    Rgb barColour;
-    bool nextEnabled, repeatEnabled;
-    int frameHeight;
-    friend bool operator==(const Shown&, const Shown&) = default;
-};
+constexpr int Key[TaskCount] = {2, 1, 3, 4, 2, 2, 1, 3, 4, 2};
 
 class DrillTest : public ::testing::Test {
 protected:
     FakeView view;
     Drill drill{view};
-    int repeats = 0;
 
-    void SetUp() override
-    {
-        drill.onRepeat = [this] { ++repeats; };
-        drill.startUpCounters();
-        drill.startUpTask();
-    }
-    Shown shown()
-    {
-        return {view.text[Label::Lbl_zad], view.text[Label::Lbl_nz], view.text[Label::Lbl_np],
-                view.text[Label::Lbl_nn], view.text[Label::L_ver], view.barVisible, view.barLeft,
-                view.barColour, view.nextEnabled, view.repeatEnabled, view.frameHeight};
-    }
-    AnswerButton rightButton() const { return kButtons[taskAt(drill.TaskNo).Tag - 1]; }
-    AnswerButton wrongButton() const { return kButtons[taskAt(drill.TaskNo).Tag % 4]; }
+    void SetUp() override { drill.start(); }
+    int right() const { return drill.task().answer; }
+    int wrong() const { return drill.task().answer % AnswerCount + 1; }
     void solveAndGoOn()
     {
-        drill.kClick(rightButton());
-        drill.Btn_zdClick();
+        drill.answer(right());
+        drill.next();
     }
 };
 
-TEST_F(DrillTest, StartsAtTaskOneWithZeroCountersAndNoBar)
+TEST(TaskBank, AnswerKeyPicturesAndWordsInOrder)
 {
-    EXPECT_EQ(shown(), (Shown{"Задание  1", "1", "0", "0", "", false, 294, Green, true, false, 191}));
-    EXPECT_EQ(view.shownHolders, std::vector<std::string>{"Img_z1"});
-    EXPECT_EQ(drill.RightAnswer, 2);
-    EXPECT_EQ(drill.Solved, 0);
-}
-
-TEST(TaskBank, AnswerKeyAndPictureOrder)
-{
-    const int key[] = {2, 1, 3, 4, 2, 2, 1, 3, 4, 2};
     for (int n = 1; n <= TaskCount; ++n) {
-        EXPECT_EQ(taskAt(n).Tag, key[n - 1]) << "task " << n;
-        EXPECT_EQ(taskAt(n).holder, "Img_z" + std::to_string(n));
-        EXPECT_FALSE(taskAt(n).picture.empty()) << "task " << n;
+        SCOPED_TRACE("task " + std::to_string(n));
+        const Task& t = taskAt(n);
+        EXPECT_EQ(t.number, n);
+        EXPECT_EQ(t.answer, Key[n - 1]);
+        EXPECT_LE(t.answer, t.optionCount); // the right option is one the picture offers
+        EXPECT_EQ(t.picture, (n < 10 ? ":/img/task0" : ":/img/task") + std::to_string(n) + ".jpg");
+        for (int i = 0; i < AnswerCount; ++i)
+            EXPECT_EQ(t.options[static_cast<std::size_t>(i)].empty(), i >= t.optionCount) << "option " << i + 1;
     }
+    EXPECT_EQ(taskAt(3).pictureHeight, 290); // the tallest
+    EXPECT_EQ(taskAt(7).pictureHeight, 179); // the lowest
 }
 
-struct ClickCase {
+TEST_F(DrillTest, StartsAtTaskOneWithZeroCountsAndNothingMarked)
+{
+    EXPECT_EQ(view.now, (Shown{1, {1, 0, 0}, Verdict::None, {}, false, false}));
+    EXPECT_EQ(drill.taskNumber(), 1);
+    EXPECT_FALSE(drill.solved());
+    EXPECT_FALSE(drill.finished());
+}
+
+struct AnswerCase {
     const char* name;
-    int task;                            // solve the tasks before it first
-    std::vector<AnswerButton> clicks;
-    int right, wrong, barLeft;
-    Rgb barColour;
-    const char* verdict;
-    int solved;
+    int task;                 // the tasks before it are solved first
+    std::vector<int> answers; // given in this order
+    int right, wrong;         // counted on this task
+    int marked;
+    bool markedRight;
+    Verdict verdict;
 };
 
-class Answers : public DrillTest, public ::testing::WithParamInterface<ClickCase> {};
+class Answers : public DrillTest, public ::testing::WithParamInterface<AnswerCase> {};
 
-TEST_P(Answers, CountAndMarkEveryClick)
+TEST_P(Answers, CountAndMarkEveryAnswer)
 {
-    const ClickCase& c = GetParam();
-    while (drill.TaskNo < c.task)
+    const AnswerCase& c = GetParam();
+    while (drill.taskNumber() < c.task)
         solveAndGoOn();
-    const int rightBefore = drill.RightCount;
-    for (AnswerButton b : c.clicks)
-        drill.kClick(b);
-    EXPECT_EQ(view.text[Label::Lbl_np], std::to_string(rightBefore + c.right));
-    EXPECT_EQ(view.text[Label::Lbl_nn], std::to_string(c.wrong));
-    EXPECT_TRUE(view.barVisible);
-    EXPECT_EQ(view.barLeft, c.barLeft);
-    EXPECT_EQ(view.barColour, c.barColour);
-    EXPECT_EQ(view.text[Label::L_ver], c.verdict);
-    EXPECT_EQ(drill.Solved, c.solved);
-    EXPECT_EQ(drill.TaskNo, c.task);
+    const Counts before = drill.counts();
+    for (int n : c.answers)
+        drill.answer(n);
+    EXPECT_EQ(view.now.counts, (Counts{c.task, before.right + c.right, before.wrong + c.wrong}));
+    EXPECT_EQ(drill.counts(), view.now.counts);
+    EXPECT_EQ(view.now.marked, c.marked);
+    EXPECT_EQ(view.now.markedRight, c.markedRight);
+    EXPECT_EQ(view.now.verdict, c.verdict);
+    EXPECT_EQ(drill.solved(), c.markedRight);
+    EXPECT_EQ(drill.taskNumber(), c.task);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Drill, Answers,
-    ::testing::Values(
-        ClickCase{"wrong", 1, {k1}, 0, 1, 292, Red, "неверно", 0},
-        ClickCase{"sameWrongThrice", 1, {k4, k4, k4}, 0, 3, 408, Red, "неверно", 0},
-        ClickCase{"threeOnTwoOptionTask", 2, {k3}, 0, 1, 370, Red, "неверно", 0},
-        ClickCase{"fourOnTwoOptionTask", 7, {k4}, 0, 1, 408, Red, "неверно", 0},
-        ClickCase{"right", 3, {k3}, 1, 0, 370, Green, "", 1},
-        ClickCase{"rightAfterWrongEmptiesVerdict", 4, {k1, k2, k4}, 1, 2, 408, Green, "", 1},
-        ClickCase{"clicksAfterRightChangeNothing", 1, {k2, k1, k3, k2, k4}, 1, 0, 332, Green, "", 1}),
+    ::testing::Values(AnswerCase{"wrong", 1, {1}, 0, 1, 1, false, Verdict::Wrong},
+                      AnswerCase{"sameWrongThrice", 1, {4, 4, 4}, 0, 3, 4, false, Verdict::Wrong},
+                      AnswerCase{"threeOnTwoOptionTask", 2, {3}, 0, 1, 3, false, Verdict::Wrong},
+                      AnswerCase{"fourOnTwoOptionTask", 7, {4}, 0, 1, 4, false, Verdict::Wrong},
+                      AnswerCase{"right", 3, {3}, 1, 0, 3, true, Verdict::None},
+                      AnswerCase{"rightAfterWrongEmptiesVerdict", 4, {1, 2, 4}, 1, 2, 4, true, Verdict::None},
+                      AnswerCase{"answersAfterRightChangeNothing", 1, {2, 1, 3, 2, 4}, 1, 0, 2, true, Verdict::None}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DrillTest, NextBeforeRightAnswerIsRefusedAndChangesNothingElse)
 {
     for (bool afterWrong : {false, true}) {
-        SCOPED_TRACE(afterWrong ? "bar red" : "bar hidden");
+        SCOPED_TRACE(afterWrong ? "after a wrong answer" : "nothing answered");
         if (afterWrong)
-            drill.kClick(wrongButton());
-        Shown before = shown();
-        const auto pictures = view.shownHolders.size();
-        drill.Btn_zdClick();
-        before.verdict = "не выполнено ";
-        EXPECT_EQ(shown(), before);
-        EXPECT_EQ(view.colour[Label::L_ver], Red);
-        EXPECT_EQ(view.shownHolders.size(), pictures);
+            drill.answer(wrong());
+        Shown expected = view.now;
+        const auto tasksShown = view.tasksShown.size();
+        drill.next();
+        expected.verdict = Verdict::NotDone;
+        EXPECT_EQ(view.now, expected);
+        EXPECT_EQ(view.tasksShown.size(), tasksShown);
+        EXPECT_EQ(drill.taskNumber(), 1);
     }
-    drill.kClick(rightButton());
-    EXPECT_EQ(view.text[Label::L_ver], "");
+    drill.answer(right());
+    EXPECT_EQ(view.now.verdict, Verdict::None);
 }
 
 TEST_F(DrillTest, NextAfterRightAnswerShowsTheNextTask)
 {
-    drill.kClick(k2);
-    drill.Btn_zdClick();
-    EXPECT_EQ(shown(), (Shown{"Задание  2", "2", "1", "0", "", false, 332, Green, true, false, 230}));
-    EXPECT_EQ(drill.Solved, 0);
-    EXPECT_EQ(drill.RightAnswer, 1);
-}
-
-TEST_F(DrillTest, FrameFollowsEveryPicture)
-{
-    for (int n = 1; n <= TaskCount; ++n) {
-        EXPECT_EQ(view.frameHeight, kHeights[n - 1] + 10) << "task " << n;
-        if (n < TaskCount)
-            solveAndGoOn();
-    }
+    drill.answer(2);
+    drill.next();
+    EXPECT_EQ(view.now, (Shown{2, {2, 1, 0}, Verdict::None, {}, false, false}));
+    EXPECT_FALSE(drill.solved());
+    EXPECT_EQ(drill.task().answer, 1);
 }
 
 TEST_F(DrillTest, TenRightAtFirstTryFinishesTheDrill)
 {
-    for (int n = 1; n < TaskCount; ++n)
+    for (int n = 1; n < TaskCount; ++n) {
         solveAndGoOn();
-    drill.kClick(rightButton());
-    EXPECT_EQ(shown(), (Shown{"Задание  10", "10", "10", "0", "", true, 332, Green, false, true, 229}));
-    const auto pictures = view.shownHolders.size();
-    drill.Btn_zdClick(); // cannot be clicked on screen; must not pass task 10 even so
-    EXPECT_EQ(drill.TaskNo, 10);
-    EXPECT_EQ(view.shownHolders.size(), pictures);
-    EXPECT_EQ(repeats, 0);
+        EXPECT_FALSE(view.now.finished) << "task " << n;
+    }
+    drill.answer(right());
+    EXPECT_EQ(view.now, (Shown{10, {10, 10, 0}, Verdict::None, 2, true, true}));
+    EXPECT_TRUE(drill.finished());
+    EXPECT_EQ(view.tasksShown, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    drill.next(); // closed on screen; must not pass task 10 even so
+    EXPECT_EQ(drill.taskNumber(), 10);
+    EXPECT_EQ(view.tasksShown.size(), 10u);
+    EXPECT_EQ(view.now.verdict, Verdict::None);
 }
 
-TEST_F(DrillTest, RepeatStartsAgainWithZeroCounters)
+TEST_F(DrillTest, RepeatStartsAgainWithZeroCounts)
 {
     for (int n = 1; n < TaskCount; ++n) {
-        drill.kClick(wrongButton());
+        drill.answer(wrong());
         solveAndGoOn();
     }
-    drill.kClick(rightButton());
-    drill.Btn_2Click();
-    EXPECT_EQ(shown(), (Shown{"Задание  1", "1", "0", "0", "", false, 332, Green, true, false, 191}));
-    EXPECT_EQ(drill.Solved, 0);
-    EXPECT_EQ(drill.RightAnswer, 2);
-    EXPECT_EQ(repeats, 1);
-    EXPECT_EQ(view.shownHolders.back(), "Img_z1");
-    drill.kClick(k1);
-    EXPECT_EQ(view.text[Label::Lbl_nn], "1");
-    EXPECT_EQ(view.text[Label::L_ver], "неверно");
+    drill.answer(right());
+    drill.repeat();
+    EXPECT_EQ(view.now, (Shown{1, {1, 0, 0}, Verdict::None, {}, false, false}));
+    EXPECT_FALSE(drill.solved());
+    EXPECT_FALSE(drill.finished());
+    EXPECT_EQ(view.tasksShown.back(), 1);
+    drill.answer(1);
+    EXPECT_EQ(view.now.counts, (Counts{1, 0, 1}));
+    EXPECT_EQ(view.now.verdict, Verdict::Wrong);
 }
 
 } // namespace

@@ -12,7 +12,7 @@ private slots:
     void captionAndCloseBoxStayOnScreen()
     {
         fd::test::ManualClock clock;
-        fd::app::TForm1 form(&clock);
+        fd::app::LessonWindow form(clock.clock());
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         const QRect area = form.screen()->availableGeometry();

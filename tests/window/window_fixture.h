@@ -1,23 +1,53 @@
 #pragma once
-// Helpers shared by the window tests: a window on a fake clock and pixel reads.
+// Helpers shared by the window tests: a window on a hand-moved clock, its
+// controls looked up by their object names, and pixel reads.
 
-#include "Unit1.h"
-#include "controls.h"
+#include "drill_panel.h"
+#include "lesson_window.h"
+#include "look.h"
+#include "picture_box.h"
+#include "pictures.h"
+#include "stopwatch_panel.h"
 
 #include <QApplication>
 #include <QColor>
 #include <QImage>
 #include <QLabel>
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
+
+#include <chrono>
 
 namespace fd::test {
 
-class ManualClock : public stopwatch::Clock {
+// A monotonic clock the test moves by hand; far from zero, so nothing may assume a zero epoch.
+class ManualClock {
 public:
     std::chrono::nanoseconds t = std::chrono::hours(100);
-    std::chrono::nanoseconds now() const override { return t; }
+    app::Clock clock()
+    {
+        return [this] { return t; };
+    }
 };
+
+// A control of the window by its object name; a missing one fails the test that asked.
+template <class T = QWidget>
+T* control(const QWidget& window, const char* name)
+{
+    T* found = window.findChild<T*>(QString::fromLatin1(name));
+    if (!found)
+        qWarning("no control %s of the expected kind", name);
+    return found;
+}
+
+inline QTimer* ticker(const QWidget& window) { return control<QTimer>(window, "Timer1"); }
+inline app::StopwatchPanel* stopwatchPanel(const QWidget& window)
+{
+    return control<app::StopwatchPanel>(window, "GroupBox1");
+}
+
+// Glyph d as the program loads it.
+inline QImage glyph(int d) { return app::loadPicture(assets::DigitPictures[static_cast<std::size_t>(d)]); }
 
 // The window as a pupil sees it: every child painted, in window coordinates.
 inline QImage grabWindow(QWidget& w) { return w.grab().toImage().convertToFormat(QImage::Format_RGB32); }

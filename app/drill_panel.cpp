@@ -1,0 +1,242 @@
+#include "drill_panel.h"
+
+#include "control_names.h"
+#include "look.h"
+#include "picture_box.h"
+#include "screen_reader.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QShortcut>
+
+namespace fd::app {
+namespace {
+
+// Within the answer box. The mark sits 7 px above its button and is one pixel narrower.
+constexpr int AnswerLefts[drill::AnswerCount] = {292, 332, 370, 408};
+constexpr int AnswerTop = 20;
+constexpr int AnswerSide = 28;
+constexpr QRect MarkDesign{294, 13, AnswerSide - 1, 5};
+
+// The picture sits in its frame with this margin on every side.
+constexpr int FrameMargin = 5;
+constexpr QRect FrameDesign{16, 40, 740, 337};
+
+const QString HeadingWord = QStringLiteral("Задание  "); // two spaces before the number
+const QString TaskBoxTitle = QStringLiteral("задания");
+const QString RightBoxTitle = QStringLiteral("выполнено");
+const QString WrongBoxTitle = QStringLiteral("ошибки");
+const QString WrongText = QStringLiteral("неверно");
+const QString NotDoneText = QStringLiteral("не выполнено "); // with its trailing space
+
+QPushButton* makeButton(QWidget* parent, const QString& caption, QRect geometry, const QFont& font, Control name)
+{
+    auto* button = new QPushButton(caption, parent);
+    nameAs(button, name);
+    button->setGeometry(geometry);
+    button->setFont(font);
+    button->setAutoDefault(false);
+    return button;
+}
+
+void setTextColour(QLabel* label, QColor colour)
+{
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, colour);
+    label->setPalette(p);
+}
+
+} // namespace
+
+DrillPanel::DrillPanel(QWidget* window) : QWidget(window), drill_(*this)
+{
+    setGeometry(window->rect());
+    createTaskArea();
+    createCounters();
+    createAnswerBox();
+    createKeys();
+    describeForScreenReaders();
+    drill_.start();
+    answerButton(1)->setFocus();
+}
+
+// In creation order: a later widget lies above an earlier one.
+void DrillPanel::createTaskArea()
+{
+    heading_ = lessonLabel(this, QStringLiteral("Задание 1"), lessonFont(Face::Unicode, 24), {624, 10});
+    nameAs(heading_, Control::Heading);
+
+    taskFrame_ = new Shape(this, Shape::Kind::Rectangle, colour::FrameLine, colour::White);
+    nameAs(taskFrame_, Control::TaskFrame);
+    taskFrame_->setGeometry(FrameDesign);
+
+    taskPicture_ = new PictureBox(this);
+    nameAs(taskPicture_, Control::TaskPicture);
+    taskPicture_->setAttribute(Qt::WA_OpaquePaintEvent); // a picture or its placeholder covers it all
+    taskPicture_->move(FrameDesign.topLeft() + QPoint(FrameMargin, FrameMargin));
+}
+
+void DrillPanel::createCounters()
+{
+    const QFont digits = lessonFont(Face::Unicode, 32);
+    auto counter = [&](const QString& title, int top, Control box, Control label) {
+        auto* group = new LessonBox(title, this);
+        nameAs(group, box);
+        group->setGeometry(760, top, 231, 73);
+        QLabel* value = lessonLabel(group, QStringLiteral("0"), digits, {104, 24});
+        nameAs(value, label);
+        return value;
+    };
+    // The boxes overlap by a pixel row; the later one is drawn on top.
+    taskCounter_ = counter(TaskBoxTitle, 30, Control::TaskBox, Control::TaskCounter);
+    wrongCounter_ = counter(WrongBoxTitle, 174, Control::WrongBox, Control::WrongCounter);
+    rightCounter_ = counter(RightBoxTitle, 102, Control::RightBox, Control::RightCounter);
+}
+
+void DrillPanel::createAnswerBox()
+{
+    const QFont unicode24 = lessonFont(Face::Unicode, 24);
+    const QFont sans16 = lessonFont(Face::Sans, 16);
+
+    auto* box = new LessonBox(QStringLiteral("выбор ответа"), this);
+    nameAs(box, Control::AnswerBox);
+    box->setGeometry(16, 398, 740, 129);
+
+    verdict_ = lessonLabel(box, QString(), unicode24, {288, 58});
+    nameAs(verdict_, Control::Verdict);
+    setTextColour(verdict_, colour::Wrong);
+
+    auto makeAnswer = [&](int n) {
+        QPushButton* b = makeButton(box, QString::number(n), {AnswerLefts[n - 1], AnswerTop, AnswerSide, AnswerSide},
+                                    unicode24, answerControl(n));
+        connect(b, &QPushButton::clicked, this, [this, n] { answer(n); });
+        answerButtons_[static_cast<std::size_t>(n - 1)] = b;
+    };
+    makeAnswer(2);
+    makeAnswer(3);
+    makeAnswer(4);
+    nextButton_ = makeButton(box, QStringLiteral("далее"), {606, 20, 118, 26}, sans16, Control::Next);
+    connect(nextButton_, &QPushButton::clicked, this, &DrillPanel::next);
+    answerMark_ = new AnswerMark(box);
+    nameAs(answerMark_, Control::AnswerMark);
+    answerMark_->setGeometry(MarkDesign);
+    makeAnswer(1);
+    repeatButton_ = makeButton(box, QStringLiteral("повторить"), {606, 55, 118, 25}, sans16, Control::Repeat);
+    repeatButton_->setEnabled(false);
+    connect(repeatButton_, &QPushButton::clicked, this, &DrillPanel::repeat);
+    closeButton_ = makeButton(box, QStringLiteral("закрыть"), {606, 95, 118, 25}, sans16, Control::Close);
+    closeButton_->setFocusPolicy(Qt::ClickFocus); // not a tab stop
+    connect(closeButton_, &QPushButton::clicked, this, &DrillPanel::closeRequested);
+
+    setTabOrder(answerButton(1), answerButton(2));
+    setTabOrder(answerButton(2), answerButton(3));
+    setTabOrder(answerButton(3), answerButton(4));
+    setTabOrder(answerButton(4), nextButton_);
+    setTabOrder(nextButton_, repeatButton_);
+}
+
+// Keys do what a click does, through the very same click.
+void DrillPanel::createKeys()
+{
+    const Qt::Key digits[drill::AnswerCount] = {Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_4};
+    // Keypad keys find these too: Qt retries a keypad key without its keypad modifier.
+    for (int n = 1; n <= drill::AnswerCount; ++n)
+        connect(new QShortcut(QKeySequence(digits[n - 1]), this), &QShortcut::activated, answerButton(n),
+                &QPushButton::click);
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter})
+        connect(new QShortcut(QKeySequence(key), this), &QShortcut::activated, this, [this] {
+            if (nextButton_->isEnabled())
+                nextButton_->click();
+            else if (repeatButton_->isEnabled())
+                repeatButton_->click();
+        });
+}
+
+void DrillPanel::describeForScreenReaders()
+{
+    for (int n = 1; n <= drill::AnswerCount; ++n)
+        answerButton(n)->setAccessibleName(spoken::answer(n));
+    verdict_->setAccessibleDescription(spoken::VerdictDescription);
+    verdict_->setAccessibleName(spoken::verdict(QString()));
+    answerMark_->setAccessibleName(spoken::AnswerMark);
+    // The counters' names follow their values (showCounts); start from what they show.
+    taskCounter_->setAccessibleName(spoken::counter(TaskBoxTitle, 0));
+    rightCounter_->setAccessibleName(spoken::counter(RightBoxTitle, 0));
+    wrongCounter_->setAccessibleName(spoken::counter(WrongBoxTitle, 0));
+}
+
+QPushButton* DrillPanel::answerButton(int n) const { return answerButtons_[static_cast<std::size_t>(n - 1)]; }
+
+void DrillPanel::answer(int n) { drill_.answer(n); }
+void DrillPanel::next() { drill_.next(); }
+
+void DrillPanel::repeat()
+{
+    drill_.repeat();
+    emit repeated();
+}
+
+void DrillPanel::showTask(const drill::Task& task)
+{
+    heading_->setText(HeadingWord + QString::number(task.number));
+    heading_->adjustSize();
+    // Loaded when shown, so only the task on show costs memory.
+    taskPicture_->setPlaceholder(QStringLiteral("Рисунок задания не удалось показать."),
+                                 QSize(drill::PictureWidth, task.pictureHeight));
+    taskPicture_->setPicture(loadPicture(task.picture));
+    taskPicture_->setAccessibleName(spoken::question(task));
+    taskPicture_->setAccessibleDescription(spoken::options(task));
+    taskFrame_->resize(taskFrame_->width(), taskPicture_->height() + 2 * FrameMargin);
+    answerMark_->hide();
+}
+
+void DrillPanel::markAnswer(int n, bool right)
+{
+    answerMark_->show();
+    answerMark_->move(answerButton(n)->x(), answerMark_->y());
+    answerMark_->setColour(right ? colour::Right : colour::Wrong);
+}
+
+void DrillPanel::showVerdict(drill::Verdict verdict)
+{
+    const QString text = verdict == drill::Verdict::Wrong     ? WrongText
+                         : verdict == drill::Verdict::NotDone ? NotDoneText
+                                                              : QString();
+    verdict_->setText(text);
+    verdict_->adjustSize();
+    if (const QString name = spoken::verdict(text); verdict_->accessibleName() != name)
+        verdict_->setAccessibleName(name);
+    else if (!text.isEmpty())
+        announce(verdict_); // a second «неверно» is news too
+}
+
+void DrillPanel::setCounter(QLabel* counter, const QString& box, int value)
+{
+    const QString text = QString::number(value);
+    if (counter->text() == text)
+        return;
+    counter->setText(text);
+    counter->adjustSize();
+    counter->setAccessibleName(spoken::counter(box, value));
+}
+
+void DrillPanel::showCounts(const drill::Counts& counts)
+{
+    setCounter(taskCounter_, TaskBoxTitle, counts.task);
+    setCounter(rightCounter_, RightBoxTitle, counts.right);
+    setCounter(wrongCounter_, WrongBoxTitle, counts.wrong);
+}
+
+void DrillPanel::showFinished(bool finished)
+{
+    // Closing one before opening the other, so focus never passes through both.
+    if (finished) {
+        nextButton_->setEnabled(false);
+        repeatButton_->setEnabled(true);
+    } else {
+        repeatButton_->setEnabled(false);
+        nextButton_->setEnabled(true);
+    }
+}
+
+} // namespace fd::app

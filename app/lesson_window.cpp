@@ -1,0 +1,88 @@
+#include "lesson_window.h"
+
+#include "control_names.h"
+#include "drill_panel.h"
+#include "look.h"
+#include "picture_box.h"
+#include "screen_reader.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QWindow>
+
+#include <algorithm>
+
+namespace fd::app {
+
+LessonWindow::LessonWindow(Clock clock, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::WindowStaysOnTopHint)
+{
+    nameAs(this, Control::Window);
+    setWindowTitle(QStringLiteral("ОБЫКНОВЕННЫЕ ДРОБИ"));
+    setFixedSize(1004, 542);
+    paintWhite(this);
+    installScreenReaderSupport();
+
+    // In creation order: a later widget lies above an earlier one.
+    nameAs(lessonLabel(this, QStringLiteral("Правильные и неправильные дроби"), lessonFont(Face::Unicode, 24),
+                       {18, 10}),
+           Control::Topic);
+
+    auto* owl = new PictureBox(this);
+    nameAs(owl, Control::Owl);
+    markDecorative(owl);
+    owl->setPlaceholder(QStringLiteral("?"), QSize(assets::OwlSize.width, assets::OwlSize.height));
+    owl->move(912, 256);
+    owl->setPicture(loadPicture(assets::OwlPicture));
+
+    drillPanel_ = new DrillPanel(this);
+    stopwatchPanel_ = new StopwatchPanel(this, std::move(clock));
+    connect(drillPanel_, &DrillPanel::repeated, stopwatchPanel_, &StopwatchPanel::reset);
+    connect(drillPanel_, &DrillPanel::closeRequested, this, &QWidget::close);
+
+    placeOnScreen();
+}
+
+void LessonWindow::placeOnScreen()
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const QSize outer = size().grownBy(frame);
+    int x = area.x() + (area.width() - outer.width()) / 2;
+    int y = area.y() + (area.height() - outer.height()) / 2;
+    // Too wide: keep the right end with the close box on screen. Too high: keep the caption bar.
+    if (outer.width() > area.width())
+        x = area.x() + area.width() - outer.width();
+    y = std::max(y, area.y());
+    move(x, y);
+}
+
+void LessonWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!placed_) {
+        placed_ = true;
+        placeOnScreen();
+    }
+}
+
+bool LessonWindow::event(QEvent* event)
+{
+    const bool handled = QWidget::event(event);
+    // The window manager's frame is known only once the window is mapped: place again with it.
+    if (placed_ && event->type() == QEvent::Move && windowHandle()) {
+        const QMargins frame = windowHandle()->frameMargins();
+        if (frame != frameSeen_) {
+            frameSeen_ = frame;
+            placeOnScreen();
+        }
+    }
+    return handled;
+}
+
+} // namespace fd::app

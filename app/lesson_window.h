@@ -1,0 +1,39 @@
+#pragma once
+// The one window of the program, «ОБЫКНОВЕННЫЕ ДРОБИ»: a fixed, always-on-top
+// frame with a close box only, centred on the screen, holding the topic line,
+// the owl, the drill panel and the stopwatch panel.
+
+#include "stopwatch_panel.h"
+
+#include <QMargins>
+#include <QWidget>
+
+namespace fd::app {
+
+class DrillPanel;
+
+class LessonWindow : public QWidget {
+    Q_OBJECT
+public:
+    // The clock paces the stopwatch; tests pass their own.
+    explicit LessonWindow(Clock clock = steadyNow, QWidget* parent = nullptr);
+
+    // Centred on the primary screen's available area; where it does not fit,
+    // its caption bar and the lesson's left part stay on screen.
+    void placeOnScreen();
+
+    const DrillPanel& drillPanel() const { return *drillPanel_; }
+    const StopwatchPanel& stopwatchPanel() const { return *stopwatchPanel_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    DrillPanel* drillPanel_ = nullptr;
+    StopwatchPanel* stopwatchPanel_ = nullptr;
+    bool placed_ = false;
+    QMargins frameSeen_;
+};
+
+} // namespace fd::app

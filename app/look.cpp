@@ -1,0 +1,165 @@
+#include "look.h"
+
+#include "screen_reader.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QPainter>
+#include <QStyleFactory>
+
+#include <algorithm>
+#include <array>
+
+namespace fd::app {
+namespace {
+
+// Each face as the lesson names it first, then its stand-ins in order of likeness.
+const std::array<QStringList, 3>& faceFamilies()
+{
+    static const std::array<QStringList, 3> families{{
+        {QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
+         QStringLiteral("DejaVu Sans")},
+        {QStringLiteral("Arial Unicode MS"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
+         QStringLiteral("DejaVu Sans")},
+        {QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"), QStringLiteral("DejaVu Serif")},
+    }};
+    return families;
+}
+
+} // namespace
+
+QFont lessonFont(Face face, int pixelHeight)
+{
+    const auto index = static_cast<std::size_t>(face);
+    const QStringList& wanted = faceFamilies()[index];
+    // The first installed face of each list, looked up once: asking the font
+    // system for a missing face costs a fallback search every time.
+    static const std::array<QString, 3> found = [] {
+        const QStringList installed = QFontDatabase::families();
+        std::array<QString, 3> first;
+        for (std::size_t i = 0; i < first.size(); ++i)
+            for (const QString& family : faceFamilies()[i])
+                if (installed.contains(family, Qt::CaseInsensitive)) {
+                    first[i] = family;
+                    break;
+                }
+        return first;
+    }();
+
+    QFont font;
+    font.setStyleHint(face == Face::Serif ? QFont::Serif : QFont::SansSerif);
+    if (!found[index].isEmpty()) {
+        font.setFamilies({found[index]});
+        // Every face listed has Cyrillic and digits: nothing to borrow from other fonts.
+        font.setStyleStrategy(QFont::NoFontMerging);
+    } else {
+        // None installed: let the font system pick and borrow glyphs, so text still shows.
+        font.setFamilies(wanted);
+    }
+    font.setPixelSize(pixelHeight);
+    return font;
+}
+
+void prepareApplication(QApplication& app)
+{
+    // One look on every desktop, so the layout measured here is the layout shown there.
+    if (QStyle* style = QStyleFactory::create(QStringLiteral("Fusion")))
+        app.setStyle(style);
+    app.setFont(lessonFont(Face::Sans, 11));
+    installScreenReaderSupport();
+}
+
+void paintWhite(QWidget* widget)
+{
+    widget->setAutoFillBackground(true);
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, colour::White);
+    widget->setPalette(palette);
+}
+
+QLabel* lessonLabel(QWidget* parent, const QString& text, const QFont& font, QPoint at, bool decorative)
+{
+    auto* label = new QLabel(parent);
+    if (decorative)
+        markDecorative(label);
+    label->setText(text);
+    label->setTextFormat(Qt::PlainText); // keeps the heading's two spaces as they are
+    label->setFont(font);
+    label->setContentsMargins(0, 0, 0, 0);
+    label->move(at);
+    label->adjustSize();
+    return label;
+}
+
+Shape::Shape(QWidget* parent, Kind kind, QColor outline, QColor fill)
+    : QWidget(parent), kind_(kind), outline_(outline), fill_(fill)
+{
+}
+
+void Shape::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setPen(outline_);
+    p.setBrush(fill_);
+    const QRect r = rect().adjusted(0, 0, -1, -1);
+    if (kind_ == Kind::Rectangle) {
+        p.drawRect(r);
+    } else {
+        p.setRenderHint(QPainter::Antialiasing);
+        // The rounding a classic rounded-rectangle shape uses: a quarter of the shorter side.
+        const qreal radius = std::min(width(), height()) / 4.0;
+        p.drawRoundedRect(QRectF(r).adjusted(0.5, 0.5, 0.5, 0.5), radius, radius);
+    }
+}
+
+AnswerMark::AnswerMark(QWidget* parent) : QWidget(parent) {}
+
+void AnswerMark::setColour(QColor colour)
+{
+    if (colour == colour_)
+        return;
+    colour_ = colour;
+    update();
+}
+
+void AnswerMark::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), colour_);
+    p.setPen(QColor(0, 0, 0));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+LessonBox::LessonBox(const QString& title, QWidget* parent) : QGroupBox(parent)
+{
+    // Font before title, so the caption is never measured in a face nothing shows.
+    setFont(lessonFont(Face::Sans, 16));
+    setTitle(title);
+    paintWhite(this);
+}
+
+void LessonBox::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), palette().color(QPalette::Window));
+    const QFontMetrics m(font());
+    const int line = m.height() / 2;
+    // Straight lines with cut corners: the look of a rounded frame at a fraction of a path's cost.
+    const QRect r(0, line, width(), height() - line);
+    p.setPen(QColor(190, 196, 202));
+    p.drawLine(r.left() + 2, r.top(), r.right() - 2, r.top());
+    p.drawLine(r.left() + 2, r.bottom(), r.right() - 2, r.bottom());
+    p.drawLine(r.left(), r.top() + 2, r.left(), r.bottom() - 2);
+    p.drawLine(r.right(), r.top() + 2, r.right(), r.bottom() - 2);
+    p.drawPoint(r.left() + 1, r.top() + 1);
+    p.drawPoint(r.right() - 1, r.top() + 1);
+    p.drawPoint(r.left() + 1, r.bottom() - 1);
+    p.drawPoint(r.right() - 1, r.bottom() - 1);
+    const QRect caption(8, 0, m.horizontalAdvance(title()) + 4, m.height());
+    p.fillRect(caption, palette().color(QPalette::Window));
+    p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+    p.drawText(caption.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, title());
+}
+
+} // namespace fd::app

@@ -1,0 +1,40 @@
+#pragma once
+// The built-in pictures on screen: loading them from the resource, and the
+// widget that shows one.
+
+#include <QImage>
+#include <QString>
+#include <QWidget>
+
+#include <string_view>
+
+namespace fd::app {
+
+// The picture at a resource path, or a null image after one line on standard
+// error naming it (a missing image plugin, say): the lesson goes on without it.
+QImage loadPicture(std::string_view resource);
+
+// Shows a picture and, with auto-size, takes its size. Pixels with alpha 0 let
+// the parent show through. Without a picture it shows its placeholder text in
+// a red-lined box of the placeholder size, never nothing.
+class PictureBox : public QWidget {
+    Q_OBJECT
+public:
+    explicit PictureBox(QWidget* parent);
+
+    // Shows its own copy of the picture (copies of one QImage share pixels);
+    // the same picture again repaints nothing.
+    void setPicture(const QImage& picture);
+    const QImage& picture() const { return picture_; }
+    void setPlaceholder(const QString& text, QSize size);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    QImage picture_;
+    QString placeholder_;
+    QSize placeholderSize_;
+};
+
+} // namespace fd::app

@@ -1,0 +1,160 @@
+#include "stopwatch_panel.h"
+
+#include "control_names.h"
+#include "screen_reader.h"
+
+#include <QLabel>
+#include <QTimer>
+#include <QToolButton>
+
+namespace fd::app {
+namespace {
+
+const QSize DigitSize(assets::DigitSize.width, assets::DigitSize.height);
+constexpr int DigitTop = 42;
+
+QToolButton* makeButton(QWidget* parent, const QString& caption, int left, Control name)
+{
+    auto* button = new QToolButton(parent);
+    nameAs(button, name);
+    button->setText(caption);
+    button->setGeometry(left, 94, 65, 25);
+    button->setFont(lessonFont(Face::Sans, 16));
+    button->setFocusPolicy(Qt::NoFocus); // the keys stay the drill's
+    return button;
+}
+
+} // namespace
+
+stopwatch::Instant steadyNow() { return std::chrono::steady_clock::now().time_since_epoch(); }
+
+DigitCell::DigitCell(QWidget* parent) : PictureBox(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent); // glyphs cover their cell: nothing beneath to repaint
+    setPlaceholder(QStringLiteral("?"), DigitSize);
+    markDecorative(this); // the time is spoken whole, by the display behind the cells
+}
+
+void DigitCell::showDigit(int d, const QImage& glyph)
+{
+    if (d == digit_)
+        return;
+    digit_ = d;
+    setPicture(glyph);
+}
+
+StopwatchPanel::StopwatchPanel(QWidget* parent, Clock clock)
+    : LessonBox(QStringLiteral("секундомер"), parent), clock_(std::move(clock)), stopwatch_(*this)
+{
+    nameAs(this, Control::StopwatchBox);
+    setGeometry(760, 398, 231, 129);
+    createDisplay();
+    createButtons();
+
+    ticker_ = new QTimer(this);
+    nameAs(ticker_, Control::Ticker);
+    ticker_->setInterval(stopwatch::TickInterval);
+    ticker_->setTimerType(Qt::PreciseTimer);
+    connect(ticker_, &QTimer::timeout, this, &StopwatchPanel::tick);
+}
+
+// In creation order: a later widget lies above an earlier one.
+void StopwatchPanel::createDisplay()
+{
+    timeDisplay_ = new Shape(this, Shape::Kind::RoundRect, colour::DisplayLine, palette().color(QPalette::Button));
+    nameAs(timeDisplay_, Control::TimeDisplay);
+    timeDisplay_->setGeometry(8, 22, 215, 70);
+    markTimeDisplay(timeDisplay_);
+
+    const QFont sans16 = lessonFont(Face::Sans, 16);
+    const QFont serif61 = lessonFont(Face::Serif, 61);
+    auto caption = [&](const QString& text, int left, Control name) {
+        nameAs(lessonLabel(this, text, sans16, {left, 20}), name);
+    };
+    auto dot = [&](QPoint at, Control name) {
+        QLabel* l = lessonLabel(this, QStringLiteral("."), serif61, at, true);
+        nameAs(l, name);
+        l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        l->resize(15, 69);
+    };
+    const QImage& zero = glyph(0);
+    auto cell = [&](Place place, int left, Control name) {
+        auto* c = new DigitCell(this);
+        nameAs(c, name);
+        c->move(left, DigitTop);
+        c->setPicture(zero);
+        cells_[place] = c;
+    };
+    caption(QStringLiteral("час"), 16, Control::HoursCaption);
+    caption(QStringLiteral("мин"), 68, Control::MinutesCaption);
+    caption(QStringLiteral("сек"), 134, Control::SecondsCaption);
+    cell(Hours, 16, Control::HoursDigit);
+    dot({40, 34}, Control::HoursDot); // 8 px lower than the other two
+    cell(Tenths, 185, Control::TenthsDigit);
+    dot({170, 26}, Control::SecondsDot);
+    cell(SecondsTens, 120, Control::SecondsTensDigit);
+    cell(SecondsOnes, 146, Control::SecondsOnesDigit);
+    dot({105, 26}, Control::MinutesDot);
+    cell(MinutesTens, 55, Control::MinutesTensDigit);
+    cell(MinutesOnes, 81, Control::MinutesOnesDigit);
+}
+
+void StopwatchPanel::createButtons()
+{
+    connect(makeButton(this, QStringLiteral("старт"), 8, Control::Start), &QToolButton::clicked, this,
+            &StopwatchPanel::start);
+    connect(makeButton(this, QStringLiteral("пауза"), 83, Control::Pause), &QToolButton::clicked, this,
+            &StopwatchPanel::pause);
+    connect(makeButton(this, QStringLiteral("сброс"), 158, Control::Reset), &QToolButton::clicked, this,
+            &StopwatchPanel::reset);
+}
+
+const QImage& StopwatchPanel::glyph(int d)
+{
+    // Loaded when first shown: a stopwatch nobody starts needs only the 0.
+    const auto i = static_cast<std::size_t>(d);
+    if (!glyphLoaded_[i]) {
+        glyphLoaded_[i] = true;
+        glyphs_[i] = loadPicture(assets::DigitPictures[i]);
+    }
+    return glyphs_[i];
+}
+
+QString StopwatchPanel::spokenTime() const { return spoken::time(stopwatch_.time()); }
+
+void StopwatchPanel::start()
+{
+    stopwatch_.start(clock_());
+    announce(timeDisplay_);
+}
+
+void StopwatchPanel::pause()
+{
+    stopwatch_.pause(clock_());
+    announce(timeDisplay_);
+}
+
+void StopwatchPanel::reset()
+{
+    stopwatch_.reset();
+    announce(timeDisplay_);
+}
+
+void StopwatchPanel::tick() { stopwatch_.tick(clock_()); }
+
+void StopwatchPanel::showTime(const stopwatch::Time& t)
+{
+    const int digits[PlaceCount] = {t.tenths, t.seconds % 10, t.seconds / 10, t.minutes % 10, t.minutes / 10, t.hours};
+    for (int place = 0; place < PlaceCount; ++place)
+        cells_[static_cast<std::size_t>(place)]->showDigit(digits[place], glyph(digits[place]));
+}
+
+void StopwatchPanel::setTicking(bool on)
+{
+    if (on && !ticker_->isActive())
+        ticker_->start(); // a running period is not restarted
+    else if (!on)
+        ticker_->stop();
+}
+
+} // namespace fd::app

@@ -1,0 +1,70 @@
+#pragma once
+// The stopwatch on screen, the box «секундомер»: six seven-segment digit cells
+// with their captions and dots, «старт», «пауза», «сброс», and the timer whose
+// ticks bring the display up to the time of the clock it is given.
+
+#include "look.h"
+#include "picture_box.h"
+#include "pictures.h"
+#include "stopwatch.h"
+
+#include <array>
+#include <functional>
+
+class QTimer;
+class QToolButton;
+
+namespace fd::app {
+
+// A monotonic clock reading; the program's is std::chrono::steady_clock, tests bring their own.
+using Clock = std::function<stopwatch::Instant()>;
+stopwatch::Instant steadyNow();
+
+// One digit of the display. Showing the digit it already shows touches nothing.
+class DigitCell : public PictureBox {
+    Q_OBJECT
+public:
+    explicit DigitCell(QWidget* parent);
+    void showDigit(int d, const QImage& glyph);
+    int digit() const { return digit_; }
+
+private:
+    int digit_ = 0;
+};
+
+class StopwatchPanel : public LessonBox, private stopwatch::StopwatchDisplay {
+    Q_OBJECT
+public:
+    StopwatchPanel(QWidget* parent, Clock clock);
+
+    const stopwatch::Stopwatch& stopwatch() const { return stopwatch_; }
+    // The time as one phrase, «0 ч 01 мин 23,4 с», read when a screen reader asks.
+    QString spokenTime() const;
+
+public slots:
+    void start();
+    void pause();
+    void reset();
+    // What the timer runs every tick interval.
+    void tick();
+
+private:
+    void createDisplay();
+    void createButtons();
+    const QImage& glyph(int d);
+
+    // stopwatch::StopwatchDisplay
+    void showTime(const stopwatch::Time& time) override;
+    void setTicking(bool on) override;
+
+    enum Place { Tenths, SecondsOnes, SecondsTens, MinutesOnes, MinutesTens, Hours, PlaceCount };
+    Clock clock_;
+    Shape* timeDisplay_ = nullptr;
+    std::array<DigitCell*, PlaceCount> cells_{};
+    std::array<QImage, assets::DigitCount> glyphs_;
+    std::array<bool, assets::DigitCount> glyphLoaded_{};
+    QTimer* ticker_ = nullptr;
+    stopwatch::Stopwatch stopwatch_;
+};
+
+} // namespace fd::app
