@@ -1,49 +1,57 @@
-// Decoding time of each built-in picture, as the program decodes them:
-// task pages when shown, the owl and the ten digit glyphs at start-up.
-#include "embedded.h"
-#include "picture.h"
+// Loading time of each built-in picture, as the program loads them: from the Qt
+// resource through QImage (Qt's JPEG and GIF plugins); task pages when shown,
+// the owl and the ten digits at start-up.
+#include "pictures.h"
+#include "task_bank.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QString>
 
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <string_view>
 
 namespace {
 
-using Decoder = fd::assets::DecodeResult (*)(std::span<const std::uint8_t>);
-
-void decode(benchmark::State& state, Decoder decoder, std::span<const std::uint8_t> bytes)
+void load(benchmark::State& state, QString path)
 {
     for (auto _ : state) {
-        fd::assets::DecodeResult r = decoder(bytes);
-        if (!r.ok()) {
-            state.SkipWithError(r.error.c_str());
+        QImage image(path);
+        if (image.isNull()) {
+            state.SkipWithError(("cannot load " + path.toStdString()).c_str());
             break;
         }
-        benchmark::DoNotOptimize(r.picture.pixels.data());
+        benchmark::DoNotOptimize(image.constBits());
     }
-    const fd::assets::DecodeResult r = decoder(bytes);
-    state.counters["width"] = r.picture.width;
-    state.counters["height"] = r.picture.height;
-    state.counters["bytes"] = double(bytes.size());
-    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(bytes.size()));
+    const QImage image(path);
+    state.counters["width"] = image.width();
+    state.counters["height"] = image.height();
 }
 
-const bool registered = [] {
-    for (int n = 1; n <= fd::assets::kTaskPictureCount; ++n) {
-        const std::string name = (n < 10 ? "task0" : "task") + std::to_string(n) + ".jpg";
-        benchmark::RegisterBenchmark(name.c_str(), decode, &fd::assets::decodeJpeg, fd::assets::taskPictureBytes(n))
-            ->Unit(benchmark::kMicrosecond);
-    }
-    benchmark::RegisterBenchmark("mascot.gif", decode, &fd::assets::decodeGif, fd::assets::mascotBytes())
+void add(std::string_view path)
+{
+    const std::string name(path.substr(path.find_last_of('/') + 1));
+    benchmark::RegisterBenchmark(name.c_str(), load, QString::fromUtf8(path.data(), qsizetype(path.size())))
         ->Unit(benchmark::kMicrosecond);
-    for (int d = 0; d < fd::assets::kDigitGlyphCount; ++d) {
-        const std::string name = "digit" + std::to_string(d) + ".gif";
-        benchmark::RegisterBenchmark(name.c_str(), decode, &fd::assets::decodeGif, fd::assets::digitGlyphBytes(d))
-            ->Unit(benchmark::kMicrosecond);
-    }
-    return true;
-}();
+}
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    // The application object is where Qt finds its plugins; no screen is needed.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    benchmark::Initialize(&argc, argv);
+    QGuiApplication app(argc, argv);
+    for (const fd::drill::Task& t : fd::drill::Tasks)
+        add(t.picture);
+    add(fd::assets::OwlPicture);
+    for (std::string_view digit : fd::assets::DigitPictures)
+        add(digit);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

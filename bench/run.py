@@ -330,7 +330,7 @@ def main():
         print("warning: the lesson window hardly repainted; did the click on \"старт\" start the stopwatch?")
 
     print()
-    print("picture decoding (Google Benchmark, median of 5)")
+    print("picture loading from the resource through QImage (Google Benchmark, median of 5)")
     print(f"{'picture':<12} {'size':>9} {'time':>10}")
     for name, w, h, t, unit in dec:
         print(f"{name:<12} {f'{w}x{h}':>9} {t:>7.1f} {unit}")

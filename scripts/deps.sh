@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Debian 12 packages the project needs, in three sets:
 #   run  - build and run the program
-#   test - the run set plus what the test suite needs (GoogleTest, an X server
-#          and window manager for end-to-end tests, screenshots, clang for fuzzing,
-#          valgrind, the desktop-entry and AppStream validators, the AT-SPI
-#          accessibility bus and its Python bindings)
+#   test - the run set plus the libjpeg and giflib headers for the picture
+#          generators, and what the test suite needs (GoogleTest, an X server
+#          and window manager for end-to-end tests, screenshots, valgrind, the
+#          desktop-entry and AppStream validators, the AT-SPI accessibility bus
+#          and its Python bindings)
 #   bench - the test set plus Google Benchmark and the X DAMAGE headers
 # Usage: bash scripts/deps.sh run|test|bench   (or source it and call fd_deps SET)
 # Installs only what is missing; as a non-root user it prints the command to run.
@@ -12,14 +13,16 @@
 FD_RUN_PKGS=(
   cmake g++ make
   qt6-base-dev qt6-base-dev-tools
-  libjpeg62-turbo-dev libgif-dev
   fonts-liberation2
 )
 FD_TEST_PKGS=(
   "${FD_RUN_PKGS[@]}"
+  # The generators (FD_BUILD_TOOLS, on in the dev preset) write the pictures;
+  # the program only reads them, through Qt's plugins in libqt6gui6.
+  libjpeg62-turbo-dev libgif-dev
   libgtest-dev libgmock-dev qt6-base-private-dev
   xvfb xdotool x11-utils imagemagick openbox
-  clang libclang-rt-14-dev valgrind
+  valgrind
   desktop-file-utils appstream
   at-spi2-core dbus-daemon python3-gi gir1.2-atspi-2.0
 )

@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
-# deb_test.sh CPACK CPACK_CONFIG XSESSION
+# deb_test.sh CPACK CPACK_CONFIG XSESSION [PLUGIN...]
 # Builds the .deb with CPack, checks its control fields and file layout,
 # unpacks it into a clean folder and runs the unpacked program in a private
 # X session: its window must appear, and alt+F4 must end it with exit code 0.
+# Each PLUGIN is a Qt plugin the program loads at run time (the JPEG and GIF
+# readers for its pictures): like a linked library, the package that ships it
+# must be in Depends.
 set -euo pipefail
 cpack=$1 config=$2 xsession=$3
+plugins=("${@:4}")
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 skip() { echo "skipped: $*"; exit 77; }
@@ -31,7 +35,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 
 # Depends: package names only, one a line.
 mapfile -t depends < <(field Depends | tr ',' '\n' | sed -E 's/\(.*\)//; s/[[:space:]]//g' | grep .)
-for want in libqt6widgets6 libqt6gui6 libqt6core6 libjpeg62-turbo libgif7 fonts-liberation2; do
+for want in libqt6widgets6 libqt6gui6 libqt6core6 fonts-liberation2; do
   printf '%s\n' "${depends[@]}" | grep -qx "$want" || fail "Depends lacks $want: $(field Depends)"
 done
 # Every name must be a real Debian package: here, the installed one the program runs with.
@@ -44,7 +48,7 @@ root=$tmp/root
 dpkg-deb -x "$deb" "$root"
 program=$root/usr/bin/fraction-drill
 [[ -x "$program" ]] || fail "no usr/bin/fraction-drill in the package"
-for f in usr/share/applications/fraction-drill.desktop \
+for f in usr/share/applications/io.github.fraction_drill.desktop \
          usr/share/metainfo/io.github.fraction_drill.metainfo.xml \
          usr/share/icons/hicolor/{48x48,64x64,128x128,256x256}/apps/fraction-drill.png; do
   [[ -f "$root/$f" ]] || fail "the package lacks $f"
@@ -71,6 +75,11 @@ while read -r lib; do
   owner=$(owner_of "${path_of[$lib]}") || fail "no package owns ${path_of[$lib]}"
   printf '%s\n' "${depends[@]}" | grep -qx "$owner" || fail "$lib comes from $owner, which Depends lacks"
 done < <(readelf -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
+for plugin in "${plugins[@]}"; do
+  [[ -f "$plugin" ]] || fail "no Qt plugin $plugin"
+  owner=$(owner_of "$plugin") || fail "no package owns the Qt plugin $plugin"
+  printf '%s\n' "${depends[@]}" | grep -qx "$owner" || fail "the Qt plugin $plugin comes from $owner, which Depends lacks"
+done
 
 bash "$xsession" bash "$here/run_installed.sh" "$program"
 echo "the unpacked program showed its window and closed with exit code 0"
