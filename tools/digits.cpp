@@ -1,5 +1,7 @@
 // Seven-segment digits for the stopwatch face: dark segments on a faintly
 // mottled grey, like an old pocket LCD.
+#include "drawing.h"
+
 #include "pictures.h"
 
 #include <QPainter>
@@ -13,7 +15,7 @@
 namespace fdgen {
 namespace {
 
-constexpr int kW = 26, kH = 40;
+constexpr int kW = fd::assets::DigitSize.width, kH = fd::assets::DigitSize.height;
 constexpr Rgb kInk{4, 2, 4};
 constexpr int kGroundLo = 236, kGroundHi = 244;
 constexpr int kGreyLevels = kGroundHi - kGroundLo + 1; // palette 0..8
@@ -53,7 +55,7 @@ std::array<std::uint8_t, kW * kH> ground()
 }
 
 // Segment order a b c d e f g; bit set = lit.
-constexpr std::array<std::uint8_t, 10> kSegments = {
+constexpr std::array<std::uint8_t, fd::assets::DigitCount> kSegments = {
     0b0111111, // 0 abcdef
     0b0000110, // 1 bc
     0b1011011, // 2 abdeg

@@ -1,12 +1,28 @@
 // fd-assetgen OUTDIR: draws every built-in picture and writes it to OUTDIR.
 // The output is byte-for-byte repeatable: no clocks, fixed seeds.
+#include "drawing.h"
 #include "encoders.h"
+#include "markup.h"
+
 #include "pictures.h"
+#include "task_bank.h"
 
 #include <QDir>
 #include <QGuiApplication>
 
 #include <cstdio>
+#include <string_view>
+
+namespace {
+
+// The file a resource path ":/img/<file>" is built from.
+QString fileName(std::string_view resource)
+{
+    const std::string_view name = resource.substr(resource.rfind('/') + 1);
+    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -19,6 +35,21 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: fd-assetgen OUTDIR\n");
         return 2;
     }
+
+    // All of the words are checked before any page is drawn, so a slip in the
+    // task bank leaves the committed pictures as they were.
+    int faults = 0;
+    for (const fd::drill::Task &task : fd::drill::Tasks) {
+        for (const std::string &e : fdgen::taskErrors(task)) {
+            std::fprintf(stderr, "fd-assetgen: drill/task_bank.h: %s\n", e.c_str());
+            ++faults;
+        }
+    }
+    if (faults > 0) {
+        std::fprintf(stderr, "fd-assetgen: nothing written\n");
+        return 1;
+    }
+
     const QDir out(QString::fromLocal8Bit(argv[1]));
     if (!QDir().mkpath(out.path())) {
         std::fprintf(stderr, "fd-assetgen: cannot create %s\n", argv[1]);
@@ -32,14 +63,15 @@ int main(int argc, char **argv)
             ok = false;
         }
     };
-    for (int n = 1; n <= fdgen::kTaskCount; ++n) {
-        const QString name = out.filePath(QStringLiteral("task%1.jpg").arg(n, 2, 10, QLatin1Char('0')));
-        report(fdgen::writeJpeg(fdgen::drawTaskPage(n), name, 95), name);
+    for (const fd::drill::Task &task : fd::drill::Tasks) {
+        const QString name = out.filePath(fileName(task.picture));
+        report(fdgen::writeJpeg(fdgen::drawTaskPage(task), name, 95), name);
     }
-    const QString owl = out.filePath(QStringLiteral("mascot.gif"));
-    report(fdgen::writeGif(fdgen::drawMascot(), owl, true), owl);
-    for (int d = 0; d <= 9; ++d) {
-        const QString name = out.filePath(QStringLiteral("digit%1.gif").arg(d));
+    const QString owl = out.filePath(fileName(fd::assets::OwlPicture));
+    report(fdgen::writeGif(fdgen::drawMascot(QSize(fd::assets::OwlSize.width, fd::assets::OwlSize.height)), owl, true),
+           owl);
+    for (int d = 0; d < fd::assets::DigitCount; ++d) {
+        const QString name = out.filePath(fileName(fd::assets::DigitPictures[static_cast<std::size_t>(d)]));
         report(fdgen::writeGif(fdgen::drawDigit(d), name, false), name);
     }
     return ok ? 0 : 1;

@@ -2,15 +2,13 @@
 // Drawn with antialiasing onto a transparent page; the coverage decides
 // which pixels belong to the owl, and the colours are matted over white
 // because the window behind it is white.
-#include "pictures.h"
+#include "drawing.h"
 
 #include <QPainter>
 #include <QPainterPath>
 
 namespace fdgen {
 namespace {
-
-constexpr int kW = 67, kH = 78;
 
 const QColor kOutline(0x3b, 0x22, 0x10);
 const QColor kBody(0x9c, 0x5f, 0x2c);
@@ -135,9 +133,10 @@ void paintOwl(QPainter &p)
         p.drawLine(QPointF(56, y), QPointF(63, y));
 }
 
-Indexed drawMascot()
+Indexed drawMascot(QSize page)
 {
-    QImage art(kW, kH, QImage::Format_ARGB32_Premultiplied);
+    const int w = page.width(), h = page.height();
+    QImage art(page, QImage::Format_ARGB32_Premultiplied);
     art.fill(Qt::transparent);
     {
         QPainter p(&art);
@@ -145,15 +144,15 @@ Indexed drawMascot()
     }
 
     // Premultiplied colour over white: c + (1 - a) * 255.
-    std::vector<Rgb> matted(std::size_t(kW * kH));
-    std::vector<bool> inside(std::size_t(kW * kH));
+    std::vector<Rgb> matted(std::size_t(w * h));
+    std::vector<bool> inside(std::size_t(w * h));
     std::vector<Rgb> opaque;
-    for (int y = 0; y < kH; ++y) {
+    for (int y = 0; y < h; ++y) {
         const auto *row = reinterpret_cast<const QRgb *>(art.constScanLine(y));
-        for (int x = 0; x < kW; ++x) {
+        for (int x = 0; x < w; ++x) {
             const QRgb px = row[x];
             const int a = qAlpha(px);
-            const std::size_t i = std::size_t(y * kW + x);
+            const std::size_t i = std::size_t(y * w + x);
             inside[i] = a > 0;
             matted[i] = Rgb{std::uint8_t(qRed(px) + 255 - a), std::uint8_t(qGreen(px) + 255 - a),
                             std::uint8_t(qBlue(px) + 255 - a)};
@@ -163,8 +162,8 @@ Indexed drawMascot()
     }
 
     Indexed out;
-    out.width = kW;
-    out.height = kH;
+    out.width = w;
+    out.height = h;
     out.transparent = 0;
     // Entry 0 is the transparent one; white, so a viewer that ignores
     // transparency still shows the window colour.

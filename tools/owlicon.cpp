@@ -1,6 +1,7 @@
 // fd-owlicon DIR: draws the desktop icon, the mascot owl, from the very code that
 // draws mascot.gif, at the hicolor sizes, as DIR/hicolor/NxN/apps/fraction-drill.png.
 // fd-owlicon --check DIR: exits 1 if the PNGs in DIR differ from what it would draw.
+#include "drawing.h"
 #include "pictures.h"
 
 #include <QDir>
@@ -16,11 +17,11 @@ namespace {
 
 constexpr int kSizes[] = {48, 64, 128, 256};
 
-// Where the owl's ink lies on its 67 x 78 page, found by drawing it large.
+// Where the owl's ink lies on its page, found by drawing it large.
 QRectF owlBounds()
 {
     constexpr int kZoom = 8;
-    QImage big(67 * kZoom, 78 * kZoom, QImage::Format_ARGB32_Premultiplied);
+    QImage big(fd::assets::OwlSize.width * kZoom, fd::assets::OwlSize.height * kZoom, QImage::Format_ARGB32_Premultiplied);
     big.fill(Qt::transparent);
     {
         QPainter p(&big);

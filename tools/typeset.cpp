@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 namespace fdgen {
 
@@ -66,10 +67,9 @@ Box Typesetter::text(const QString &s, const QFont &f) const
     return b;
 }
 
-Box Typesetter::inlineRuns(const QString &markup, bool inFraction) const
+Box Typesetter::inlineRuns(const QString &markup, bool inFraction, std::vector<Box> parts) const
 {
     const int px = inFraction ? style_.fracPx : style_.textPx;
-    std::vector<Box> parts;
     Face face = Regular;
     QString run;
     auto flush = [&] {
@@ -79,18 +79,20 @@ Box Typesetter::inlineRuns(const QString &markup, bool inFraction) const
     };
     for (qsizetype i = 0; i < markup.size(); ++i) {
         const QChar c = markup[i];
-        if (c == QLatin1Char('_') || c == QLatin1Char('*')) {
+        if (c == QLatin1Char('_')) {
             flush();
-            const Face toggled = c == QLatin1Char('_') ? Italic : Bold;
-            const bool wasItalic = face == Italic;
-            face = face == toggled ? Regular : toggled;
+            face = face == Italic ? Regular : Italic;
             // A little air after a slanted letter so it does not lean on
             // the upright character that follows.
-            if (wasItalic && face == Regular && i + 1 < markup.size() && markup[i + 1] != QLatin1Char(' '))
+            if (face == Regular && i + 1 < markup.size() && markup[i + 1] != QLatin1Char(' '))
                 parts.push_back(Box{std::round(px * 0.06), 0, 0, {}});
         } else if (c == QLatin1Char('{') && !inFraction) {
             flush();
-            const qsizetype close = markup.indexOf(QLatin1Char('}'), i);
+            // Unchecked markup may lack the '}': the rest is then the fraction,
+            // and the loop still ends.
+            qsizetype close = markup.indexOf(QLatin1Char('}'), i);
+            if (close < 0)
+                close = markup.size();
             const QString body = markup.mid(i + 1, close - i - 1);
             const qsizetype slash = body.indexOf(QLatin1Char('/'));
             parts.push_back(fraction(body.left(slash), body.mid(slash + 1)));
@@ -147,9 +149,18 @@ std::vector<Box> Typesetter::words(const QString &markup) const
     return out;
 }
 
-Box Typesetter::line(const QString &markup) const
+Box Typesetter::numbered(int number, const QString &markup) const
 {
-    return hbox(words(markup), space_);
+    // "3)" in bold, tied to the first word by a no-break space.
+    const QStringList pieces = (QChar(0xa0) + markup).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    std::vector<Box> out;
+    for (qsizetype k = 0; k < pieces.size(); ++k) {
+        std::vector<Box> lead;
+        if (k == 0)
+            lead.push_back(text(QString::number(number) + QLatin1Char(')'), font(style_.textPx, Bold)));
+        out.push_back(inlineRuns(pieces[k], false, std::move(lead)));
+    }
+    return hbox(out, space_);
 }
 
 namespace {
@@ -324,7 +335,7 @@ QImage composePage(const QString &question, const QStringList &options, QSize si
     const auto lines = breakLines(ts.words(question), ts.spaceWidth(), width);
     std::vector<Box> opts;
     for (int i = 0; i < options.size(); ++i)
-        opts.push_back(ts.line(QStringLiteral("*%1)*\u00a0").arg(i + 1) + options[i]));
+        opts.push_back(ts.numbered(i + 1, options[i]));
     const auto rows = arrangeOptions(opts, width, std::round(style.textPx * 0.9));
 
     // Set it tight first; then give part of the spare height to the gap

@@ -1,12 +1,14 @@
 #pragma once
 // A small typesetter for the task pages: runs of text and stacked fractions
-// sitting on a common baseline, greedy word wrap, and a row/grid of options.
+// sitting on a common baseline, wrapped into the fewest and most even lines,
+// and a row/grid of options.
 //
 // Markup understood by Typesetter::words():
 //   {12/7}   a stacked fraction (numerator and denominator may use _..._)
 //   _x_      italic (letters standing for numbers)
-//   *1)*     bold
 //   ' '      a place where the line may break; U+00A0 keeps words together
+// It is meant for markup that passed checkMarkup() (markup.h). Anything else
+// still comes back, in finite time, just not set the way it was meant.
 
 #include <QFont>
 #include <QImage>
@@ -42,8 +44,8 @@ public:
 
     // Breakable pieces of a markup string, in order.
     std::vector<Box> words(const QString &markup) const;
-    // The whole markup string as one unbreakable box.
-    Box line(const QString &markup) const;
+    // An option: its number, bold, as "3)" before the markup, all one box.
+    Box numbered(int number, const QString &markup) const;
 
     double spaceWidth() const { return space_; }
     double lineSpacing() const { return lineSpacing_; }
@@ -54,7 +56,8 @@ private:
     QFont font(int px, Face face) const;
     Box text(const QString &s, const QFont &f) const;
     Box fraction(const QString &num, const QString &den) const;
-    Box inlineRuns(const QString &markup, bool inFraction) const;
+    // parts: boxes that come before the markup's own, in the same run.
+    Box inlineRuns(const QString &markup, bool inFraction, std::vector<Box> parts = {}) const;
 
     PageStyle style_;
     double space_ = 0;

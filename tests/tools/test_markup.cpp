@@ -1,0 +1,142 @@
+// The asset generator on bad task words: the check names the problem and the
+// column, the generator's line names the task, and the typesetter always returns.
+#include "markup.h"
+#include "typeset.h"
+
+#include "task_bank.h"
+
+#include <QGuiApplication>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+namespace fdgen {
+
+void PrintTo(const MarkupError &e, std::ostream *os) { *os << describe(e.problem) << " at column " << e.column; }
+
+namespace {
+
+using namespace std::string_view_literals;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+struct BadCase {
+    const char *name;
+    std::string_view markup;
+    MarkupProblem problem;
+    int column; // 1-based, in characters
+};
+
+// Cyrillic before the fault shows that the column counts characters, not bytes.
+const BadCase kBad[] = {
+    {"UnclosedBrace", "дробь {12/7", MarkupProblem::UnclosedBrace, 7},
+    {"LoneOpenBrace", "{", MarkupProblem::UnclosedBrace, 1},
+    {"UnclosedBraceBeforeMoreWords", "{1/2 и {3/4}", MarkupProblem::UnclosedBrace, 1},
+    {"StrayCloseBrace", "12/7} часа", MarkupProblem::StrayCloseBrace, 5},
+    {"NestedBrace", "{1{2/3}}", MarkupProblem::NestedBrace, 3},
+    {"SpaceInFraction", "{1 /2}", MarkupProblem::SpaceInFraction, 3},
+    {"EmptyNumerator", "дробь {/7}", MarkupProblem::EmptyNumerator, 8},
+    {"NoBreakSpaceIsNoNumerator", "{\u00a0/7}", MarkupProblem::EmptyNumerator, 3},
+    {"EmptyDenominator", "{12/}", MarkupProblem::EmptyDenominator, 5},
+    {"EmptyFraction", "и {}", MarkupProblem::EmptyFraction, 4},
+    {"FractionWithoutSlash", "{12}", MarkupProblem::NoSlash, 4},
+    {"SecondSlash", "{1/2/3}", MarkupProblem::ExtraSlash, 5},
+    {"ItalicUnclosedAtEnd", "при _a", MarkupProblem::UnclosedItalic, 5},
+    {"ItalicUnclosedBeforeSpace", "при _a > 4", MarkupProblem::UnclosedItalic, 5},
+    {"StrayUnderscore", "ответ_", MarkupProblem::UnclosedItalic, 6},
+    {"ItalicAcrossFractionBar", "{_x/5_}", MarkupProblem::UnclosedItalic, 2},
+    {"ItalicAroundFraction", "_a{1/2}_", MarkupProblem::UnclosedItalic, 1},
+    {"EmptyItalic", "a __ b", MarkupProblem::EmptyItalic, 4},
+    {"Asterisk", "*1)* да", MarkupProblem::Asterisk, 1},
+    {"Tab", "да\tнет", MarkupProblem::ControlCharacter, 3},
+    {"Nul", "да\0нет"sv, MarkupProblem::ControlCharacter, 3},
+    {"Empty", "", MarkupProblem::Empty, 1},
+    {"OnlySpaces", " \u00a0 ", MarkupProblem::Empty, 1},
+    {"InvalidByte", "дробь \xff", MarkupProblem::InvalidUtf8, 7},
+    {"LoneContinuationByte", "x\x80", MarkupProblem::InvalidUtf8, 2},
+    {"TruncatedSequence", "д\xd0", MarkupProblem::InvalidUtf8, 2},
+    {"TruncatedInsideFraction", "{1/\xe2\x82}", MarkupProblem::InvalidUtf8, 4},
+    {"Overlong", "\xc0\xaf", MarkupProblem::InvalidUtf8, 1},
+    {"Surrogate", "\xed\xa0\x80", MarkupProblem::InvalidUtf8, 1},
+    {"BeyondUnicode", "\xf4\x90\x80\x80", MarkupProblem::InvalidUtf8, 1},
+};
+
+void PrintTo(const BadCase &c, std::ostream *os) { *os << c.name; }
+
+std::string caseName(const ::testing::TestParamInfo<BadCase> &info) { return info.param.name; }
+
+class BadMarkup : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(BadMarkup, IsRefusedWithItsProblemAndColumn)
+{
+    const BadCase &c = GetParam();
+    EXPECT_EQ(checkMarkup(c.markup), (MarkupError{c.problem, c.column}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BadMarkup, ::testing::ValuesIn(kBad), caseName);
+
+TEST(GoodMarkup, EveryTaskInTheBankPasses)
+{
+    for (const fd::drill::Task &task : fd::drill::Tasks)
+        EXPECT_THAT(taskErrors(task), ::testing::IsEmpty()) << "task " << task.number;
+}
+
+TEST(GoodMarkup, SlashOutsideAFractionAndItalicInsideOneAreText)
+{
+    for (std::string_view m : {"70\u00a0км/ч"sv, "{_x_/5}"sv, "{4/_a_} и _a_ > 4"sv})
+        EXPECT_EQ(checkMarkup(m), std::nullopt) << m;
+}
+
+fd::drill::Task fakeTask(std::string_view question, std::array<std::string_view, fd::drill::AnswerCount> options,
+                         int optionCount)
+{
+    return {7, 1, ":/img/task07.jpg", 179, question, options, optionCount};
+}
+
+TEST(TaskErrors, NameTheTaskThePlaceAndTheColumn)
+{
+    EXPECT_THAT(taskErrors(fakeTask("Дробь {1/2 правильная?", {"{1/}", "нет"}, 2)),
+                ElementsAre("task 7, question, column 7: '{' is never closed by '}'",
+                            "task 7, option 1, column 4: the fraction's denominator is empty"));
+}
+
+TEST(TaskErrors, OptionCountOutOfRangeIsReportedNotRead)
+{
+    EXPECT_THAT(taskErrors(fakeTask("Да?", {"1", "2", "3", "4"}, 5)), ElementsAre("task 7: 5 options, not 1..4"));
+    EXPECT_THAT(taskErrors(fakeTask("Да?", {"да", "нет"}, 1)),
+                ElementsAre("task 7, option 2: written, but optionCount is 1"));
+}
+
+// The typesetter draws with real fonts, so it needs a QGuiApplication; the
+// offscreen platform needs no display.
+class TypesetterOnBadMarkup : public ::testing::TestWithParam<BadCase> {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (QGuiApplication::instance())
+            return;
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char arg0[] = "fd_unit_assetgen";
+        static char *argv[] = {arg0, nullptr};
+        static QGuiApplication app(argc, argv);
+    }
+};
+
+TEST_P(TypesetterOnBadMarkup, ReturnsAPage)
+{
+    const std::string_view m = GetParam().markup;
+    const QString markup = QString::fromUtf8(m.data(), static_cast<qsizetype>(m.size()));
+    const QImage page = composePage(markup, {markup, markup}, QSize(fd::drill::PictureWidth, 200));
+    EXPECT_EQ(page.size(), QSize(fd::drill::PictureWidth, 200));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TypesetterOnBadMarkup, ::testing::ValuesIn(kBad), caseName);
+
+} // namespace
+} // namespace fdgen
