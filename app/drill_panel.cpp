@@ -73,6 +73,7 @@ void DrillPanel::createTaskArea()
     taskPicture_ = new PictureBox(this);
     nameAs(taskPicture_, Control::TaskPicture);
     taskPicture_->setAttribute(Qt::WA_OpaquePaintEvent); // a picture or its placeholder covers it all
+    taskPicture_->setFont(lessonFont(Face::Unicode, 16));
     taskPicture_->move(FrameDesign.topLeft() + QPoint(FrameMargin, FrameMargin));
 }
 
@@ -181,7 +182,9 @@ void DrillPanel::showTask(const drill::Task& task)
     heading_->setText(HeadingWord + QString::number(task.number));
     heading_->adjustSize();
     // Loaded when shown, so only the task on show costs memory.
-    taskPicture_->setPlaceholder(QStringLiteral("Рисунок задания не удалось показать."),
+    // Without its picture the task is still there, in words.
+    taskPicture_->setPlaceholder(QStringLiteral("Рисунок задания не удалось показать.\n\n") + spoken::question(task) +
+                                     QLatin1Char('\n') + spoken::options(task),
                                  QSize(drill::PictureWidth, task.pictureHeight));
     taskPicture_->setPicture(loadPicture(task.picture));
     taskPicture_->setAccessibleName(spoken::question(task));

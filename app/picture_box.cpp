@@ -12,9 +12,12 @@ QImage loadPicture(std::string_view resource)
     const QString path = QString::fromUtf8(resource.data(), static_cast<qsizetype>(resource.size()));
     QImageReader reader(path);
     QImage picture = reader.read();
-    if (picture.isNull())
-        std::fprintf(stderr, "fraction-drill: built-in picture %s cannot be shown: %s\n", qPrintable(path),
-                     qPrintable(reader.errorString()));
+    if (picture.isNull()) {
+        const char* hint =
+            reader.error() == QImageReader::UnsupportedFormatError ? " (is Qt's image plugin for it installed?)" : "";
+        std::fprintf(stderr, "fraction-drill: built-in picture %s cannot be shown: %s%s\n", qPrintable(path),
+                     qPrintable(reader.errorString()), hint);
+    }
     return picture;
 }
 

@@ -31,7 +31,8 @@ stopwatch::Instant steadyNow() { return std::chrono::steady_clock::now().time_si
 DigitCell::DigitCell(QWidget* parent) : PictureBox(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent); // glyphs cover their cell: nothing beneath to repaint
-    setPlaceholder(QStringLiteral("?"), DigitSize);
+    setFont(lessonFont(Face::Sans, 24));
+    setPlaceholder(QStringLiteral("0"), DigitSize); // without its glyph the digit is still shown, as text
     markDecorative(this); // the time is spoken whole, by the display behind the cells
 }
 
@@ -40,6 +41,7 @@ void DigitCell::showDigit(int d, const QImage& glyph)
     if (d == digit_)
         return;
     digit_ = d;
+    setPlaceholder(QString::number(d), DigitSize);
     setPicture(glyph);
 }
 
