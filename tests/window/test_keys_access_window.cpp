@@ -11,7 +11,7 @@
 
 #include <vector>
 
-using fd::app::TForm1;
+using fd::app::LessonWindow;
 using namespace fd::test;
 
 namespace {
@@ -46,12 +46,18 @@ void collectTexts(QAccessibleInterface* node, QStringList& out)
         collectTexts(node->child(i), out);
 }
 
+// Every control these tests touch; checked once per test so a missing one fails cleanly.
+const char* const kUsedControls[] = {"L_ver",  "Lbl_nz", "Lbl_np",  "Lbl_nn",       "Lbl_zad",     "ind",
+                                     "k1",     "k2",     "k3",      "k4",           "Btn_zd",      "Btn_2",
+                                     "Shape2", "Image1", "Img_zad", "Img_s_01",     "Label2",      "Label3",
+                                     "Label7", "Timer1", "Button3", "SpeedButton1", "SpeedButton2"};
+
 } // namespace
 
 class KeysAccessWindowTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<LessonWindow> form;
     ManualClock clock;
 
     void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
@@ -59,7 +65,16 @@ class KeysAccessWindowTest : public QObject {
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : form.get(), k, m);
     }
     Qt::Key answerKey(int n) const { return static_cast<Qt::Key>(Qt::Key_0 + n); }
-    int rightAnswer() const { return form->drillState().RightAnswer; }
+    int rightAnswer() const { return form->drillPanel().drill().task().answer; }
+    QObject* object(const char* name) const { return control<QObject>(*form, name); }
+    QWidget* widget(const char* name) const { return control(*form, name); }
+    QLabel* label(const char* name) const { return control<QLabel>(*form, name); }
+    QPushButton* button(const char* name) const { return control<QPushButton>(*form, name); }
+    void press(const char* stopwatchButton)
+    {
+        QTest::mouseClick(control<QToolButton>(*form, stopwatchButton), Qt::LeftButton);
+    }
+    void tick() { stopwatchPanel(*form)->tick(); }
     void solveByKeys()
     {
         key(answerKey(rightAnswer()));
@@ -80,7 +95,9 @@ private slots:
     }
     void init()
     {
-        form = std::make_unique<TForm1>(&clock);
+        form = std::make_unique<LessonWindow>(clock.clock());
+        for (const char* used : kUsedControls)
+            QVERIFY2(form->findChild<QObject*>(QString::fromLatin1(used)), used);
         form->show();
         QApplication::setActiveWindow(form.get());
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
@@ -101,32 +118,32 @@ private slots:
         QFETCH(bool, keypad);
         QFETCH(bool, fromNextButton);
         if (fromNextButton)
-            form->Btn_zd->setFocus();
+            button("Btn_zd")->setFocus();
         const Qt::KeyboardModifiers m = keypad ? Qt::KeypadModifier : Qt::NoModifier;
         key(Qt::Key_3, m); // task 1's answer is 2
-        QCOMPARE(form->L_ver->text(), QString("неверно"));
-        QCOMPARE(form->Lbl_nn->text(), QString("1"));
-        QCOMPARE(form->ind->x(), 370);
+        QCOMPARE(label("L_ver")->text(), QString("неверно"));
+        QCOMPARE(label("Lbl_nn")->text(), QString("1"));
+        QCOMPARE(widget("ind")->x(), 370);
         key(Qt::Key_2, m);
-        QCOMPARE(form->L_ver->text(), QString());
-        QCOMPARE(form->Lbl_np->text(), QString("1"));
-        QCOMPARE(form->ind->x(), 332);
+        QCOMPARE(label("L_ver")->text(), QString());
+        QCOMPARE(label("Lbl_np")->text(), QString("1"));
+        QCOMPARE(widget("ind")->x(), 332);
         key(Qt::Key_4, m); // ignored once solved
         key(Qt::Key_1, m);
-        QCOMPARE(form->Lbl_nn->text(), QString("1"));
-        QCOMPARE(form->ind->x(), 332);
+        QCOMPARE(label("Lbl_nn")->text(), QString("1"));
+        QCOMPARE(widget("ind")->x(), 332);
         key(keypad ? Qt::Key_Enter : Qt::Key_Return, m);
-        QCOMPARE(form->Lbl_zad->text(), QString("Задание  2"));
+        QCOMPARE(label("Lbl_zad")->text(), QString("Задание  2"));
     }
 
     void enterBeforeARightAnswerIsRefused()
     {
         key(Qt::Key_Return);
-        QCOMPARE(form->L_ver->text(), QString("не выполнено "));
+        QCOMPARE(label("L_ver")->text(), QString("не выполнено "));
         key(Qt::Key_1); // wrong on task 1
         key(Qt::Key_Enter, Qt::KeypadModifier);
-        QCOMPARE(form->L_ver->text(), QString("не выполнено "));
-        QCOMPARE(form->Lbl_zad->text(), QString("Задание  1"));
+        QCOMPARE(label("L_ver")->text(), QString("не выполнено "));
+        QCOMPARE(label("Lbl_zad")->text(), QString("Задание  1"));
     }
 
     void enterAfterTheLastTaskRepeats()
@@ -134,53 +151,53 @@ private slots:
         for (int n = 1; n < 10; ++n)
             solveByKeys();
         key(answerKey(rightAnswer()));
-        QVERIFY(!form->Btn_zd->isEnabled());
-        QCOMPARE(form->Lbl_np->text(), QString("10"));
+        QVERIFY(!button("Btn_zd")->isEnabled());
+        QCOMPARE(label("Lbl_np")->text(), QString("10"));
         key(Qt::Key_Return);
-        QCOMPARE(form->Lbl_zad->text(), QString("Задание  1"));
-        QCOMPARE(form->Lbl_np->text(), QString("0"));
-        QVERIFY(form->Btn_zd->isEnabled());
-        QVERIFY(!form->Btn_2->isEnabled());
+        QCOMPARE(label("Lbl_zad")->text(), QString("Задание  1"));
+        QCOMPARE(label("Lbl_np")->text(), QString("0"));
+        QVERIFY(button("Btn_zd")->isEnabled());
+        QVERIFY(!button("Btn_2")->isEnabled());
     }
 
     void spaceStillPressesTheFocusedButton()
     {
-        form->k2->setFocus();
+        button("k2")->setFocus();
         key(Qt::Key_Space);
-        QCOMPARE(form->Lbl_np->text(), QString("1"));
+        QCOMPARE(label("Lbl_np")->text(), QString("1"));
     }
 
     void controlsHaveRussianNames()
     {
         for (int n = 1; n <= 4; ++n)
             QCOMPARE(name(form->findChild<QPushButton*>(QString("k%1").arg(n))), QString("ответ %1").arg(n));
-        QCOMPARE(name(form->Btn_zd), QString("далее"));
+        QCOMPARE(name(object("Btn_zd")), QString("далее"));
         QCOMPARE(QAccessible::queryAccessibleInterface(form.get())->role(), QAccessible::Window);
-        QCOMPARE(name(form->L_ver), QString("проверка ответа")); // not the group box's caption
+        QCOMPARE(name(object("L_ver")), QString("проверка ответа")); // not the group box's caption
         key(Qt::Key_1);
-        QCOMPARE(name(form->Lbl_nz), QString("задания: 1"));
-        QCOMPARE(name(form->Lbl_np), QString("выполнено: 0"));
-        QCOMPARE(name(form->Lbl_nn), QString("ошибки: 1"));
-        QCOMPARE(name(form->L_ver), QString("неверно"));
-        QCOMPARE(name(form->Shape2), QString("0 ч 00 мин 00,0 с"));
-        QTest::mouseClick(form->SpeedButton1, Qt::LeftButton);
+        QCOMPARE(name(object("Lbl_nz")), QString("задания: 1"));
+        QCOMPARE(name(object("Lbl_np")), QString("выполнено: 0"));
+        QCOMPARE(name(object("Lbl_nn")), QString("ошибки: 1"));
+        QCOMPARE(name(object("L_ver")), QString("неверно"));
+        QCOMPARE(name(object("Shape2")), QString("0 ч 00 мин 00,0 с"));
+        press("SpeedButton1");
         clock.t += std::chrono::milliseconds(83'400);
-        form->Timer1Timer();
-        QCOMPARE(name(form->Shape2), QString("0 ч 01 мин 23,4 с"));
-        QVERIFY(name(form->Image1).isEmpty());
-        QVERIFY(QAccessible::queryAccessibleInterface(form->Image1)->state().invisible);
-        QVERIFY(QAccessible::queryAccessibleInterface(form->Img_s_01)->state().invisible);
-        for (QWidget* dot : {form->Label2, form->Label3, form->Label7}) {
-            QVERIFY(name(dot).isEmpty());
-            QVERIFY(QAccessible::queryAccessibleInterface(dot)->state().invisible);
+        tick();
+        QCOMPARE(name(object("Shape2")), QString("0 ч 01 мин 23,4 с"));
+        QVERIFY(name(object("Image1")).isEmpty());
+        QVERIFY(QAccessible::queryAccessibleInterface(object("Image1"))->state().invisible);
+        QVERIFY(QAccessible::queryAccessibleInterface(object("Img_s_01"))->state().invisible);
+        for (const char* dot : {"Label2", "Label3", "Label7"}) {
+            QVERIFY(name(object(dot)).isEmpty());
+            QVERIFY(QAccessible::queryAccessibleInterface(object(dot))->state().invisible);
         }
     }
 
     void taskTextsListEveryOptionAndRevealNoAnswer()
     {
         for (int n = 1; n <= 10; ++n) {
-            const QString question = name(form->Img_zad);
-            const QString options = description(form->Img_zad);
+            const QString question = name(object("Img_zad"));
+            const QString options = description(object("Img_zad"));
             QVERIFY2(question.startsWith(QString("Задание %1. ").arg(n)), qPrintable(question));
             const int count = n == 1 || n == 2 || n == 7 ? 2 : n == 6 ? 3 : 4;
             for (int i = 1; i <= 4; ++i)
@@ -198,43 +215,43 @@ private slots:
 
     void fractionsAreReadAsSlashes()
     {
-        QCOMPARE(name(form->Img_zad), QString("Задание 1. Какой является дробь 12/7?"));
-        QCOMPARE(description(form->Img_zad), QString("Варианты ответа: 1) правильной; 2) неправильной."));
+        QCOMPARE(name(object("Img_zad")), QString("Задание 1. Какой является дробь 12/7?"));
+        QCOMPARE(description(object("Img_zad")), QString("Варианты ответа: 1) правильной; 2) неправильной."));
     }
 
     void changesAreAnnounced()
     {
         key(Qt::Key_1);
-        QCOMPARE(heardFrom(form->L_ver, QAccessible::NameChanged), 1);
-        QCOMPARE(heardFrom(form->Lbl_nn, QAccessible::NameChanged), 1);
+        QCOMPARE(heardFrom(object("L_ver"), QAccessible::NameChanged), 1);
+        QCOMPARE(heardFrom(object("Lbl_nn"), QAccessible::NameChanged), 1);
         key(Qt::Key_1); // the same verdict again is still news
-        QCOMPARE(heardFrom(form->L_ver, QAccessible::NameChanged), 2);
+        QCOMPARE(heardFrom(object("L_ver"), QAccessible::NameChanged), 2);
         key(Qt::Key_2);
         key(Qt::Key_Return);
-        QVERIFY(heardFrom(form->Img_zad, QAccessible::NameChanged) >= 1);
-        QVERIFY(heardFrom(form->Lbl_zad, QAccessible::NameChanged) >= 1);
+        QVERIFY(heardFrom(object("Img_zad"), QAccessible::NameChanged) >= 1);
+        QVERIFY(heardFrom(object("Lbl_zad"), QAccessible::NameChanged) >= 1);
     }
 
     void aRightFirstTryAnnouncesNoEmptyVerdict()
     {
         key(Qt::Key_2);
-        QCOMPARE(heardFrom(form->L_ver, QAccessible::NameChanged), 0);
-        QCOMPARE(heardFrom(form->Lbl_np, QAccessible::NameChanged), 1);
+        QCOMPARE(heardFrom(object("L_ver"), QAccessible::NameChanged), 0);
+        QCOMPARE(heardFrom(object("Lbl_np"), QAccessible::NameChanged), 1);
     }
 
     void runningStopwatchDoesNotFloodTheReader()
     {
-        QTest::mouseClick(form->SpeedButton1, Qt::LeftButton);
-        QCOMPARE(heardFrom(form->Shape2, QAccessible::NameChanged), 1);
+        press("SpeedButton1");
+        QCOMPARE(heardFrom(object("Shape2"), QAccessible::NameChanged), 1);
         heard.clear();
         for (int i = 0; i < 50; ++i) {
             clock.t += std::chrono::milliseconds(100);
-            form->Timer1Timer();
+            tick();
         }
         QCOMPARE(heard.size(), 0u);
-        QTest::mouseClick(form->SpeedButton2, Qt::LeftButton);
-        QTest::mouseClick(form->Button3, Qt::LeftButton);
-        QCOMPARE(heardFrom(form->Shape2, QAccessible::NameChanged), 2);
+        press("SpeedButton2");
+        press("Button3");
+        QCOMPARE(heardFrom(object("Shape2"), QAccessible::NameChanged), 2);
     }
 };
 

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QScreen>
 
-using fd::app::TForm1;
+using fd::app::LessonWindow;
 using namespace fd::test;
 
 namespace {
@@ -20,29 +20,57 @@ constexpr int kBarTop = 13;
 
 QPoint barCentre(int buttonLeft) { return kGB1 + QPoint(buttonLeft + 13, kBarTop + 2); }
 
+// The nearest ancestor that is a control: panels that only group controls carry no name.
+QWidget* namedParent(const QWidget& w)
+{
+    for (QWidget* p = w.parentWidget(); p; p = p->parentWidget())
+        if (!p->objectName().isEmpty())
+            return p;
+    return nullptr;
+}
+
+// The controls in `parent` from bottom to top, an unnamed panel standing for its own controls.
+QStringList stackingOrder(const QWidget& parent)
+{
+    QStringList order;
+    for (QObject* o : parent.children())
+        if (auto* w = qobject_cast<QWidget*>(o))
+            order << (w->objectName().isEmpty() ? stackingOrder(*w) : QStringList{w->objectName()});
+    return order;
+}
+
+// Every control these tests touch; checked once per test so a missing one fails cleanly.
+const char* const kUsedControls[] = {"Lbl_zad", "Lbl_nz", "Lbl_np",  "Lbl_nn",  "L_ver", "ind",
+                                     "GB1",     "Shp_z",  "Img_zad", "k1",      "k2",    "k3",
+                                     "k4",      "Btn_zd", "Btn_2",   "Button2", "Timer1"};
+
 } // namespace
 
 class LessonWindowTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<LessonWindow> form;
     ManualClock clock;
 
-    QPushButton* button(const char* name) { return form->findChild<QPushButton*>(name); }
+    QLabel* label(const char* name) { return control<QLabel>(*form, name); }
+    QPushButton* button(const char* name) { return control<QPushButton>(*form, name); }
+    QWidget* widget(const char* name) { return control(*form, name); }
     void click(QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
-    int rightAnswer() const { return form->drillState().RightAnswer; }
+    int rightAnswer() const { return form->drillPanel().drill().task().answer; }
     QPushButton* answerButton(int n) { return button(QByteArray("k") + QByteArray::number(n)); }
     void solveAndGoOn()
     {
         click(answerButton(rightAnswer()));
-        click(form->Btn_zd);
+        click(button("Btn_zd"));
     }
 
 private slots:
     void initTestCase() { fd::app::prepareApplication(*qApp); }
     void init()
     {
-        form = std::make_unique<TForm1>(&clock);
+        form = std::make_unique<LessonWindow>(clock.clock());
+        for (const char* used : kUsedControls)
+            QVERIFY2(form->findChild<QObject*>(QString::fromLatin1(used)), used);
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     }
@@ -88,8 +116,10 @@ private slots:
         QFETCH(int, pixels);
         auto* w = form->findChild<QWidget*>(QTest::currentDataTag());
         QVERIFY(w);
-        QCOMPARE(w->parentWidget()->objectName(), parent);
-        QCOMPARE(w->pos(), geometry.topLeft());
+        QWidget* container = namedParent(*w);
+        QVERIFY(container);
+        QCOMPARE(container->objectName(), parent);
+        QCOMPARE(w->mapTo(container, QPoint(0, 0)), geometry.topLeft());
         if (geometry.width() >= 0)
             QCOMPARE(w->size(), geometry.size());
         if (auto* label = qobject_cast<QLabel*>(w); label && geometry.width() < 0)
@@ -111,17 +141,10 @@ private slots:
         QVERIFY(f & Qt::WindowCloseButtonHint);
         QVERIFY(!(f & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
         QCOMPARE(f & Qt::WindowType_Mask, Qt::Window); // a tool window would not end the program on close
-        QStringList order;
-        for (QObject* o : form->children())
-            if (o->isWidgetType())
-                order << o->objectName();
-        QCOMPARE(order, (QStringList{"L_tema", "Image1", "Lbl_zad", "Shp_z", "Img_zad", "GroupBox2", "GroupBox3",
-                                     "GroupBox4", "GB1", "GroupBox1"}));
-        order.clear();
-        for (QObject* o : form->GB1->children())
-            if (o->isWidgetType())
-                order << o->objectName();
-        QCOMPARE(order, (QStringList{"L_ver", "k2", "k3", "k4", "Btn_zd", "ind", "k1", "Btn_2", "Button2"}));
+        QCOMPARE(stackingOrder(*form), (QStringList{"L_tema", "Image1", "Lbl_zad", "Shp_z", "Img_zad", "GroupBox2",
+                                                    "GroupBox3", "GroupBox4", "GB1", "GroupBox1"}));
+        QCOMPARE(stackingOrder(*widget("GB1")),
+                 (QStringList{"L_ver", "k2", "k3", "k4", "Btn_zd", "ind", "k1", "Btn_2", "Button2"}));
     }
 
     void windowIsCentredOnTheScreen()
@@ -133,53 +156,54 @@ private slots:
 
     void startUpShowsTaskOneWithDoubleSpacedHeading()
     {
-        QCOMPARE(form->Lbl_zad->text(), QString("Задание  1"));
-        const QFontMetrics m(form->Lbl_zad->font());
-        QVERIFY(form->Lbl_zad->width() > m.horizontalAdvance("Задание 1"));
-        QCOMPARE(form->Lbl_nz->text(), QString("1"));
-        QCOMPARE(form->Lbl_np->text(), QString("0"));
-        QCOMPARE(form->Lbl_nn->text(), QString("0"));
-        QCOMPARE(form->L_ver->text(), QString());
-        QVERIFY(!form->ind->isVisible());
-        QVERIFY(form->Btn_zd->isEnabled());
-        QVERIFY(!form->Btn_2->isEnabled());
-        QVERIFY(!form->Timer1->isActive());
+        QLabel* heading = label("Lbl_zad");
+        QCOMPARE(heading->text(), QString("Задание  1"));
+        const QFontMetrics m(heading->font());
+        QVERIFY(heading->width() > m.horizontalAdvance("Задание 1"));
+        QCOMPARE(label("Lbl_nz")->text(), QString("1"));
+        QCOMPARE(label("Lbl_np")->text(), QString("0"));
+        QCOMPARE(label("Lbl_nn")->text(), QString("0"));
+        QCOMPARE(label("L_ver")->text(), QString());
+        QVERIFY(!widget("ind")->isVisible());
+        QVERIFY(button("Btn_zd")->isEnabled());
+        QVERIFY(!button("Btn_2")->isEnabled());
+        QVERIFY(!ticker(*form)->isActive());
     }
 
     void clickMovesAndColoursTheBar()
     {
-        click(form->k3); // task 1's answer is 2
+        click(button("k3")); // task 1's answer is 2
         QImage shot = grabWindow(*form);
         QCOMPARE(pixelAt(shot, barCentre(370)), QColor(255, 0, 0));
-        QCOMPARE(form->ind->geometry(), QRect(370, kBarTop, 27, 5));
-        QCOMPARE(form->L_ver->text(), QString("неверно"));
-        QCOMPARE(form->Lbl_nn->text(), QString("1"));
+        QCOMPARE(widget("ind")->geometry(), QRect(370, kBarTop, 27, 5));
+        QCOMPARE(label("L_ver")->text(), QString("неверно"));
+        QCOMPARE(label("Lbl_nn")->text(), QString("1"));
         QVERIFY(pixelAt(shot, barCentre(294)) != QColor(255, 0, 0));
-        click(form->k2);
+        click(button("k2"));
         shot = grabWindow(*form);
         QCOMPARE(pixelAt(shot, barCentre(332)), QColor(0, 255, 0));
         QVERIFY(pixelAt(shot, barCentre(370)) != QColor(255, 0, 0));
-        QCOMPARE(form->L_ver->text(), QString());
-        QCOMPARE(form->Lbl_np->text(), QString("1"));
+        QCOMPARE(label("L_ver")->text(), QString());
+        QCOMPARE(label("Lbl_np")->text(), QString("1"));
     }
 
     void nextBeforeRightAnswerSaysNotDone()
     {
-        click(form->Btn_zd);
-        QCOMPARE(form->L_ver->text(), QString("не выполнено "));
-        QCOMPARE(form->L_ver->palette().color(QPalette::WindowText), QColor(255, 0, 0));
-        QCOMPARE(form->Lbl_zad->text(), QString("Задание  1"));
-        QVERIFY(!form->ind->isVisible());
+        click(button("Btn_zd"));
+        QCOMPARE(label("L_ver")->text(), QString("не выполнено "));
+        QCOMPARE(label("L_ver")->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+        QCOMPARE(label("Lbl_zad")->text(), QString("Задание  1"));
+        QVERIFY(!widget("ind")->isVisible());
     }
 
     void frameFollowsThePicture()
     {
-        QCOMPARE(form->Shp_z->height(), 191);
+        QCOMPARE(widget("Shp_z")->height(), 191);
         solveAndGoOn();
         solveAndGoOn();
-        QCOMPARE(form->Lbl_zad->text(), QString("Задание  3"));
-        QCOMPARE(form->Img_zad->size(), QSize(730, 290));
-        QCOMPARE(form->Shp_z->height(), 300);
+        QCOMPARE(label("Lbl_zad")->text(), QString("Задание  3"));
+        QCOMPARE(widget("Img_zad")->size(), QSize(730, 290));
+        QCOMPARE(widget("Shp_z")->height(), 300);
         const QImage shot = grabWindow(*form);
         QCOMPARE(pixelAt(shot, {300, 40}), QColor(192, 192, 192));
         QCOMPARE(pixelAt(shot, {300, 40 + 299}), QColor(192, 192, 192));
@@ -188,22 +212,22 @@ private slots:
 
     void disabledButtonsTakeNoClick()
     {
-        click(form->Btn_2);
-        QCOMPARE(form->drillState().TaskNo, 1);
+        click(button("Btn_2"));
+        QCOMPARE(form->drillPanel().drill().taskNumber(), 1);
         for (int n = 1; n < 10; ++n)
             solveAndGoOn();
         click(answerButton(rightAnswer()));
-        QVERIFY(!form->Btn_zd->isEnabled());
-        QVERIFY(form->Btn_2->isEnabled());
-        click(form->Btn_zd);
-        QCOMPARE(form->Lbl_zad->text(), QString("Задание  10"));
-        QCOMPARE(form->Lbl_np->text(), QString("10"));
-        QVERIFY(form->ind->isVisible());
-        click(form->Btn_2);
-        QCOMPARE(form->Lbl_zad->text(), QString("Задание  1"));
-        QCOMPARE(form->Lbl_np->text(), QString("0"));
-        QVERIFY(!form->Btn_2->isEnabled());
-        QVERIFY(form->Btn_zd->isEnabled());
+        QVERIFY(!button("Btn_zd")->isEnabled());
+        QVERIFY(button("Btn_2")->isEnabled());
+        click(button("Btn_zd"));
+        QCOMPARE(label("Lbl_zad")->text(), QString("Задание  10"));
+        QCOMPARE(label("Lbl_np")->text(), QString("10"));
+        QVERIFY(widget("ind")->isVisible());
+        click(button("Btn_2"));
+        QCOMPARE(label("Lbl_zad")->text(), QString("Задание  1"));
+        QCOMPARE(label("Lbl_np")->text(), QString("0"));
+        QVERIFY(!button("Btn_2")->isEnabled());
+        QVERIFY(button("Btn_zd")->isEnabled());
     }
 
     void tabVisitsOnlyTheAnswerAreaButtons()
@@ -222,13 +246,13 @@ private slots:
         for (int n = 1; n < 10; ++n)
             solveAndGoOn();
         click(answerButton(rightAnswer()));
-        form->k1->setFocus();
+        button("k1")->setFocus();
         QCOMPARE(tabCycle(), (QStringList{"k1", "k2", "k3", "k4", "Btn_2", "k1", "k2"}));
     }
 
     void closeButtonClosesTheWindow()
     {
-        click(form->Button2);
+        click(button("Button2"));
         QVERIFY(!form->isVisible());
     }
 
