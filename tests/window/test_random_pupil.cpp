@@ -12,11 +12,12 @@
 #include <QToolButton>
 
 #include <array>
+#include <map>
 #include <optional>
 #include <random>
 #include <vector>
 
-using fd::app::TForm1;
+using fd::app::LessonWindow;
 using namespace fd::test;
 using namespace std::chrono_literals;
 using std::chrono::milliseconds;
@@ -196,27 +197,105 @@ constexpr int kBarTop = 13;
 bool isRed(QColor c) { return c.red() > 200 && c.green() < 80 && c.blue() < 80; }
 bool isGreen(QColor c) { return c.green() > 200 && c.red() < 80 && c.blue() < 80; }
 
+// The ten glyphs, loaded once: as the program loads them, and as the window paints them.
+struct Glyphs {
+    std::array<QImage, 10> loaded, painted;
+};
+const Glyphs& glyphs()
+{
+    static const Glyphs g = [] {
+        Glyphs out;
+        for (std::size_t d = 0; d < 10; ++d) {
+            out.loaded[d] = glyph(int(d));
+            out.painted[d] = out.loaded[d].convertToFormat(QImage::Format_RGB32);
+        }
+        return out;
+    }();
+    return g;
+}
+
+QString written(const std::array<int, 6>& digits) // "h.mm.ss.t"
+{
+    return QString("%1.%2%3.%4%5.%6")
+        .arg(digits[0])
+        .arg(digits[1])
+        .arg(digits[2])
+        .arg(digits[3])
+        .arg(digits[4])
+        .arg(digits[5]);
+}
+
+// The window's controls, looked up once by their object names.
+struct Controls {
+    QLabel *heading = nullptr, *taskCounter = nullptr, *rightCounter = nullptr, *wrongCounter = nullptr,
+           *verdict = nullptr;
+    QWidget *answerBox = nullptr, *taskPicture = nullptr, *taskFrame = nullptr;
+    fd::app::AnswerMark* mark = nullptr;
+    QPushButton *next = nullptr, *repeat = nullptr;
+    std::array<fd::app::DigitCell*, 6> cells{}; // Img_he, Img_md, Img_me, Img_sd, Img_se, Img_s_01
+    QTimer* timer = nullptr;
+    fd::app::StopwatchPanel* stopwatch = nullptr;
+    std::map<QString, QAbstractButton*> buttons; // by the names events use
+
+    // Empty when every control is there, else the names of those missing.
+    QString find(const QWidget& w)
+    {
+        QStringList missing;
+        auto look = [&]<class T>(T*& into, const char* name) {
+            into = w.findChild<T*>(QString::fromLatin1(name));
+            if (!into)
+                missing << name;
+        };
+        look(heading, "Lbl_zad");
+        look(taskCounter, "Lbl_nz");
+        look(rightCounter, "Lbl_np");
+        look(wrongCounter, "Lbl_nn");
+        look(verdict, "L_ver");
+        look(answerBox, "GB1");
+        look(taskPicture, "Img_zad");
+        look(taskFrame, "Shp_z");
+        look(mark, "ind");
+        look(next, "Btn_zd");
+        look(repeat, "Btn_2");
+        const char* cellNames[] = {"Img_he", "Img_md", "Img_me", "Img_sd", "Img_se", "Img_s_01"};
+        for (std::size_t i = 0; i < cells.size(); ++i)
+            look(cells[i], cellNames[i]);
+        look(timer, "Timer1");
+        look(stopwatch, "GroupBox1");
+        for (const QString& name : kButtons) {
+            QAbstractButton* b = nullptr;
+            look(b, qPrintable(name));
+            buttons[name] = b;
+        }
+        return missing.isEmpty() ? QString() : "missing controls: " + missing.join(", ");
+    }
+};
+
 class Pupil {
 public:
     ManualClock clock;
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<LessonWindow> form;
+    Controls c;
     Model model;
 
-    bool open()
+    // Empty when the window is up and active, else what went wrong.
+    QString open()
     {
-        form = std::make_unique<TForm1>(&clock);
+        form = std::make_unique<LessonWindow>(clock.clock());
+        if (QString missing = c.find(*form); !missing.isEmpty())
+            return missing;
         // Ticks come only from the test, at clock readings it chose; the timer itself still runs and is checked.
-        form->Timer1->blockSignals(true);
+        c.timer->blockSignals(true);
         form->show();
         QApplication::setActiveWindow(form.get());
-        return QTest::qWaitForWindowActive(form.get());
+        return QTest::qWaitForWindowActive(form.get()) ? QString() : "window did not become active";
     }
 
     void apply(const Event& e)
     {
         switch (e.kind) {
         case Event::Click: {
-            auto* b = form->findChild<QAbstractButton*>(e.target);
+            QAbstractButton* b = c.buttons.at(e.target);
             // A click on a disabled button reaches nothing; the model knows that on its own.
             QTest::mouseClick(b, Qt::LeftButton);
             if (e.target.startsWith('k'))
@@ -247,7 +326,7 @@ public:
         }
         case Event::Tick:
             clock.t += milliseconds(e.ms);
-            form->Timer1Timer();
+            c.stopwatch->tick();
             model.tick(clock.t);
             break;
         case Event::Wait: clock.t += milliseconds(e.ms); break;
@@ -263,47 +342,64 @@ public:
                 out << QString("%1: shown %2, expected %3").arg(what).arg(shown).arg(wanted);
         };
         const Model& m = model;
-        const TForm1& f = *form;
-        expect("heading", f.Lbl_zad->text(), QString("Задание  %1").arg(m.task));
-        expect("task counter", f.Lbl_nz->text(), QString::number(m.task));
-        expect("right counter", f.Lbl_np->text(), QString::number(m.right));
-        expect("wrong counter", f.Lbl_nn->text(), QString::number(m.wrong));
-        expect("verdict", f.L_ver->text(), m.verdict);
+        expect("heading", c.heading->text(), QString("Задание  %1").arg(m.task));
+        expect("task counter", c.taskCounter->text(), QString::number(m.task));
+        expect("right counter", c.rightCounter->text(), QString::number(m.right));
+        expect("wrong counter", c.wrongCounter->text(), QString::number(m.wrong));
+        expect("verdict", c.verdict->text(), m.verdict);
         if (m.verdict == "не выполнено ")
-            expect("verdict colour", f.L_ver->palette().color(QPalette::WindowText).name(), QString("#ff0000"));
-        const bool barShown = f.ind->isVisibleTo(f.GB1);
+            expect("verdict colour", c.verdict->palette().color(QPalette::WindowText).name(), QString("#ff0000"));
+        const bool barShown = c.mark->isVisibleTo(c.answerBox);
         expect("bar visible", barShown, m.bar);
         if (m.bar && barShown) {
-            expect("bar left", f.ind->x(), m.barLeft);
-            expect("bar colour", f.ind->color().name(), QString(m.barGreen ? "#00ff00" : "#ff0000"));
+            expect("bar left", c.mark->x(), m.barLeft);
+            expect("bar colour", c.mark->colour().name(), QString(m.barGreen ? "#00ff00" : "#ff0000"));
         }
-        expect("далее enabled", f.Btn_zd->isEnabled(), m.nextEnabled);
-        expect("повторить enabled", f.Btn_2->isEnabled(), m.repeatEnabled);
+        expect("далее enabled", c.next->isEnabled(), m.nextEnabled);
+        expect("повторить enabled", c.repeat->isEnabled(), m.repeatEnabled);
         const int picture = kPictureHeight[static_cast<std::size_t>(m.task - 1)];
-        expect("picture height", f.Img_zad->height(), picture);
-        expect("frame height", f.Shp_z->height(), picture + 10);
-        const std::array<const fd::app::PictureBox*, 6> cells{f.Img_he, f.Img_md, f.Img_me,
-                                                              f.Img_sd, f.Img_se, f.Img_s_01};
+        expect("picture height", c.taskPicture->height(), picture);
+        expect("frame height", c.taskFrame->height(), picture + 10);
+        // Each cell holds a copy of the glyph of its digit, and knows which digit that is.
         const auto digits = m.digits();
-        for (std::size_t i = 0; i < cells.size(); ++i)
-            if (cells[i]->picture().cacheKey() != f.glyph(digits[i]).cacheKey()) {
-                int shown = 0;
-                while (shown < 10 && cells[i]->picture().cacheKey() != f.glyph(shown).cacheKey())
+        for (std::size_t i = 0; i < c.cells.size(); ++i) {
+            const fd::app::DigitCell& cell = *c.cells[i];
+            const auto wanted = static_cast<std::size_t>(digits[i]);
+            if (cell.picture() != glyphs().loaded[wanted]) {
+                std::size_t shown = 0;
+                while (shown < 10 && cell.picture() != glyphs().loaded[shown])
                     ++shown;
                 out << QString("%1: shown %2, expected %3")
-                           .arg(cells[i]->objectName(), shown < 10 ? QString::number(shown) : "no glyph")
+                           .arg(cell.objectName(), shown < 10 ? QString::number(shown) : "no glyph")
                            .arg(digits[i]);
+            } else if (cell.digit() != digits[i]) {
+                out << QString("%1: shows %2 but takes itself for %3")
+                           .arg(cell.objectName())
+                           .arg(digits[i])
+                           .arg(cell.digit());
             }
-        expect("timer active", f.Timer1->isActive(), m.running);
+        }
+        expect("timer active", c.timer->isActive(), m.running);
 
-        const fd::drill::Drill& d = f.drillState();
-        if (d.TaskNo < 1 || d.TaskNo > 10)
-            out << QString("TaskNo %1 out of 1..10").arg(d.TaskNo);
-        const bool green = barShown && f.ind->color() == QColor(0, 255, 0);
-        if ((d.Solved == 1) != green || (d.Solved != 0 && d.Solved != 1))
-            out << QString("Solved %1 with the bar %2").arg(d.Solved).arg(green ? "green" : "not green");
-        if (d.RightCount > d.TaskNo)
-            out << QString("%1 right answers by task %2").arg(d.RightCount).arg(d.TaskNo);
+        const fd::stopwatch::Stopwatch& watch = c.stopwatch->stopwatch();
+        expect("stopwatch running", watch.running(), m.running);
+        const fd::stopwatch::Time t = watch.time();
+        expect("stopwatch time",
+               written({t.hours, t.minutes / 10, t.minutes % 10, t.seconds / 10, t.seconds % 10, t.tenths}),
+               written(digits));
+
+        const fd::drill::Drill& d = form->drillPanel().drill();
+        if (d.taskNumber() < 1 || d.taskNumber() > 10)
+            out << QString("task number %1 out of 1..10").arg(d.taskNumber());
+        expect("drill task", d.taskNumber(), m.task);
+        expect("drill right", d.counts().right, m.right);
+        expect("drill wrong", d.counts().wrong, m.wrong);
+        expect("drill finished", d.finished(), m.repeatEnabled);
+        const bool green = barShown && c.mark->colour() == QColor(0, 255, 0);
+        if (d.solved() != green)
+            out << QString("solved %1 with the bar %2").arg(d.solved()).arg(green ? "green" : "not green");
+        if (d.counts().right > d.taskNumber())
+            out << QString("%1 right answers by task %2").arg(d.counts().right).arg(d.taskNumber());
 
         if (pixels)
             out << pixelDifferences();
@@ -329,7 +425,7 @@ private:
             pixelAt(shot, {300, 40 + frame}) != QColor(255, 255, 255))
             out << QString("pixels: frame bottom not at %1").arg(40 + frame - 1);
         if (!m.verdict.isEmpty()) {
-            const QRect r(form->L_ver->mapTo(form.get(), QPoint(0, 0)), form->L_ver->size());
+            const QRect r(c.verdict->mapTo(form.get(), QPoint(0, 0)), c.verdict->size());
             bool red = false;
             for (int y = r.top(); y <= r.bottom() && !red; ++y)
                 for (int x = r.left(); x <= r.right() && !red; ++x)
@@ -337,13 +433,11 @@ private:
             if (!red)
                 out << "pixels: no red verdict";
         }
-        const std::array<const QWidget*, 6> cells{form->Img_he, form->Img_md, form->Img_me,
-                                                  form->Img_sd, form->Img_se, form->Img_s_01};
         const auto digits = m.digits();
-        for (std::size_t i = 0; i < cells.size(); ++i) {
-            const QImage glyph = form->glyph(digits[i]).convertToFormat(QImage::Format_RGB32);
-            if (shot.copy(QRect(cells[i]->mapTo(form.get(), QPoint(0, 0)), glyph.size())) != glyph)
-                out << QString("pixels: %1 does not show %2").arg(cells[i]->objectName()).arg(digits[i]);
+        for (std::size_t i = 0; i < c.cells.size(); ++i) {
+            const QImage& glyph = glyphs().painted[static_cast<std::size_t>(digits[i])];
+            if (shot.copy(QRect(c.cells[i]->mapTo(form.get(), QPoint(0, 0)), glyph.size())) != glyph)
+                out << QString("pixels: %1 does not show %2").arg(c.cells[i]->objectName()).arg(digits[i]);
         }
         return out;
     }
@@ -358,8 +452,8 @@ struct Failure {
 std::optional<Failure> replay(const std::vector<Event>& events, int pixelEvery)
 {
     Pupil p;
-    if (!p.open())
-        return Failure{-1, "window did not become active"};
+    if (QString problem = p.open(); !problem.isEmpty())
+        return Failure{-1, problem};
     if (QString d = p.differences(true); !d.isEmpty())
         return Failure{-1, d};
     for (std::size_t i = 0; i < events.size(); ++i) {
@@ -453,7 +547,12 @@ class RandomPupilTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { fd::app::prepareApplication(*qApp); }
+    void initTestCase()
+    {
+        fd::app::prepareApplication(*qApp);
+        for (const QImage& g : glyphs().loaded)
+            QVERIFY2(!g.isNull(), "a digit glyph did not load");
+    }
 
     void randomPupilMatchesTheRules_data()
     {
@@ -471,7 +570,7 @@ private slots:
         took.start();
         std::mt19937 rng(seed);
         Pupil p;
-        QVERIFY(p.open());
+        QCOMPARE(p.open(), QString());
         QCOMPARE(p.differences(true), QString());
         std::vector<Event> done;
         int repeats = 0, limits = 0;
@@ -504,33 +603,48 @@ private slots:
               took.elapsed());
     }
 
+    // Every file is read and replayed; all that fail are named together.
     void fixturesReplayCleanly()
     {
         const QString dir = QFINDTESTDATA("fixtures");
         QVERIFY(!dir.isEmpty());
         const QFileInfoList files = QDir(dir).entryInfoList({"*.txt"}, QDir::Files, QDir::Name);
         QVERIFY(!files.isEmpty());
+        QStringList failures;
         for (const QFileInfo& info : files) {
             QFile file(info.filePath());
-            QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
+            if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+                failures << info.fileName() + ": cannot be read";
+                continue;
+            }
             std::vector<Event> events;
+            QStringList unreadable;
             QTextStream in(&file);
             for (int n = 1; !in.atEnd(); ++n) {
                 const QString line = in.readLine().section('#', 0, 0).trimmed();
                 if (line.isEmpty())
                     continue;
-                const auto e = parse(line);
-                QVERIFY2(e, qPrintable(QString("%1:%2: %3").arg(info.fileName()).arg(n).arg(line)));
-                events.push_back(*e);
+                if (const auto e = parse(line))
+                    events.push_back(*e);
+                else
+                    unreadable << QString("%1:%2: not an event: %3").arg(info.fileName()).arg(n).arg(line);
             }
-            const auto f = replay(events, 1);
-            QVERIFY2(!f, qPrintable(f ? QString("%1, after event %2 (%3): %4")
-                                            .arg(info.fileName())
-                                            .arg(f->at + 1)
-                                            .arg(f->at >= 0 ? events[std::size_t(f->at)].text() : "start")
-                                            .arg(f->what)
-                                      : QString()));
+            if (!unreadable.isEmpty()) {
+                failures << unreadable;
+                continue;
+            }
+            if (events.empty()) {
+                failures << info.fileName() + ": no events";
+                continue;
+            }
+            if (const auto f = replay(events, 1))
+                failures << QString("%1, after event %2 (%3): %4")
+                                .arg(info.fileName())
+                                .arg(f->at + 1)
+                                .arg(f->at >= 0 ? events[std::size_t(f->at)].text() : "start")
+                                .arg(f->what);
         }
+        QVERIFY2(failures.isEmpty(), qPrintable(failures.join('\n')));
     }
 };
 

@@ -7,9 +7,10 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <array>
 #include <map>
 
-using fd::app::TForm1;
+using fd::app::LessonWindow;
 using namespace fd::test;
 using namespace std::chrono_literals;
 
@@ -27,40 +28,83 @@ public:
     }
 };
 
+// The six cells and where each stands in a time written "h.mm.ss.t".
+struct CellPlace {
+    const char* name;
+    int at;
+};
+constexpr std::array<CellPlace, 6> kCells{
+    {{"Img_he", 0}, {"Img_md", 2}, {"Img_me", 3}, {"Img_sd", 5}, {"Img_se", 6}, {"Img_s_01", 8}}};
+
+// The ten glyphs as the window paints them, loaded once.
+const std::array<QImage, 10>& shownGlyphs()
+{
+    static const std::array<QImage, 10> glyphs = [] {
+        std::array<QImage, 10> g;
+        for (int d = 0; d < 10; ++d)
+            g[static_cast<std::size_t>(d)] = glyph(d).convertToFormat(QImage::Format_RGB32);
+        return g;
+    }();
+    return glyphs;
+}
+
 } // namespace
 
 class StopwatchWindowTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TForm1> form;
-    ManualClock clock;
+    ManualClock clock; // outlives the window that reads it
+    std::unique_ptr<LessonWindow> form;
+    fd::app::StopwatchPanel* panel = nullptr;
+    QToolButton* startButton = nullptr;
+    QToolButton* pauseButton = nullptr;
+    QToolButton* resetButton = nullptr;
+    QTimer* timer = nullptr;
 
+    // Moves the clock and runs one tick, as a (possibly late) timer tick would.
     void advance(std::chrono::nanoseconds by)
     {
         clock.t += by;
-        form->Timer1Timer();
+        panel->tick();
     }
-    // Each cell, in the window's pixels, against the glyph of the digit it should show.
-    void expectShown(const char* hms)
+    // The time as the cells show it in the window's pixels, "h.mm.ss.t"; a cell that is
+    // not exactly one glyph, at the glyph's size, reads '?'.
+    QString shownTime()
     {
         const QImage shot = grabWindow(*form);
-        const std::pair<const char*, int> cells[] = {{"Img_he", 0}, {"Img_md", 2}, {"Img_me", 3},
-                                                     {"Img_sd", 5}, {"Img_se", 6}, {"Img_s_01", 8}};
-        for (auto [name, at] : cells) {
-            auto* cell = form->findChild<QWidget*>(name);
-            const int d = hms[at] - '0';
-            const QImage glyph = form->glyph(d).convertToFormat(QImage::Format_RGB32);
+        QString time = QStringLiteral("?.??.??.?");
+        for (auto [name, at] : kCells) {
+            auto* cell = control(*form, name);
+            if (!cell)
+                continue;
             const QPoint origin = cell->mapTo(form.get(), QPoint(0, 0));
-            QCOMPARE(cell->size(), glyph.size());
-            QCOMPARE(shot.copy(QRect(origin, glyph.size())), glyph);
+            for (int d = 0; d < 10; ++d) {
+                const QImage& g = shownGlyphs()[static_cast<std::size_t>(d)];
+                if (cell->size() == g.size() && shot.copy(QRect(origin, g.size())) == g) {
+                    time[at] = QChar('0' + d);
+                    break;
+                }
+            }
         }
+        return time;
     }
 
 private slots:
-    void initTestCase() { fd::app::prepareApplication(*qApp); }
+    void initTestCase()
+    {
+        fd::app::prepareApplication(*qApp);
+        for (const QImage& g : shownGlyphs())
+            QVERIFY2(!g.isNull(), "a digit glyph did not load");
+    }
     void init()
     {
-        form = std::make_unique<TForm1>(&clock);
+        form = std::make_unique<LessonWindow>(clock.clock());
+        panel = stopwatchPanel(*form);
+        startButton = control<QToolButton>(*form, "SpeedButton1");
+        pauseButton = control<QToolButton>(*form, "SpeedButton2");
+        resetButton = control<QToolButton>(*form, "Button3");
+        timer = ticker(*form);
+        QVERIFY(panel && startButton && pauseButton && resetButton && timer);
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     }
@@ -92,13 +136,16 @@ private slots:
     {
         QFETCH(QRect, geometry);
         QFETCH(int, pixels);
-        auto* w = form->GroupBox1->findChild<QWidget*>(QTest::currentDataTag());
+        auto* w = panel->findChild<QWidget*>(QTest::currentDataTag());
         QVERIFY(w);
         QCOMPARE(w->pos(), geometry.topLeft());
-        if (geometry.width() >= 0)
+        if (geometry.width() >= 0) {
             QCOMPARE(w->size(), geometry.size());
-        else
-            QVERIFY(fitsItsText(*static_cast<QLabel*>(w)));
+        } else {
+            auto* label = qobject_cast<QLabel*>(w);
+            QVERIFY2(label, "sized to its text, so a label");
+            QVERIFY(fitsItsText(*label));
+        }
         if (pixels)
             QCOMPARE(QFontInfo(w->font()).pixelSize(), pixels);
         if (auto* b = qobject_cast<QToolButton*>(w))
@@ -108,75 +155,132 @@ private slots:
     void boxCreationOrderAndTimer()
     {
         QStringList order;
-        for (QObject* o : form->GroupBox1->children())
+        for (QObject* o : panel->children())
             if (o->isWidgetType())
                 order << o->objectName();
         QCOMPARE(order, (QStringList{"Shape2", "Label1", "Label8", "Label9", "Img_he", "Label2", "Img_s_01", "Label3",
                                      "Img_sd", "Img_se", "Label7", "Img_md", "Img_me", "SpeedButton1", "SpeedButton2",
                                      "Button3"}));
-        QCOMPARE(form->SpeedButton1->text(), QString("старт"));
-        QCOMPARE(form->SpeedButton2->text(), QString("пауза"));
-        QCOMPARE(form->Button3->text(), QString("сброс"));
-        QCOMPARE(form->Timer1->interval(), 100);
-        QVERIFY(!form->Timer1->isActive());
+        QCOMPARE(startButton->text(), QString("старт"));
+        QCOMPARE(pauseButton->text(), QString("пауза"));
+        QCOMPARE(resetButton->text(), QString("сброс"));
+        QCOMPARE(timer->interval(), 100);
+        QVERIFY(!timer->isActive());
     }
 
     void cellsShowTheCountersGlyphs()
     {
-        expectShown("0.00.00.0");
-        QTest::mouseClick(form->SpeedButton1, Qt::LeftButton);
-        QVERIFY(form->Timer1->isActive());
+        QCOMPARE(shownTime(), QString("0.00.00.0"));
+        QTest::mouseClick(startButton, Qt::LeftButton);
+        QVERIFY(timer->isActive());
         advance(1h + 23min + 45s + 600ms);
-        expectShown("1.23.45.6");
-        QTest::mouseClick(form->SpeedButton2, Qt::LeftButton);
-        QVERIFY(!form->Timer1->isActive());
+        QCOMPARE(shownTime(), QString("1.23.45.6"));
+        QTest::mouseClick(pauseButton, Qt::LeftButton);
+        QVERIFY(!timer->isActive());
         advance(5s);
-        expectShown("1.23.45.6");
-        QTest::mouseClick(form->Button3, Qt::LeftButton);
-        expectShown("0.00.00.0");
+        QCOMPARE(shownTime(), QString("1.23.45.6"));
+        QTest::mouseClick(resetButton, Qt::LeftButton);
+        QCOMPARE(shownTime(), QString("0.00.00.0"));
     }
 
     void realTimerTicksAdvanceTheDisplay()
     {
-        QTest::mouseClick(form->SpeedButton1, Qt::LeftButton);
+        QTest::mouseClick(startButton, Qt::LeftButton);
         clock.t += 700ms; // what the real timer's ticks will find on the clock
-        QTRY_COMPARE_WITH_TIMEOUT(form->stopwatchState().Tenths, 7, 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(panel->stopwatch().time().tenths, 7, 2000);
+        QCOMPARE(shownTime(), QString("0.00.00.7"));
     }
 
     void repeatStopsAndZeroesARunningStopwatch()
     {
-        QTest::mouseClick(form->SpeedButton1, Qt::LeftButton);
+        auto* next = control<QPushButton>(*form, "Btn_zd");
+        auto* repeat = control<QPushButton>(*form, "Btn_2");
+        QVERIFY(next && repeat);
+        QTest::mouseClick(startButton, Qt::LeftButton);
         advance(12s + 300ms);
         for (int n = 1; n <= 10; ++n) {
-            const int right = form->drillState().RightAnswer;
-            QTest::mouseClick(form->findChild<QPushButton*>(QString("k%1").arg(right)), Qt::LeftButton);
+            const int right = form->drillPanel().drill().task().answer;
+            auto* answer = control<QPushButton>(*form, qPrintable(QString("k%1").arg(right)));
+            QVERIFY(answer);
+            QTest::mouseClick(answer, Qt::LeftButton);
             if (n < 10)
-                QTest::mouseClick(form->Btn_zd, Qt::LeftButton);
+                QTest::mouseClick(next, Qt::LeftButton);
         }
-        expectShown("0.00.12.3");
-        QVERIFY(form->Timer1->isActive()); // the drill never touches the stopwatch but on repeat
-        QTest::mouseClick(form->Btn_2, Qt::LeftButton);
-        QVERIFY(!form->Timer1->isActive());
-        expectShown("0.00.00.0");
+        QVERIFY(form->drillPanel().drill().finished());
+        QCOMPARE(shownTime(), QString("0.00.12.3"));
+        QVERIFY(timer->isActive()); // the drill never touches the stopwatch but on repeat
+        QTest::mouseClick(repeat, Qt::LeftButton);
+        QVERIFY(!timer->isActive());
+        QCOMPARE(shownTime(), QString("0.00.00.0"));
         advance(3s);
-        expectShown("0.00.00.0");
+        QCOMPARE(shownTime(), QString("0.00.00.0"));
     }
 
+    // A tick repaints exactly the cells whose digit changes; the other cells are not touched at all,
+    // and nothing behind the cells (the display, the box, the window) is repainted.
+    void onlyAChangedDigitRepaints_data()
+    {
+        QTest::addColumn<int>("runUpMs"); // running time reached by one tick before the tick under test
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<int>("stepMs");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QStringList>("repainted");
+        QTest::newRow("a tick within the tenth") << 100 << "0.00.00.1" << 50 << "0.00.00.1" << QStringList{};
+        QTest::newRow("tenths only") << 100 << "0.00.00.1" << 100 << "0.00.00.2" << QStringList{"Img_s_01"};
+        QTest::newRow("carry into the seconds tens")
+            << 9'900 << "0.00.09.9" << 100 << "0.00.10.0" << QStringList{"Img_s_01", "Img_se", "Img_sd"};
+        QTest::newRow("carry into the minutes ones")
+            << 59'900 << "0.00.59.9" << 100 << "0.01.00.0" << QStringList{"Img_s_01", "Img_se", "Img_sd", "Img_me"};
+        QTest::newRow("carry through every place")
+            << 3'599'900 << "0.59.59.9" << 100 << "1.00.00.0"
+            << QStringList{"Img_s_01", "Img_se", "Img_sd", "Img_me", "Img_md", "Img_he"};
+    }
     void onlyAChangedDigitRepaints()
     {
-        QTest::mouseClick(form->SpeedButton1, Qt::LeftButton);
-        advance(100ms);
+        QFETCH(int, runUpMs);
+        QFETCH(QString, before);
+        QFETCH(int, stepMs);
+        QFETCH(QString, after);
+        QFETCH(QStringList, repainted);
+        QTest::mouseClick(startButton, Qt::LeftButton);
+        advance(std::chrono::milliseconds(runUpMs));
+        QCOMPARE(shownTime(), before); // grabbing paints every cell: done before counting starts
         QCoreApplication::processEvents();
-        PaintCounter counter;
-        const char* names[] = {"Img_he", "Img_md", "Img_me", "Img_sd", "Img_se", "Img_s_01"};
-        for (const char* name : names)
-            form->findChild<QWidget*>(name)->installEventFilter(&counter);
-        advance(100ms); // 0.1 → 0.2: only the tenths change
-        QTRY_COMPARE(counter.paints[form->findChild<QWidget*>("Img_s_01")], 1);
-        QTest::qWait(50);
-        for (const char* name : names)
-            if (QByteArray(name) != "Img_s_01")
-                QCOMPARE(counter.paints[form->findChild<QWidget*>(name)], 0);
+
+        std::map<QString, fd::app::PictureBox*> cells;
+        std::map<QString, qint64> pictureBefore;
+        {
+            PaintCounter counter;
+            for (auto [name, at] : kCells) {
+                auto* cell = control<fd::app::PictureBox>(*form, name);
+                QVERIFY(cell);
+                cells[name] = cell;
+                pictureBefore[name] = cell->picture().cacheKey();
+                cell->installEventFilter(&counter);
+            }
+            QWidget* behind[] = {form.get(), panel, control(*form, "Shape2")};
+            for (QWidget* w : behind) {
+                QVERIFY(w);
+                w->installEventFilter(&counter);
+            }
+            advance(std::chrono::milliseconds(stepMs));
+            for (const QString& name : repainted)
+                QTRY_VERIFY2(counter.paints[cells[name]] >= 1, qPrintable(name + " was not repainted"));
+            QTest::qWait(50); // room for a stray repaint to show up
+            for (const auto& [name, cell] : cells) {
+                const int expected = repainted.contains(name) ? 1 : 0;
+                QVERIFY2(counter.paints[cell] == expected, qPrintable(QString("%1 painted %2 times, expected %3")
+                                                                          .arg(name)
+                                                                          .arg(counter.paints[cell])
+                                                                          .arg(expected)));
+                const bool replaced = cell->picture().cacheKey() != pictureBefore[name];
+                QVERIFY2(replaced == repainted.contains(name),
+                         qPrintable(name + (replaced ? " got a new picture" : " kept its picture")));
+            }
+            for (QWidget* w : behind)
+                QVERIFY2(counter.paints[w] == 0, qPrintable(w->objectName() + " was repainted"));
+        } // the counter goes before the grab below, which paints every cell again
+        QCOMPARE(shownTime(), after);
     }
 };
 
