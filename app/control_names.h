@@ -8,18 +8,18 @@ namespace fd::app {
 
 enum class Control {
     Window,
-    Topic,        // «Правильные и неправильные дроби»
+    Topic, // «Правильные и неправильные дроби»
     Owl,
-    Heading,      // «Задание  N»
+    Heading, // «Задание  N»
     TaskFrame,
     TaskPicture,
-    TaskBox,      // «задания»
+    TaskBox, // «задания»
     TaskCounter,
-    WrongBox,     // «ошибки»
+    WrongBox, // «ошибки»
     WrongCounter,
-    RightBox,     // «выполнено»
+    RightBox, // «выполнено»
     RightCounter,
-    AnswerBox,    // «выбор ответа»
+    AnswerBox, // «выбор ответа»
     Verdict,
     Answer1,
     Answer2,
@@ -43,10 +43,10 @@ enum class Control {
     MinutesDot,
     MinutesTensDigit,
     MinutesOnesDigit,
-    Start,        // «старт»
-    Pause,        // «пауза»
-    Reset,        // «сброс»
-    Ticker,       // the stopwatch's timer
+    Start,  // «старт»
+    Pause,  // «пауза»
+    Reset,  // «сброс»
+    Ticker, // the stopwatch's timer
 };
 
 // Answer n's control, n in 1..4.

@@ -26,9 +26,9 @@ LessonWindow::LessonWindow(Clock clock, QWidget* parent)
     installScreenReaderSupport();
 
     // In creation order: a later widget lies above an earlier one.
-    nameAs(lessonLabel(this, QStringLiteral("Правильные и неправильные дроби"), lessonFont(Face::Unicode, 24),
-                       {18, 10}),
-           Control::Topic);
+    nameAs(
+        lessonLabel(this, QStringLiteral("Правильные и неправильные дроби"), lessonFont(Face::Unicode, 24), {18, 10}),
+        Control::Topic);
 
     auto* owl = new PictureBox(this);
     nameAs(owl, Control::Owl);

@@ -12,10 +12,10 @@ class QLabel;
 namespace fd::app {
 
 namespace colour {
-inline const QColor White{255, 255, 255};   // window, boxes, task frame fill
-inline const QColor Right{0, 255, 0};       // the bar over a right answer
-inline const QColor Wrong{255, 0, 0};       // the bar over a wrong answer; the verdict's text
-inline const QColor FrameLine{192, 192, 192}; // around the task picture
+inline const QColor White{255, 255, 255};       // window, boxes, task frame fill
+inline const QColor Right{0, 255, 0};           // the bar over a right answer
+inline const QColor Wrong{255, 0, 0};           // the bar over a wrong answer; the verdict's text
+inline const QColor FrameLine{192, 192, 192};   // around the task picture
 inline const QColor DisplayLine{128, 128, 128}; // around the stopwatch's digits
 } // namespace colour
 

@@ -33,7 +33,7 @@ DigitCell::DigitCell(QWidget* parent) : PictureBox(parent)
     setAttribute(Qt::WA_OpaquePaintEvent); // glyphs cover their cell: nothing beneath to repaint
     setFont(lessonFont(Face::Sans, 24));
     setPlaceholder(QStringLiteral("0"), DigitSize); // without its glyph the digit is still shown, as text
-    markDecorative(this); // the time is spoken whole, by the display behind the cells
+    markDecorative(this);                           // the time is spoken whole, by the display behind the cells
 }
 
 void DigitCell::showDigit(int d, const QImage& glyph)

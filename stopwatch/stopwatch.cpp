@@ -2,10 +2,7 @@
 
 namespace fd::stopwatch {
 
-Time Stopwatch::time() const
-{
-    return {tenths_ / 36000, tenths_ / 600 % 60, tenths_ / 10 % 60, tenths_ % 10};
-}
+Time Stopwatch::time() const { return {tenths_ / 36000, tenths_ / 600 % 60, tenths_ / 10 % 60, tenths_ % 10}; }
 
 void Stopwatch::catchUp(Instant now)
 {

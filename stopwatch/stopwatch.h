@@ -56,9 +56,9 @@ private:
 
     StopwatchDisplay& display_;
     bool running_ = false;
-    int tenths_ = 0;     // the time shown, in tenths
-    Instant mark_{};     // the clock reading up to which running time is counted
-    Instant credit_{};   // counted running time not yet shown, below one tenth
+    int tenths_ = 0;   // the time shown, in tenths
+    Instant mark_{};   // the clock reading up to which running time is counted
+    Instant credit_{}; // counted running time not yet shown, below one tenth
 };
 
 } // namespace fd::stopwatch

@@ -35,8 +35,8 @@ std::array<std::uint8_t, kW * kH> ground()
     constexpr int cell = 5;
     constexpr int gw = kW / cell + 2, gh = kH / cell + 2;
     double lattice[gh][gw];
-    for (auto &row : lattice)
-        for (double &v : row)
+    for (auto& row : lattice)
+        for (double& v : row)
             v = double(next() % 1000) / 999.0;
     std::array<std::uint8_t, kW * kH> g{};
     for (int y = 0; y < kH; ++y) {

@@ -11,10 +11,10 @@
 
 namespace fdgen {
 
-bool writeJpeg(const QImage &image, const QString &path, int quality)
+bool writeJpeg(const QImage& image, const QString& path, int quality)
 {
     const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
-    FILE *out = std::fopen(path.toLocal8Bit().constData(), "wb");
+    FILE* out = std::fopen(path.toLocal8Bit().constData(), "wb");
     if (!out)
         return false;
 
@@ -46,10 +46,10 @@ bool writeJpeg(const QImage &image, const QString &path, int quality)
     return std::fclose(out) == 0;
 }
 
-bool writeGif(const Indexed &pic, const QString &path, bool gif89)
+bool writeGif(const Indexed& pic, const QString& path, bool gif89)
 {
     int err = 0;
-    GifFileType *gif = EGifOpenFileName(path.toLocal8Bit().constData(), false, &err);
+    GifFileType* gif = EGifOpenFileName(path.toLocal8Bit().constData(), false, &err);
     if (!gif)
         return false;
     EGifSetGifVersion(gif, gif89);
@@ -57,7 +57,7 @@ bool writeGif(const Indexed &pic, const QString &path, bool gif89)
     std::vector<GifColorType> colours(pic.palette.size());
     for (std::size_t i = 0; i < colours.size(); ++i)
         colours[i] = GifColorType{pic.palette[i].r, pic.palette[i].g, pic.palette[i].b};
-    ColorMapObject *map = GifMakeMapObject(static_cast<int>(colours.size()), colours.data());
+    ColorMapObject* map = GifMakeMapObject(static_cast<int>(colours.size()), colours.data());
     bool ok = map != nullptr;
 
     const int background = pic.transparent >= 0 ? pic.transparent : 0;
@@ -93,31 +93,33 @@ struct Entry {
     long weight;
 };
 
-int channel(const Rgb &c, int axis) { return axis == 0 ? c.r : axis == 1 ? c.g : c.b; }
+int channel(const Rgb& c, int axis) { return axis == 0 ? c.r : axis == 1 ? c.g : c.b; }
 
 } // namespace
 
-std::vector<Rgb> medianCut(const std::vector<Rgb> &pixels, int maxColours)
+std::vector<Rgb> medianCut(const std::vector<Rgb>& pixels, int maxColours)
 {
     std::map<std::uint32_t, long> counts;
-    for (const Rgb &p : pixels)
+    for (const Rgb& p : pixels)
         ++counts[(std::uint32_t(p.r) << 16) | (std::uint32_t(p.g) << 8) | p.b];
     std::vector<Entry> all;
-    for (const auto &[key, n] : counts)
+    for (const auto& [key, n] : counts)
         all.push_back({Rgb{std::uint8_t(key >> 16), std::uint8_t(key >> 8), std::uint8_t(key)}, n});
 
     std::vector<Rgb> palette;
     if (static_cast<int>(all.size()) <= maxColours) {
-        for (const Entry &e : all)
+        for (const Entry& e : all)
             palette.push_back(e.c);
         return palette;
     }
 
     // Boxes are index ranges into 'all'; always split the box with the
     // widest weighted channel range, at its weighted median.
-    struct Box { std::size_t begin, end; };
+    struct Box {
+        std::size_t begin, end;
+    };
     std::vector<Box> boxes{{0, all.size()}};
-    auto spread = [&](const Box &b, int &axis) {
+    auto spread = [&](const Box& b, int& axis) {
         int best = -1;
         for (int a = 0; a < 3; ++a) {
             int lo = 255, hi = 0;
@@ -153,8 +155,9 @@ std::vector<Rgb> medianCut(const std::vector<Rgb> &pixels, int maxColours)
         if (pick < 0)
             break;
         Box b = boxes[static_cast<std::size_t>(pick)];
-        std::stable_sort(all.begin() + static_cast<std::ptrdiff_t>(b.begin), all.begin() + static_cast<std::ptrdiff_t>(b.end),
-                         [&](const Entry &x, const Entry &y) { return channel(x.c, pickAxis) < channel(y.c, pickAxis); });
+        std::stable_sort(
+            all.begin() + static_cast<std::ptrdiff_t>(b.begin), all.begin() + static_cast<std::ptrdiff_t>(b.end),
+            [&](const Entry& x, const Entry& y) { return channel(x.c, pickAxis) < channel(y.c, pickAxis); });
         long total = 0;
         for (std::size_t i = b.begin; i < b.end; ++i)
             total += all[i].weight;
@@ -169,7 +172,7 @@ std::vector<Rgb> medianCut(const std::vector<Rgb> &pixels, int maxColours)
         boxes[static_cast<std::size_t>(pick)] = {b.begin, cut};
         boxes.push_back({cut, b.end});
     }
-    for (const Box &b : boxes) {
+    for (const Box& b : boxes) {
         double r = 0, g = 0, bl = 0, w = 0;
         for (std::size_t i = b.begin; i < b.end; ++i) {
             r += double(all[i].c.r) * double(all[i].weight);
@@ -182,7 +185,7 @@ std::vector<Rgb> medianCut(const std::vector<Rgb> &pixels, int maxColours)
     return palette;
 }
 
-int nearest(const std::vector<Rgb> &palette, Rgb c, int first)
+int nearest(const std::vector<Rgb>& palette, Rgb c, int first)
 {
     int best = first;
     long bestD = -1;

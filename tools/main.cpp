@@ -24,7 +24,7 @@ QString fileName(std::string_view resource)
 
 } // namespace
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     // Drawing needs fonts but never a screen.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
@@ -39,8 +39,8 @@ int main(int argc, char **argv)
     // All of the words are checked before any page is drawn, so a slip in the
     // task bank leaves the committed pictures as they were.
     int faults = 0;
-    for (const fd::drill::Task &task : fd::drill::Tasks) {
-        for (const std::string &e : fdgen::taskErrors(task)) {
+    for (const fd::drill::Task& task : fd::drill::Tasks) {
+        for (const std::string& e : fdgen::taskErrors(task)) {
             std::fprintf(stderr, "fd-assetgen: drill/task_bank.h: %s\n", e.c_str());
             ++faults;
         }
@@ -57,13 +57,13 @@ int main(int argc, char **argv)
     }
 
     bool ok = true;
-    auto report = [&](bool written, const QString &name) {
+    auto report = [&](bool written, const QString& name) {
         if (!written) {
             std::fprintf(stderr, "fd-assetgen: cannot write %s\n", qPrintable(name));
             ok = false;
         }
     };
-    for (const fd::drill::Task &task : fd::drill::Tasks) {
+    for (const fd::drill::Task& task : fd::drill::Tasks) {
         const QString name = out.filePath(fileName(task.picture));
         report(fdgen::writeJpeg(fdgen::drawTaskPage(task), name, 95), name);
     }

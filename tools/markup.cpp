@@ -12,7 +12,7 @@ constexpr char32_t kNoBreakSpace = 0xa0;
 
 // Strict UTF-8: no overlong forms, no surrogates, nothing past U+10FFFF.
 // Returns the length of the sequence at s[i], 0 if it is not valid.
-std::size_t decode(std::string_view s, std::size_t i, char32_t &cp)
+std::size_t decode(std::string_view s, std::size_t i, char32_t& cp)
 {
     const auto byte = [&](std::size_t k) { return static_cast<std::uint8_t>(s[k]); };
     const std::uint8_t b0 = byte(i);
@@ -61,12 +61,12 @@ std::optional<MarkupError> checkMarkup(std::string_view markup)
 {
     auto fail = [](MarkupProblem p, int column) { return std::optional<MarkupError>(MarkupError{p, column}); };
 
-    bool printable = false;  // anything but spaces seen
-    int braceColumn = 0;     // of the open '{', 0 outside a fraction
-    bool closes = false;     // the next '{' or '}' after the open '{' is a '}'
-    bool slash = false;      // of the open fraction
-    int partChars = 0;       // printable characters in the fraction part so far
-    int italicColumn = 0;    // of the open '_', 0 outside italic
+    bool printable = false; // anything but spaces seen
+    int braceColumn = 0;    // of the open '{', 0 outside a fraction
+    bool closes = false;    // the next '{' or '}' after the open '{' is a '}'
+    bool slash = false;     // of the open fraction
+    int partChars = 0;      // printable characters in the fraction part so far
+    int italicColumn = 0;   // of the open '_', 0 outside italic
     int italicChars = 0;
 
     int column = 0;
@@ -89,8 +89,7 @@ std::optional<MarkupError> checkMarkup(std::string_view markup)
                 return closes ? fail(MarkupProblem::SpaceInFraction, column)
                               : fail(MarkupProblem::UnclosedBrace, braceColumn);
             continue;
-        case U'*':
-            return fail(MarkupProblem::Asterisk, column);
+        case U'*': return fail(MarkupProblem::Asterisk, column);
         case U'{':
             if (braceColumn)
                 return fail(MarkupProblem::NestedBrace, column);
@@ -137,8 +136,7 @@ std::optional<MarkupError> checkMarkup(std::string_view markup)
                 italicColumn = 0;
             }
             continue;
-        default:
-            break;
+        default: break;
         }
         if (c != kNoBreakSpace) {
             printable = true;
@@ -177,11 +175,11 @@ std::string_view describe(MarkupProblem problem)
     return "unknown problem";
 }
 
-std::vector<std::string> taskErrors(const fd::drill::Task &task)
+std::vector<std::string> taskErrors(const fd::drill::Task& task)
 {
     std::vector<std::string> out;
     const std::string name = "task " + std::to_string(task.number);
-    auto check = [&](const std::string &where, std::string_view markup) {
+    auto check = [&](const std::string& where, std::string_view markup) {
         if (const auto e = checkMarkup(markup))
             out.push_back(name + ", " + where + ", column " + std::to_string(e->column) + ": " +
                           std::string(describe(e->problem)));

@@ -22,21 +22,21 @@ struct Task;
 namespace fdgen {
 
 enum class MarkupProblem {
-    Empty,             // nothing to print
+    Empty, // nothing to print
     InvalidUtf8,
     ControlCharacter,
     Asterisk,
-    UnclosedBrace,     // '{' with no '}'
-    StrayCloseBrace,   // '}' with no '{'
-    NestedBrace,       // '{' inside a fraction
+    UnclosedBrace,   // '{' with no '}'
+    StrayCloseBrace, // '}' with no '{'
+    NestedBrace,     // '{' inside a fraction
     SpaceInFraction,
-    EmptyFraction,     // {}
-    NoSlash,           // {12}
-    ExtraSlash,        // {1/2/3}
-    EmptyNumerator,    // {/7}
-    EmptyDenominator,  // {12/}
-    UnclosedItalic,    // '_' not closed in its word or fraction part
-    EmptyItalic,       // __
+    EmptyFraction,    // {}
+    NoSlash,          // {12}
+    ExtraSlash,       // {1/2/3}
+    EmptyNumerator,   // {/7}
+    EmptyDenominator, // {12/}
+    UnclosedItalic,   // '_' not closed in its word or fraction part
+    EmptyItalic,      // __
 };
 
 struct MarkupError {
@@ -44,7 +44,7 @@ struct MarkupError {
     // 1-based, in characters (code points) of the markup. It is the character
     // where the markup went wrong; for something never closed, its opener.
     int column;
-    bool operator==(const MarkupError &) const = default;
+    bool operator==(const MarkupError&) const = default;
 };
 
 // Never throws; linear in the length of the markup.
@@ -56,6 +56,6 @@ std::string_view describe(MarkupProblem problem);
 // Every fault in one task that would spoil its page, one line each, e.g.
 // "task 3, option 2, column 5: '{' is never closed by '}'": the markup of the
 // question and of each offered option, the option count, the picture height.
-std::vector<std::string> taskErrors(const fd::drill::Task &task);
+std::vector<std::string> taskErrors(const fd::drill::Task& task);
 
 } // namespace fdgen

@@ -29,7 +29,7 @@ QPainterPath ellipse(double cx, double cy, double rx, double ry)
 
 } // namespace
 
-void paintOwl(QPainter &p)
+void paintOwl(QPainter& p)
 {
     p.setRenderHint(QPainter::Antialiasing);
     const QPen outline(kOutline, 1.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
@@ -74,8 +74,8 @@ void paintOwl(QPainter &p)
     p.drawEllipse(QPointF(30, 58), 13.5, 14.5);
     p.setPen(QPen(kFeather, 1.1, Qt::SolidLine, Qt::RoundCap));
     p.setBrush(Qt::NoBrush);
-    for (const QPointF &c : {QPointF(25, 52), QPointF(35, 52), QPointF(30, 58), QPointF(24, 64), QPointF(36, 64),
-                             QPointF(30, 69)}) {
+    for (const QPointF& c :
+         {QPointF(25, 52), QPointF(35, 52), QPointF(30, 58), QPointF(24, 64), QPointF(36, 64), QPointF(30, 69)}) {
         QPainterPath v;
         v.moveTo(c + QPointF(-2.5, -1));
         v.quadTo(c + QPointF(0, 2), c + QPointF(2.5, -1));
@@ -148,7 +148,7 @@ Indexed drawMascot(QSize page)
     std::vector<bool> inside(std::size_t(w * h));
     std::vector<Rgb> opaque;
     for (int y = 0; y < h; ++y) {
-        const auto *row = reinterpret_cast<const QRgb *>(art.constScanLine(y));
+        const auto* row = reinterpret_cast<const QRgb*>(art.constScanLine(y));
         for (int x = 0; x < w; ++x) {
             const QRgb px = row[x];
             const int a = qAlpha(px);

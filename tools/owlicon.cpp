@@ -21,7 +21,8 @@ constexpr int kSizes[] = {48, 64, 128, 256};
 QRectF owlBounds()
 {
     constexpr int kZoom = 8;
-    QImage big(fd::assets::OwlSize.width * kZoom, fd::assets::OwlSize.height * kZoom, QImage::Format_ARGB32_Premultiplied);
+    QImage big(fd::assets::OwlSize.width * kZoom, fd::assets::OwlSize.height * kZoom,
+               QImage::Format_ARGB32_Premultiplied);
     big.fill(Qt::transparent);
     {
         QPainter p(&big);
@@ -30,7 +31,7 @@ QRectF owlBounds()
     }
     int x0 = big.width(), y0 = big.height(), x1 = -1, y1 = -1;
     for (int y = 0; y < big.height(); ++y) {
-        const auto *row = reinterpret_cast<const QRgb *>(big.constScanLine(y));
+        const auto* row = reinterpret_cast<const QRgb*>(big.constScanLine(y));
         for (int x = 0; x < big.width(); ++x) {
             if (qAlpha(row[x]) == 0)
                 continue;
@@ -45,7 +46,7 @@ QRectF owlBounds()
 }
 
 // The owl centred on a transparent square, a little clear of the edges.
-QImage drawIcon(int side, const QRectF &owl)
+QImage drawIcon(int side, const QRectF& owl)
 {
     QImage icon(side, side, QImage::Format_ARGB32_Premultiplied);
     icon.fill(Qt::transparent);
@@ -60,14 +61,14 @@ QImage drawIcon(int side, const QRectF &owl)
     return icon.convertToFormat(QImage::Format_ARGB32);
 }
 
-QString iconPath(const QDir &dir, int side)
+QString iconPath(const QDir& dir, int side)
 {
     return dir.filePath(QStringLiteral("hicolor/%1x%1/apps/fraction-drill.png").arg(side));
 }
 
 } // namespace
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     // Drawing needs no screen.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))

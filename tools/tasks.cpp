@@ -14,12 +14,9 @@ QString fromUtf8(std::string_view s) { return QString::fromUtf8(s.data(), static
 
 } // namespace
 
-QSize taskPageSize(const fd::drill::Task &task)
-{
-    return QSize(fd::drill::PictureWidth, task.pictureHeight);
-}
+QSize taskPageSize(const fd::drill::Task& task) { return QSize(fd::drill::PictureWidth, task.pictureHeight); }
 
-QImage drawTaskPage(const fd::drill::Task &task)
+QImage drawTaskPage(const fd::drill::Task& task)
 {
     QStringList options;
     for (int i = 0; i < task.optionCount; ++i)

@@ -9,7 +9,7 @@
 
 namespace fdgen {
 
-Box hbox(const std::vector<Box> &parts, double gap)
+Box hbox(const std::vector<Box>& parts, double gap)
 {
     Box b;
     std::vector<std::pair<double, Box>> placed;
@@ -23,15 +23,15 @@ Box hbox(const std::vector<Box> &parts, double gap)
         b.descent = std::max(b.descent, parts[i].descent);
     }
     b.width = x;
-    b.paint = [placed](QPainter &p, QPointF o) {
-        for (const auto &[dx, part] : placed)
+    b.paint = [placed](QPainter& p, QPointF o) {
+        for (const auto& [dx, part] : placed)
             if (part.paint)
                 part.paint(p, o + QPointF(dx, 0));
     };
     return b;
 }
 
-Typesetter::Typesetter(const PageStyle &style) : style_(style)
+Typesetter::Typesetter(const PageStyle& style) : style_(style)
 {
     const QFontMetricsF fm(font(style_.textPx, Regular));
     space_ = fm.horizontalAdvance(QLatin1Char(' '));
@@ -53,21 +53,21 @@ QFont Typesetter::font(int px, Face face) const
     return f;
 }
 
-Box Typesetter::text(const QString &s, const QFont &f) const
+Box Typesetter::text(const QString& s, const QFont& f) const
 {
     const QFontMetricsF fm(f);
     Box b;
     b.width = fm.horizontalAdvance(s);
     b.ascent = fm.ascent();
     b.descent = fm.descent();
-    b.paint = [s, f](QPainter &p, QPointF o) {
+    b.paint = [s, f](QPainter& p, QPointF o) {
         p.setFont(f);
         p.drawText(o, s);
     };
     return b;
 }
 
-Box Typesetter::inlineRuns(const QString &markup, bool inFraction, std::vector<Box> parts) const
+Box Typesetter::inlineRuns(const QString& markup, bool inFraction, std::vector<Box> parts) const
 {
     const int px = inFraction ? style_.fracPx : style_.textPx;
     Face face = Regular;
@@ -105,7 +105,7 @@ Box Typesetter::inlineRuns(const QString &markup, bool inFraction, std::vector<B
     return hbox(parts);
 }
 
-Box Typesetter::fraction(const QString &num, const QString &den) const
+Box Typesetter::fraction(const QString& num, const QString& den) const
 {
     const QFontMetricsF tm(font(style_.textPx, Regular));
     const QFontMetricsF dm(font(style_.fracPx, Regular));
@@ -128,7 +128,7 @@ Box Typesetter::fraction(const QString &num, const QString &den) const
     b.width = bar + 2 * pad;
     b.ascent = -numBase + std::max(digitHeight, n.ascent * 0.75);
     b.descent = denBase + d.descent * 0.3;
-    b.paint = [=](QPainter &p, QPointF o) {
+    b.paint = [=](QPainter& p, QPointF o) {
         const double x0 = std::round(o.x() + pad);
         const double x1 = std::round(o.x() + pad + bar);
         p.fillRect(QRectF(x0, o.y() + barTop, x1 - x0, rule), p.pen().color());
@@ -141,15 +141,15 @@ Box Typesetter::fraction(const QString &num, const QString &den) const
     return b;
 }
 
-std::vector<Box> Typesetter::words(const QString &markup) const
+std::vector<Box> Typesetter::words(const QString& markup) const
 {
     std::vector<Box> out;
-    for (const QString &w : markup.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+    for (const QString& w : markup.split(QLatin1Char(' '), Qt::SkipEmptyParts))
         out.push_back(inlineRuns(w, false));
     return out;
 }
 
-Box Typesetter::numbered(int number, const QString &markup) const
+Box Typesetter::numbered(int number, const QString& markup) const
 {
     // "3)" in bold, tied to the first word by a no-break space.
     const QStringList pieces = (QChar(0xa0) + markup).split(QLatin1Char(' '), Qt::SkipEmptyParts);
@@ -173,7 +173,7 @@ struct Placed {
 
 // Breaks a paragraph into the fewest lines, and among those picks the most
 // even ones, so no word is left alone on a last line.
-std::vector<std::vector<Box>> breakLines(const std::vector<Box> &words, double space, double width)
+std::vector<std::vector<Box>> breakLines(const std::vector<Box>& words, double space, double width)
 {
     const std::size_t n = words.size();
     auto span = [&](std::size_t i, std::size_t j) { // words [i, j)
@@ -205,18 +205,19 @@ std::vector<std::vector<Box>> breakLines(const std::vector<Box> &words, double s
     }
     std::vector<std::vector<Box>> lines;
     for (std::size_t j = n; j > 0; j = from[j])
-        lines.insert(lines.begin(), std::vector<Box>(words.begin() + std::ptrdiff_t(from[j]), words.begin() + std::ptrdiff_t(j)));
+        lines.insert(lines.begin(),
+                     std::vector<Box>(words.begin() + std::ptrdiff_t(from[j]), words.begin() + std::ptrdiff_t(j)));
     return lines;
 }
 
 // Options go in the first arrangement that fits: evenly spaced tab stops in
 // one row, one row with equal gaps, two columns, one column.
-std::vector<std::vector<std::pair<double, Box>>> arrangeOptions(const std::vector<Box> &opts, double width,
-                                                                 double minGap)
+std::vector<std::vector<std::pair<double, Box>>> arrangeOptions(const std::vector<Box>& opts, double width,
+                                                                double minGap)
 {
     const int n = static_cast<int>(opts.size());
     double total = 0;
-    for (const Box &b : opts)
+    for (const Box& b : opts)
         total += b.width;
     auto fitsTabs = [&](double tab, int perRow) {
         for (int i = 0; i < n; ++i) {
@@ -245,7 +246,7 @@ std::vector<std::vector<std::pair<double, Box>>> arrangeOptions(const std::vecto
         const double gap = std::min(minGap * 3, (width - total) / std::max(1, n - 1));
         rows.emplace_back();
         double x = 0;
-        for (const Box &b : opts) {
+        for (const Box& b : opts) {
             rows.back().emplace_back(std::round(x), b);
             x += b.width + gap;
         }
@@ -258,14 +259,14 @@ std::vector<std::vector<std::pair<double, Box>>> arrangeOptions(const std::vecto
 struct Block {
     std::vector<Placed> placed;
     int rows = 0;
-    QImage scratch; // the block drawn on a tall white page
+    QImage scratch;                     // the block drawn on a tall white page
     int top = 0, bottom = 0, right = 0; // its ink
 };
 
 constexpr int kScratchPad = 100;
 
-Block setBlock(const Typesetter &ts, const std::vector<std::vector<Box>> &lines,
-               const std::vector<std::vector<std::pair<double, Box>>> &rows, const PageStyle &style, int pageWidth,
+Block setBlock(const Typesetter& ts, const std::vector<std::vector<Box>>& lines,
+               const std::vector<std::vector<std::pair<double, Box>>>& rows, const PageStyle& style, int pageWidth,
                double optionGap, double rowGap)
 {
     Block blk;
@@ -282,21 +283,21 @@ Block setBlock(const Typesetter &ts, const std::vector<std::vector<Box>> &lines,
         }
         prevDescent = descent;
     };
-    for (const auto &l : lines) {
+    for (const auto& l : lines) {
         const Box b = hbox(l, ts.spaceWidth());
         advance(b.ascent, b.descent, 0);
         blk.placed.push_back({b, 0, baseline});
     }
     bool firstRow = true;
-    for (const auto &row : rows) {
+    for (const auto& row : rows) {
         double a = 0, d = 0;
-        for (const auto &[ox, b] : row) {
+        for (const auto& [ox, b] : row) {
             a = std::max(a, b.ascent);
             d = std::max(d, b.descent);
         }
         advance(a, d, firstRow ? optionGap : rowGap);
         firstRow = false;
-        for (const auto &[ox, b] : row)
+        for (const auto& [ox, b] : row)
             blk.placed.push_back({b, ox, baseline});
     }
 
@@ -308,12 +309,12 @@ Block setBlock(const Typesetter &ts, const std::vector<std::vector<Box>> &lines,
         p.setRenderHint(QPainter::Antialiasing);
         p.setRenderHint(QPainter::TextAntialiasing);
         p.setPen(Qt::black);
-        for (const Placed &pl : blk.placed)
+        for (const Placed& pl : blk.placed)
             pl.box.paint(p, QPointF(style.sideMargin + pl.x, pl.baseline + kScratchPad));
     }
     blk.top = -1;
     for (int y = 0; y < h; ++y) {
-        const auto *row = reinterpret_cast<const QRgb *>(blk.scratch.constScanLine(y));
+        const auto* row = reinterpret_cast<const QRgb*>(blk.scratch.constScanLine(y));
         for (int x = 0; x < pageWidth; ++x) {
             if ((row[x] & 0xffffff) != 0xffffff) {
                 if (blk.top < 0)
@@ -328,7 +329,7 @@ Block setBlock(const Typesetter &ts, const std::vector<std::vector<Box>> &lines,
 
 } // namespace
 
-QImage composePage(const QString &question, const QStringList &options, QSize size, const PageStyle &style)
+QImage composePage(const QString& question, const QStringList& options, QSize size, const PageStyle& style)
 {
     const Typesetter ts(style);
     const double width = size.width() - 2 * style.sideMargin;

@@ -23,29 +23,29 @@ namespace fdgen {
 
 struct Box {
     double width = 0;
-    double ascent = 0;  // above the baseline, room the line must leave
-    double descent = 0; // below the baseline
-    std::function<void(QPainter &, QPointF)> paint; // origin: left end of the baseline
+    double ascent = 0;                             // above the baseline, room the line must leave
+    double descent = 0;                            // below the baseline
+    std::function<void(QPainter&, QPointF)> paint; // origin: left end of the baseline
 };
 
 struct PageStyle {
     QStringList families{QStringLiteral("Liberation Serif")};
-    int textPx = 28;     // body text
-    int fracPx = 26;     // numerals of stacked fractions
-    int sideMargin = 28; // left and right
-    int minMargin = 14;  // nothing may come closer to the top or bottom edge
+    int textPx = 28;        // body text
+    int fracPx = 26;        // numerals of stacked fractions
+    int sideMargin = 28;    // left and right
+    int minMargin = 14;     // nothing may come closer to the top or bottom edge
     int comfortMargin = 26; // top and bottom margin the spacing aims for
-    int optionGapPx = 12; // least extra space between the question and the options
+    int optionGapPx = 12;   // least extra space between the question and the options
 };
 
 class Typesetter {
 public:
-    explicit Typesetter(const PageStyle &style);
+    explicit Typesetter(const PageStyle& style);
 
     // Breakable pieces of a markup string, in order.
-    std::vector<Box> words(const QString &markup) const;
+    std::vector<Box> words(const QString& markup) const;
     // An option: its number, bold, as "3)" before the markup, all one box.
-    Box numbered(int number, const QString &markup) const;
+    Box numbered(int number, const QString& markup) const;
 
     double spaceWidth() const { return space_; }
     double lineSpacing() const { return lineSpacing_; }
@@ -54,10 +54,10 @@ public:
 private:
     enum Face { Regular, Italic, Bold };
     QFont font(int px, Face face) const;
-    Box text(const QString &s, const QFont &f) const;
-    Box fraction(const QString &num, const QString &den) const;
+    Box text(const QString& s, const QFont& f) const;
+    Box fraction(const QString& num, const QString& den) const;
     // parts: boxes that come before the markup's own, in the same run.
-    Box inlineRuns(const QString &markup, bool inFraction, std::vector<Box> parts = {}) const;
+    Box inlineRuns(const QString& markup, bool inFraction, std::vector<Box> parts = {}) const;
 
     PageStyle style_;
     double space_ = 0;
@@ -65,11 +65,11 @@ private:
     double lineGap_ = 0;
 };
 
-Box hbox(const std::vector<Box> &parts, double gap = 0);
+Box hbox(const std::vector<Box>& parts, double gap = 0);
 
 // A whole task page: the question wrapped to the width, the numbered options
 // below it, the block centred vertically on white.
-QImage composePage(const QString &question, const QStringList &options, QSize size,
-                   const PageStyle &style = PageStyle{});
+QImage composePage(const QString& question, const QStringList& options, QSize size,
+                   const PageStyle& style = PageStyle{});
 
 } // namespace fdgen

@@ -17,7 +17,7 @@
 
 namespace fdgen {
 
-void PrintTo(const MarkupError &e, std::ostream *os) { *os << describe(e.problem) << " at column " << e.column; }
+void PrintTo(const MarkupError& e, std::ostream* os) { *os << describe(e.problem) << " at column " << e.column; }
 
 namespace {
 
@@ -26,7 +26,7 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
 struct BadCase {
-    const char *name;
+    const char* name;
     std::string_view markup;
     MarkupProblem problem;
     int column; // 1-based, in characters
@@ -66,15 +66,15 @@ const BadCase kBad[] = {
     {"BeyondUnicode", "\xf4\x90\x80\x80", MarkupProblem::InvalidUtf8, 1},
 };
 
-void PrintTo(const BadCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
 
-std::string caseName(const ::testing::TestParamInfo<BadCase> &info) { return info.param.name; }
+std::string caseName(const ::testing::TestParamInfo<BadCase>& info) { return info.param.name; }
 
 class BadMarkup : public ::testing::TestWithParam<BadCase> {};
 
 TEST_P(BadMarkup, IsRefusedWithItsProblemAndColumn)
 {
-    const BadCase &c = GetParam();
+    const BadCase& c = GetParam();
     EXPECT_EQ(checkMarkup(c.markup), (MarkupError{c.problem, c.column}));
 }
 
@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadMarkup, ::testing::ValuesIn(kBad), caseName);
 
 TEST(GoodMarkup, EveryTaskInTheBankPasses)
 {
-    for (const fd::drill::Task &task : fd::drill::Tasks)
+    for (const fd::drill::Task& task : fd::drill::Tasks)
         EXPECT_THAT(taskErrors(task), ::testing::IsEmpty()) << "task " << task.number;
 }
 
@@ -123,7 +123,7 @@ protected:
         qputenv("QT_QPA_PLATFORM", "offscreen");
         static int argc = 1;
         static char arg0[] = "fd_unit_assetgen";
-        static char *argv[] = {arg0, nullptr};
+        static char* argv[] = {arg0, nullptr};
         static QGuiApplication app(argc, argv);
     }
 };

@@ -101,7 +101,7 @@ struct GifHeader {
     int width = 0;
     int height = 0;
     int globalColours = 0;
-    int frameColours = 0; // local table if present, else global
+    int frameColours = 0;      // local table if present, else global
     bool transparency = false; // a control block before the first frame sets a transparent index
     int frameLeft = -1, frameTop = -1, frameWidth = 0, frameHeight = 0;
     bool trailer = false;

@@ -13,10 +13,10 @@ namespace {
 
 // What a pupil could read off the view at any moment.
 struct Shown {
-    int task = 0;                  // the task whose picture is on show
-    Counts counts{0, -1, -1};      // as last shown; nothing shown yet
+    int task = 0;             // the task whose picture is on show
+    Counts counts{0, -1, -1}; // as last shown; nothing shown yet
     Verdict verdict = Verdict::NotDone;
-    std::optional<int> marked;     // the answer marked, if any
+    std::optional<int> marked; // the answer marked, if any
     bool markedRight = false;
     bool finished = false;
     friend bool operator==(const Shown&, const Shown&) = default;

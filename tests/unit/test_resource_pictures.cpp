@@ -127,8 +127,9 @@ TEST_P(ResourcePicture, LooksAsDrawn)
     case Kind::Owl:
         EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0) << "the corner shows the panel through";
         EXPECT_EQ(qAlpha(image.pixel(image.width() / 2, image.height() / 2)), 255) << "the owl itself is opaque";
-        EXPECT_TRUE(std::all_of(pixels.begin(), pixels.end(), [](QRgb px) { return qAlpha(px) == 0 || qAlpha(px) == 255; }))
-            << "a GIF has one transparent colour; nothing is half transparent";
+        EXPECT_TRUE(std::all_of(pixels.begin(), pixels.end(), [](QRgb px) {
+            return qAlpha(px) == 0 || qAlpha(px) == 255;
+        })) << "a GIF has one transparent colour; nothing is half transparent";
         break;
     }
 }

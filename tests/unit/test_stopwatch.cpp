@@ -183,16 +183,16 @@ TEST_P(Pacing, ShowsRunningTimeNeverAhead)
     EXPECT_EQ(display.shown(), GetParam().shown);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Stopwatch, Pacing,
-    ::testing::Values(PacingCase{"lateTickCatchesUp", {100ms, 100ms, 2000ms}, "0.00.02.2"},
-                      PacingCase{"earlyTickDoesNotRunAhead", {99ms}, "0.00.00.0"},
-                      PacingCase{"earlyThenOnTime", {99ms, 1ms}, "0.00.00.1"},
-                      PacingCase{"slowTimerKeepsRealTime", std::vector<std::chrono::milliseconds>(10, 150ms),
-                                 "0.00.01.5"},
-                      PacingCase{"mergedTicks", {350ms, 350ms, 300ms}, "0.00.01.0"},
-                      PacingCase{"clockGoingBackCountsNothing", {500ms, -200ms, 100ms}, "0.00.00.6"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Stopwatch, Pacing,
+                         ::testing::Values(PacingCase{"lateTickCatchesUp", {100ms, 100ms, 2000ms}, "0.00.02.2"},
+                                           PacingCase{"earlyTickDoesNotRunAhead", {99ms}, "0.00.00.0"},
+                                           PacingCase{"earlyThenOnTime", {99ms, 1ms}, "0.00.00.1"},
+                                           PacingCase{"slowTimerKeepsRealTime",
+                                                      std::vector<std::chrono::milliseconds>(10, 150ms), "0.00.01.5"},
+                                           PacingCase{"mergedTicks", {350ms, 350ms, 300ms}, "0.00.01.0"},
+                                           PacingCase{
+                                               "clockGoingBackCountsNothing", {500ms, -200ms, 100ms}, "0.00.00.6"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StopwatchTest, ManyShortPausesLoseNoTime)
 {

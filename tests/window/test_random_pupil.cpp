@@ -80,7 +80,7 @@ struct Model {
     bool nextEnabled = true, repeatEnabled = false;
 
     bool running = false;
-    std::chrono::nanoseconds since{}; // clock reading the current run began at
+    std::chrono::nanoseconds since{};  // clock reading the current run began at
     std::chrono::nanoseconds banked{}; // running time of the runs before it
     qint64 shownTenths = 0;
 

@@ -113,7 +113,7 @@ private slots:
     void boxLayout_data()
     {
         QTest::addColumn<QRect>("geometry"); // width -1: sized to its text
-        QTest::addColumn<int>("pixels");      // 0: no font of its own
+        QTest::addColumn<int>("pixels");     // 0: no font of its own
         auto row = [](const char* name, QRect g, int px = 0) { QTest::newRow(name) << g << px; };
         row("Shape2", {8, 22, 215, 70});
         row("Label1", {16, 20, -1, -1}, 16);
@@ -269,10 +269,10 @@ private slots:
             QTest::qWait(50); // room for a stray repaint to show up
             for (const auto& [name, cell] : cells) {
                 const int expected = repainted.contains(name) ? 1 : 0;
-                QVERIFY2(counter.paints[cell] == expected, qPrintable(QString("%1 painted %2 times, expected %3")
-                                                                          .arg(name)
-                                                                          .arg(counter.paints[cell])
-                                                                          .arg(expected)));
+                QVERIFY2(
+                    counter.paints[cell] == expected,
+                    qPrintable(
+                        QString("%1 painted %2 times, expected %3").arg(name).arg(counter.paints[cell]).arg(expected)));
                 const bool replaced = cell->picture().cacheKey() != pictureBefore[name];
                 QVERIFY2(replaced == repainted.contains(name),
                          qPrintable(name + (replaced ? " got a new picture" : " kept its picture")));
