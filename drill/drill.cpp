@@ -51,11 +51,7 @@ void Drill::next()
 
 void Drill::repeat()
 {
-    counts_ = {};
-    solved_ = false;
-    view_.showVerdict(Verdict::None);
-    view_.showCounts(counts_);
-    showTask();
+    start();
     view_.showFinished(false);
 }
 
