@@ -1,6 +1,6 @@
 // Loading time of each built-in picture, as the program loads them: from the Qt
 // resource through QImage (Qt's JPEG and GIF plugins); task pages when shown,
-// the owl and the ten digits at start-up.
+// the owl and the digit 0 at start-up, the other digits when first shown.
 #include "pictures.h"
 #include "task_bank.h"
 
