@@ -7,7 +7,7 @@
 
 #include <QLabel>
 #include <QPushButton>
-#include <QShortcut>
+#include <QKeyEvent>
 
 namespace fd::app {
 namespace {
@@ -54,9 +54,10 @@ DrillPanel::DrillPanel(QWidget* window) : QWidget(window), drill_(*this)
     createTaskArea();
     createCounters();
     createAnswerBox();
-    createKeys();
     describeForScreenReaders();
+    announcer_ = new Announcer(this);
     drill_.start();
+    collected_.clear(); // the start is read once the window is up: sayTask()
     answerButton(1)->setFocus();
 }
 
@@ -137,20 +138,34 @@ void DrillPanel::createAnswerBox()
 }
 
 // Keys do what a click does, through the very same click.
-void DrillPanel::createKeys()
+bool DrillPanel::takeKey(QKeyEvent* event)
 {
-    const Qt::Key digits[drill::AnswerCount] = {Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_4};
-    // Keypad keys find these too: Qt retries a keypad key without its keypad modifier.
-    for (int n = 1; n <= drill::AnswerCount; ++n)
-        connect(new QShortcut(QKeySequence(digits[n - 1]), this), &QShortcut::activated, answerButton(n),
-                &QPushButton::click);
-    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter})
-        connect(new QShortcut(QKeySequence(key), this), &QShortcut::activated, this, [this] {
-            if (nextButton_->isEnabled())
-                nextButton_->click();
-            else if (repeatButton_->isEnabled())
-                repeatButton_->click();
-        });
+    // Keypad digits and Enter count too; with Ctrl, Alt or Meta a key belongs to someone else.
+    // A key that arrives after the window has closed answers nothing.
+    if ((event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)) || !window()->isVisible())
+        return false;
+    switch (event->key()) {
+    case Qt::Key_1:
+    case Qt::Key_2:
+    case Qt::Key_3:
+    case Qt::Key_4:
+        answerButton(event->key() - Qt::Key_1 + 1)->click();
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // After the last task Enter does nothing: a habitual Enter must not wipe the result.
+        if (nextButton_->isEnabled())
+            nextButton_->click();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void DrillPanel::keyPressEvent(QKeyEvent* event)
+{
+    if (!takeKey(event))
+        QWidget::keyPressEvent(event);
 }
 
 void DrillPanel::describeForScreenReaders()
@@ -168,13 +183,40 @@ void DrillPanel::describeForScreenReaders()
 
 QPushButton* DrillPanel::answerButton(int n) const { return answerButtons_[static_cast<std::size_t>(n - 1)]; }
 
-void DrillPanel::answer(int n) { drill_.answer(n); }
-void DrillPanel::next() { drill_.next(); }
+void DrillPanel::answer(int n)
+{
+    markedRight_ = false;
+    drill_.answer(n);
+    if (markedRight_ && !drill_.finished())
+        say(spoken::NextComesNext);
+    sayCollected();
+}
+
+void DrillPanel::next()
+{
+    drill_.next();
+    sayCollected();
+}
 
 void DrillPanel::repeat()
 {
     drill_.repeat();
     emit repeated();
+    sayCollected();
+}
+
+void DrillPanel::sayTask() { announcer_->say(spoken::task(drill_.task())); }
+
+void DrillPanel::say(const QString& phrase)
+{
+    if (!phrase.isEmpty())
+        collected_ << phrase;
+}
+
+void DrillPanel::sayCollected()
+{
+    announcer_->say(collected_.join(QLatin1Char(' ')));
+    collected_.clear();
 }
 
 void DrillPanel::showTask(const drill::Task& task)
@@ -183,18 +225,20 @@ void DrillPanel::showTask(const drill::Task& task)
     heading_->adjustSize();
     // Loaded when shown, so only the task on show costs memory.
     // Without its picture the task is still there, in words.
-    taskPicture_->setPlaceholder(QStringLiteral("Рисунок задания не удалось показать.\n\n") + spoken::question(task) +
-                                     QLatin1Char('\n') + spoken::options(task),
+    taskPicture_->setPlaceholder(QStringLiteral("Рисунок задания не удалось показать.\n\n") + spoken::writtenTask(task),
                                  QSize(drill::PictureWidth, task.pictureHeight));
     taskPicture_->setPicture(loadPicture(task.picture));
-    taskPicture_->setAccessibleName(spoken::question(task));
-    taskPicture_->setAccessibleDescription(spoken::options(task));
+    const QString words = spoken::task(task);
+    taskPicture_->setAccessibleName(words);
+    say(words);
     taskFrame_->resize(taskFrame_->width(), taskPicture_->height() + 2 * FrameMargin);
     answerMark_->hide();
 }
 
 void DrillPanel::markAnswer(int n, bool right)
 {
+    markedRight_ = right;
+    say(right ? spoken::Right : spoken::Wrong);
     answerMark_->show();
     answerMark_->move(answerButton(n)->x(), answerMark_->y());
     answerMark_->setColour(right ? colour::Right : colour::Wrong);
@@ -211,6 +255,8 @@ void DrillPanel::showVerdict(drill::Verdict verdict)
         verdict_->setAccessibleName(name);
     else if (!text.isEmpty())
         announce(verdict_); // a second «неверно» is news too
+    if (verdict == drill::Verdict::NotDone)
+        say(spoken::NotDone);
 }
 
 void DrillPanel::setCounter(QLabel* counter, const QString& box, int value)
@@ -225,6 +271,10 @@ void DrillPanel::setCounter(QLabel* counter, const QString& box, int value)
 
 void DrillPanel::showCounts(const drill::Counts& counts)
 {
+    // Only what went up is news; a repeat's zeros are said by the repeat itself.
+    if (counts.right >= countsShown_.right && counts.wrong >= countsShown_.wrong)
+        say(spoken::countsChanged(countsShown_, counts));
+    countsShown_ = counts;
     setCounter(taskCounter_, TaskBoxTitle, counts.task);
     setCounter(rightCounter_, RightBoxTitle, counts.right);
     setCounter(wrongCounter_, WrongBoxTitle, counts.wrong);
@@ -236,9 +286,13 @@ void DrillPanel::showFinished(bool finished)
     if (finished) {
         nextButton_->setEnabled(false);
         repeatButton_->setEnabled(true);
+        say(spoken::finished(drill_.counts()));
+        repeatButton_->setFocus(); // so Space starts again, and a screen reader says where the pupil is
     } else {
         repeatButton_->setEnabled(false);
         nextButton_->setEnabled(true);
+        collected_.prepend(spoken::AgainFromTheStart);
+        answerButton(1)->setFocus();
     }
 }
 

@@ -4,11 +4,14 @@
 // and keys go to the drill; what the drill says comes back as widgets.
 
 #include "drill.h"
+#include "screen_reader.h"
 
+#include <QStringList>
 #include <QWidget>
 
 #include <array>
 
+class QKeyEvent;
 class QLabel;
 class QPushButton;
 
@@ -27,17 +30,26 @@ public:
 
     const drill::Drill& drill() const { return drill_; }
 
+    // Keys 1–4 answer and Enter is «далее», from anywhere in the window; true if
+    // the key was one of them. Handled as key events, not shortcuts, so screen
+    // readers still see the keys and keep their own commands.
+    bool takeKey(QKeyEvent* event);
+    // Reads the task on show to screen readers: at start, once the window is up.
+    void sayTask();
+
 signals:
     // «повторить» has started the drill again.
     void repeated();
     // «закрыть» was clicked.
     void closeRequested();
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void createTaskArea();
     void createCounters();
     void createAnswerBox();
-    void createKeys();
     void describeForScreenReaders();
 
     void answer(int n);
@@ -53,6 +65,10 @@ private:
 
     QPushButton* answerButton(int n) const;
     void setCounter(QLabel* counter, const QString& box, int value);
+    // What the pupil's last action made the view say, collected while the drill
+    // reports and said as one phrase when it is done.
+    void say(const QString& phrase);
+    void sayCollected();
 
     QLabel* heading_ = nullptr;
     Shape* taskFrame_ = nullptr;
@@ -66,6 +82,10 @@ private:
     AnswerMark* answerMark_ = nullptr;
     QPushButton* repeatButton_ = nullptr;
     QPushButton* closeButton_ = nullptr;
+    Announcer* announcer_ = nullptr;
+    QStringList collected_;
+    drill::Counts countsShown_;
+    bool markedRight_ = false;
     drill::Drill drill_;
 };
 

@@ -7,6 +7,8 @@
 #include "screen_reader.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QTimer>
 #include <QLabel>
 #include <QScreen>
 #include <QWindow>
@@ -14,6 +16,11 @@
 #include <algorithm>
 
 namespace fd::app {
+namespace {
+
+constexpr std::chrono::milliseconds TaskSayDelay{700};
+
+} // namespace
 
 LessonWindow::LessonWindow(Clock clock, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
@@ -39,7 +46,7 @@ LessonWindow::LessonWindow(Clock clock, QWidget* parent)
 
     drillPanel_ = new DrillPanel(this);
     stopwatchPanel_ = new StopwatchPanel(this, std::move(clock));
-    connect(drillPanel_, &DrillPanel::repeated, stopwatchPanel_, &StopwatchPanel::reset);
+    connect(drillPanel_, &DrillPanel::repeated, stopwatchPanel_, &StopwatchPanel::zero);
     connect(drillPanel_, &DrillPanel::closeRequested, this, &QWidget::close);
 
     placeOnScreen();
@@ -69,6 +76,19 @@ void LessonWindow::showEvent(QShowEvent* event)
         placed_ = true;
         placeOnScreen();
     }
+    if (!taskSaid_) {
+        taskSaid_ = true;
+        // After the window manager has shown the window and a screen reader has
+        // said it and its focused button, so the task is not cut short by them.
+        QTimer::singleShot(TaskSayDelay, drillPanel_, &DrillPanel::sayTask);
+    }
+}
+
+void LessonWindow::keyPressEvent(QKeyEvent* event)
+{
+    // Keys that reach the window itself (focus on the stopwatch, or nowhere) still answer.
+    if (!drillPanel_->takeKey(event))
+        QWidget::keyPressEvent(event);
 }
 
 bool LessonWindow::event(QEvent* event)

@@ -27,12 +27,14 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool event(QEvent* event) override;
 
 private:
     DrillPanel* drillPanel_ = nullptr;
     StopwatchPanel* stopwatchPanel_ = nullptr;
     bool placed_ = false;
+    bool taskSaid_ = false;
     QMargins frameSeen_;
 };
 

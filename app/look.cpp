@@ -160,6 +160,11 @@ void LessonBox::paintEvent(QPaintEvent*)
     p.fillRect(caption, palette().color(QPalette::Window));
     p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
     p.drawText(caption.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, title());
+    if (hasFocus()) {
+        // A box that takes focus shows it, for the pupil who uses the keyboard.
+        p.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DotLine));
+        p.drawRect(r.adjusted(3, 3, -4, -4));
+    }
 }
 
 } // namespace fd::app

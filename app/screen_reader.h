@@ -7,8 +7,7 @@
 #include "stopwatch.h"
 
 #include <QString>
-
-class QWidget;
+#include <QWidget>
 
 namespace fd::app {
 
@@ -22,9 +21,23 @@ void markTimeDisplay(QWidget* widget);
 // Tells screen readers that the widget's name has news, even if unchanged.
 void announce(QWidget* widget);
 
+// Says a phrase to screen readers at once: a widget of the Notification role,
+// which screen readers read out whenever it is shown. It is one pixel, paints
+// nothing and takes no clicks, so a sighted pupil sees nothing of it.
+class Announcer : public QWidget {
+    Q_OBJECT
+public:
+    explicit Announcer(QWidget* parent);
+    void say(const QString& phrase);
+    const QString& lastPhrase() const { return last_; }
+
+private:
+    QString last_;
+};
+
 namespace spoken {
 QString answer(int n);                          // «ответ 3»
-QString counter(const QString& box, int value); // «ошибки: 1»
+QString counter(const QString& box, int value); // «ошибки 1»
 // The verdict line's name: its text, or a neutral name while it is empty,
 // since screen readers would otherwise take the group box's caption for it.
 QString verdict(const QString& text);
@@ -32,13 +45,30 @@ inline const QString VerdictDescription = QStringLiteral("проверка от�
 inline const QString AnswerMark = QStringLiteral("отметка ответа");
 inline const QString TimeDisplayDescription = QStringLiteral("время секундомера");
 
-// The task in words: «Задание 3. » and the question; then every option with its
-// number, fractions as 12/7.
-QString question(const drill::Task& task);
-QString options(const drill::Task& task);
+// The task as a teacher reads it aloud: «Задание 3 из десяти.», the question,
+// then «Вариант 1, …» for every option. No digits glued to units, no slashes.
+QString task(const drill::Task& task);
+// The same for the eye, with fractions as 12/7: shown where the picture cannot be.
+QString writtenTask(const drill::Task& task);
 
-// «0 ч 01 мин 23,4 с»
+// What a pupil hears after an answer, a refused «далее», and at the end.
+inline const QString Right = QStringLiteral("Верно.");
+inline const QString Wrong = QStringLiteral("Неверно.");
+inline const QString NotDone = QStringLiteral("Не выполнено.");
+inline const QString NextComesNext = QStringLiteral("Теперь нажмите далее.");
+inline const QString AgainFromTheStart = QStringLiteral("Начинаем сначала.");
+QString countsChanged(const drill::Counts& before, const drill::Counts& now); // «Выполнено 3, ошибки 1.»
+QString finished(const drill::Counts& counts); // the result, and that «повторить» starts again
+
+// The time in words, as one says it: «одна минута двадцать три и четыре десятых
+// секунды», «два часа», «ноль секунд».
 QString time(const stopwatch::Time& time);
+
+// A number 0..999 in words; feminine where the noun it counts is (минута, секунда).
+enum class Gender { Masculine, Feminine };
+QString number(int n, Gender gender);
+// The form of a noun after n: one (1, 21), few (2–4, 22–24) or many (0, 5–20, 25 …).
+QString counted(int n, const QString& one, const QString& few, const QString& many);
 } // namespace spoken
 
 } // namespace fd::app

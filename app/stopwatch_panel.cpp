@@ -3,6 +3,7 @@
 #include "control_names.h"
 #include "screen_reader.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QTimer>
 #include <QToolButton>
@@ -52,6 +53,8 @@ StopwatchPanel::StopwatchPanel(QWidget* parent, Clock clock)
     setGeometry(760, 398, 231, 129);
     createDisplay();
     createButtons();
+    setFocusPolicy(Qt::TabFocus); // the one way to the stopwatch without a mouse
+    announcer_ = new Announcer(this);
 
     ticker_ = new QTimer(this);
     nameAs(ticker_, Control::Ticker);
@@ -124,22 +127,55 @@ const QImage& StopwatchPanel::glyph(int d)
 
 QString StopwatchPanel::spokenTime() const { return spoken::time(stopwatch_.time()); }
 
+QString StopwatchPanel::spokenName() const { return QStringLiteral("Секундомер, ") + spokenTime(); }
+
 void StopwatchPanel::start()
 {
     stopwatch_.start(clock_());
-    announce(timeDisplay_);
+    announcer_->say(QStringLiteral("Старт, ") + spokenTime() + QLatin1Char('.'));
 }
 
 void StopwatchPanel::pause()
 {
     stopwatch_.pause(clock_());
-    announce(timeDisplay_);
+    announcer_->say(QStringLiteral("Пауза, ") + spokenTime() + QLatin1Char('.'));
 }
 
 void StopwatchPanel::reset()
 {
     stopwatch_.reset();
-    announce(timeDisplay_);
+    announcer_->say(QStringLiteral("Сброс, ") + spokenTime() + QLatin1Char('.'));
+}
+
+void StopwatchPanel::zero() { stopwatch_.reset(); }
+
+bool StopwatchPanel::event(QEvent* event)
+{
+    // A group box takes Space for its check box before keyPressEvent sees it.
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space) {
+        keyPressEvent(static_cast<QKeyEvent*>(event));
+        return event->isAccepted();
+    }
+    return LessonBox::event(event);
+}
+
+void StopwatchPanel::keyPressEvent(QKeyEvent* event)
+{
+    if (event->modifiers() & ~Qt::KeypadModifier) {
+        LessonBox::keyPressEvent(event);
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_Space:
+        stopwatch_.running() ? pause() : start();
+        break;
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+        reset();
+        break;
+    default:
+        LessonBox::keyPressEvent(event); // the drill's keys go on to the window
+    }
 }
 
 void StopwatchPanel::tick() { stopwatch_.tick(clock_()); }

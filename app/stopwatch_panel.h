@@ -6,11 +6,13 @@
 #include "look.h"
 #include "picture_box.h"
 #include "pictures.h"
+#include "screen_reader.h"
 #include "stopwatch.h"
 
 #include <array>
 #include <functional>
 
+class QKeyEvent;
 class QTimer;
 class QToolButton;
 
@@ -41,12 +43,23 @@ public:
     // The time as one phrase, «0 ч 01 мин 23,4 с», read when a screen reader asks.
     QString spokenTime() const;
 
+    // What a screen reader hears for it when it takes focus: «секундомер» and the time.
+    QString spokenName() const;
+
 public slots:
+    // «старт», «пауза», «сброс»: each says the time to screen readers.
     void start();
     void pause();
     void reset();
+    // Back to zero without a word: the drill's repeat says what happened itself.
+    void zero();
     // What the timer runs every tick interval.
     void tick();
+
+protected:
+    // With focus (Tab after «повторить»), Space starts or pauses and Backspace resets.
+    void keyPressEvent(QKeyEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void createDisplay();
@@ -64,6 +77,7 @@ private:
     std::array<QImage, assets::DigitCount> glyphs_;
     std::array<bool, assets::DigitCount> glyphLoaded_{};
     QTimer* ticker_ = nullptr;
+    Announcer* announcer_ = nullptr;
     stopwatch::Stopwatch stopwatch_;
 };
 

@@ -18,8 +18,9 @@ import time
 import warnings
 
 TITLE = "ОБЫКНОВЕННЫЕ ДРОБИ"
-TASK_1 = "Задание 1. Какой является дробь 12/7?"
-TASK_1_OPTIONS = "Варианты ответа: 1) правильной; 2) неправильной."
+TASK_1 = ("Задание 1 из десяти. Какой является дробь двенадцать седьмых? "
+          "Вариант 1, правильной. Вариант 2, неправильной.")
+TASK_1_OPTIONS = ""  # all in the name, which is what a screen reader reads
 TASK_1_RIGHT, TASK_1_WRONG = 2, 3
 # Texts that would give an answer away; "верн" also catches "верно" and "неверно".
 GIVEAWAYS = ("верн", "✓", "(ответ", "ответ:")
@@ -175,12 +176,15 @@ class Window:
         if not button.do_action(index):
             raise Failure(f"action {index} of button {name!r} ({names}) failed")
 
-    def check_nothing_gives_away(self, verdict=None):
+    def check_nothing_gives_away(self, verdict=None, said=None):
         """No name or description in the window hints at the right answer;
-        only the verdict label may read what it was told to."""
+        only the verdict label may read what it was told to, and the
+        announcement what was just said."""
         for n in self.read():
             for text in (n.name, n.description):
                 if n.description == VERDICT_DESCRIPTION and text == verdict:
+                    continue
+                if n.role == Atspi.Role.NOTIFICATION and said is not None and text == said:
                     continue
                 for marker in GIVEAWAYS:
                     if marker in text:
@@ -249,7 +253,7 @@ def check_start(w, seen):
     if again.has(S.ENABLED) or again.has(S.SENSITIVE):
         raise Failure(f"button {again} should be disabled")
 
-    for name in ("задания: 1", "выполнено: 0", "ошибки: 0", "0 ч 00 мин 00,0 с"):
+    for name in ("задания 1", "выполнено 0", "ошибки 0", "ноль секунд"):
         w.one(R.LABEL, name, fresh=False)
 
     task = w.one(R.IMAGE, TASK_1, fresh=False)
@@ -275,7 +279,7 @@ def check_drill(w, heard, seen):
     R = Atspi.Role
     # The program only sends what someone is listening for, and learns of a new
     # listener over the bus; so wait until a harmless reset of the stopwatch is heard.
-    time_label = "0 ч 00 мин 00,0 с"
+    time_label = "Сброс, ноль секунд."
 
     def reset_heard():
         if time_label in heard.heard:
@@ -292,26 +296,28 @@ def check_drill(w, heard, seen):
 
     w.press(f"ответ {TASK_1_WRONG}")
     seen.append(f"pressed ответ {TASK_1_WRONG}")
-    w.wait_for(R.LABEL, "ошибки: 1")
+    w.wait_for(R.LABEL, "ошибки 1")
     poll("the verdict to read неверно",
          lambda: w.one(R.LABEL, description=VERDICT_DESCRIPTION).name == "неверно")
     heard.wait('"неверно"', lambda v: v == "неверно")
-    heard.wait('"ошибки: 1"', lambda v: v == "ошибки: 1")
-    w.one(R.LABEL, "выполнено: 0")
-    w.check_nothing_gives_away(verdict="неверно")
+    heard.wait('"ошибки 1"', lambda v: v == "ошибки 1")
+    heard.wait('"Неверно. Ошибки 1."', lambda v: v == "Неверно. Ошибки 1.")
+    w.one(R.LABEL, "выполнено 0")
+    w.check_nothing_gives_away(verdict="неверно", said="Неверно. Ошибки 1.")
 
     w.press(f"ответ {TASK_1_RIGHT}")
     seen.append(f"pressed ответ {TASK_1_RIGHT}")
-    w.wait_for(R.LABEL, "выполнено: 1")
-    heard.wait('"выполнено: 1"', lambda v: v == "выполнено: 1")
-    w.one(R.LABEL, "ошибки: 1")
+    w.wait_for(R.LABEL, "выполнено 1")
+    heard.wait('"выполнено 1"', lambda v: v == "выполнено 1")
+    heard.wait('"Верно. …"', lambda v: v == "Верно. Выполнено 1. Теперь нажмите далее.")
+    w.one(R.LABEL, "ошибки 1")
 
     w.press("далее")
     seen.append("pressed далее")
     poll("the task picture to show task 2",
-         lambda: [n for n in w.find(R.IMAGE) if n.name.startswith("Задание 2.")])
-    heard.wait('"Задание 2. …"', lambda v: v.startswith("Задание 2."))
-    w.one(R.LABEL, "задания: 2")
+         lambda: [n for n in w.find(R.IMAGE) if n.name.startswith("Задание 2 из десяти.")])
+    heard.wait('"Задание 2 из десяти. …"', lambda v: v.startswith("Задание 2 из десяти."))
+    w.one(R.LABEL, "задания 2")
     w.check_nothing_gives_away()
 
 

@@ -95,7 +95,7 @@ TEST(GoodMarkup, SlashOutsideAFractionAndItalicInsideOneAreText)
 fd::drill::Task fakeTask(std::string_view question, std::array<std::string_view, fd::drill::AnswerCount> options,
                          int optionCount)
 {
-    return {7, 1, ":/img/task07.jpg", 179, question, options, optionCount};
+    return {7, 1, ":/img/task07.jpg", 179, question, options, optionCount, {}, {}};
 }
 
 TEST(TaskErrors, NameTheTaskThePlaceAndTheColumn)
