@@ -205,7 +205,12 @@ void DrillPanel::repeat()
     sayCollected();
 }
 
-void DrillPanel::sayTask() { announcer_->say(spoken::task(drill_.task())); }
+void DrillPanel::sayTask()
+{
+    // A pupil quicker than the start has heard what matters already.
+    if (announcer_->lastPhrase().isEmpty())
+        announcer_->say(spoken::task(drill_.task()));
+}
 
 void DrillPanel::say(const QString& phrase)
 {

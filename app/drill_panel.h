@@ -34,7 +34,8 @@ public:
     // the key was one of them. Handled as key events, not shortcuts, so screen
     // readers still see the keys and keep their own commands.
     bool takeKey(QKeyEvent* event);
-    // Reads the task on show to screen readers: at start, once the window is up.
+    // Reads the task on show to screen readers: at start, once the window is up,
+    // unless something has been said already.
     void sayTask();
 
 signals:
