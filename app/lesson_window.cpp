@@ -62,9 +62,9 @@ void LessonWindow::placeOnScreen()
     const QSize outer = size().grownBy(frame);
     int x = area.x() + (area.width() - outer.width()) / 2;
     int y = area.y() + (area.height() - outer.height()) / 2;
-    // Too wide: keep the right end with the close box on screen. Too high: keep the caption bar.
-    if (outer.width() > area.width())
-        x = area.x() + area.width() - outer.width();
+    // Too wide or too high: keep what the pupil needs on screen, the caption bar and the
+    // lesson's left part (task picture, answer buttons, «далее», «закрыть»).
+    x = std::max(x, area.x());
     y = std::max(y, area.y());
     move(x, y);
 }

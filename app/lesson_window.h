@@ -19,7 +19,7 @@ public:
     explicit LessonWindow(Clock clock = steadyNow, QWidget* parent = nullptr);
 
     // Centred on the primary screen's available area; where it does not fit,
-    // its caption bar and close box stay on screen.
+    // its caption bar and its left part stay on screen.
     void placeOnScreen();
 
     const DrillPanel& drillPanel() const { return *drillPanel_; }

@@ -1,4 +1,5 @@
-// On a screen smaller than the window, the caption bar and the close box stay on screen.
+// On a screen smaller than the window, the caption bar and the lesson's left part stay on
+// screen: the task picture, the answer buttons, «далее» and «закрыть».
 #include "window_fixture.h"
 
 #include <QScreen>
@@ -9,18 +10,25 @@ class SmallScreenTest : public QObject {
 private slots:
     void initTestCase() { fd::app::prepareApplication(*qApp); }
 
-    void captionAndCloseBoxStayOnScreen()
+    void captionAndLessonStayOnScreen()
     {
         fd::test::ManualClock clock;
         fd::app::LessonWindow form(clock.clock());
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         const QRect area = form.screen()->availableGeometry();
-        QCOMPARE(area.size(), QSize(800, 480));
+        QCOMPARE(area.size(), QSize(800, 600)); // a classroom projector
         const QRect frame = form.frameGeometry();
-        QCOMPARE(frame.top(), area.top());     // caption bar at the top edge, not above it
-        QCOMPARE(frame.right(), area.right()); // the close box's end of the caption bar
+        QVERIFY(frame.top() >= area.top() && frame.bottom() <= area.bottom()); // high enough: all of it
+        QCOMPARE(frame.left(), area.left());   // the lesson starts at the left edge
         QCOMPARE(form.size(), QSize(1004, 542));
+        for (const char* name : {"Img_zad", "k1", "k4", "Btn_zd", "Button2"}) {
+            auto* w = fd::test::control<QWidget>(form, name);
+            QVERIFY2(w, name);
+            const QRect onScreen(w->mapToGlobal(QPoint(0, 0)), w->size());
+            QVERIFY2(area.contains(onScreen.topLeft()), name);
+            QVERIFY2(onScreen.right() <= area.right(), name);
+        }
     }
 };
 
