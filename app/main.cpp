@@ -13,6 +13,5 @@ int main(int argc, char* argv[])
 
     fd::app::LessonWindow window;
     window.show();
-    app.exec();
-    return 0;
+    return app.exec();
 }
