@@ -40,7 +40,7 @@ public:
     StopwatchPanel(QWidget* parent, Clock clock);
 
     const stopwatch::Stopwatch& stopwatch() const { return stopwatch_; }
-    // The time as one phrase, «0 ч 01 мин 23,4 с», read when a screen reader asks.
+    // The time in words, «одна минута двадцать три и четыре десятых секунды», read when a screen reader asks.
     QString spokenTime() const;
 
     // What a screen reader hears for it when it takes focus: «секундомер» and the time.

@@ -92,7 +92,7 @@ private slots:
         connect(ticker(*form), &QTimer::timeout, &counting, [&] { ++ticks; });
         pressStart();
         QTRY_VERIFY_WITH_TIMEOUT(ticks >= 3, 20000);
-        QVERIFY(panel().spokenTime() != QString("0 ч 00 мин 00,0 с")); // three ticks: 0.3 s at least
+        QVERIFY(panel().spokenTime() != QString("ноль секунд")); // three ticks: 0.3 s at least
         QVERIFY(ticker(*form)->isActive());
         bool closed = false;
         QVERIFY2(programQuitsAfter([&] { closed = form->close(); }), "closing the window ends the program");
@@ -184,12 +184,13 @@ private slots:
             while (run + std::chrono::milliseconds(stepMs) <= justBelow)
                 advance(std::chrono::milliseconds(stepMs));
         advance(justBelow - run);
-        QCOMPARE(panel().spokenTime(), QString("9 ч 59 мин 59,9 с"));
+        QCOMPARE(panel().spokenTime(),
+                 QString("девять часов пятьдесят девять минут пятьдесят девять и девять десятых секунды"));
         QVERIFY(panel().stopwatch().running());
         advance(100ms);
         QVERIFY(!panel().stopwatch().running());
         QVERIFY(!ticker(*form)->isActive());
-        QCOMPARE(panel().spokenTime(), QString("0 ч 00 мин 00,0 с"));
+        QCOMPARE(panel().spokenTime(), QString("ноль секунд"));
         // The stopped timer must not tick the zeros away: while the clock moves on, no tick reads it.
         const int readsWhenStopped = clockReads;
         clock.t += 1h;

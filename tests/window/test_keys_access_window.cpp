@@ -108,17 +108,24 @@ private slots:
     void keysAnswerLikeClicks_data()
     {
         QTest::addColumn<bool>("keypad");
-        QTest::addColumn<bool>("fromNextButton"); // focus somewhere else than the answer buttons
-        QTest::newRow("top row") << false << false;
-        QTest::newRow("keypad") << true << false;
-        QTest::newRow("focus on далее") << false << true;
+        QTest::addColumn<QString>("focus"); // "": where the window puts it; "none": nothing has it
+        QTest::newRow("top row") << false << QString();
+        QTest::newRow("keypad") << true << QString();
+        QTest::newRow("focus on далее") << false << QString("Btn_zd");
+        QTest::newRow("focus on the stopwatch") << false << QString("GroupBox1");
+        QTest::newRow("no focus") << false << QString("none");
     }
     void keysAnswerLikeClicks()
     {
         QFETCH(bool, keypad);
-        QFETCH(bool, fromNextButton);
-        if (fromNextButton)
-            button("Btn_zd")->setFocus();
+        QFETCH(QString, focus);
+        if (focus == "none") {
+            QApplication::focusWidget()->clearFocus();
+            QVERIFY(!QApplication::focusWidget());
+        } else if (!focus.isEmpty()) {
+            widget(qPrintable(focus))->setFocus(Qt::TabFocusReason);
+            QCOMPARE(QApplication::focusWidget(), widget(qPrintable(focus)));
+        }
         const Qt::KeyboardModifiers m = keypad ? Qt::KeypadModifier : Qt::NoModifier;
         key(Qt::Key_3, m); // task 1's answer is 2
         QCOMPARE(label("L_ver")->text(), QString("неверно"));
@@ -146,18 +153,41 @@ private slots:
         QCOMPARE(label("Lbl_zad")->text(), QString("Задание  1"));
     }
 
-    void enterAfterTheLastTaskRepeats()
+    // A habitual Enter must not wipe the result; «повторить», which has the focus then, starts again.
+    void enterAfterTheLastTaskChangesNothing_data()
     {
+        QTest::addColumn<bool>("keypad");
+        QTest::newRow("return") << false;
+        QTest::newRow("keypad enter") << true;
+    }
+    void enterAfterTheLastTaskChangesNothing()
+    {
+        QFETCH(bool, keypad);
+        key(Qt::Key_1); // one wrong answer, so the counts to keep are not all equal
         for (int n = 1; n < 10; ++n)
             solveByKeys();
         key(answerKey(rightAnswer()));
         QVERIFY(!button("Btn_zd")->isEnabled());
         QCOMPARE(label("Lbl_np")->text(), QString("10"));
-        key(Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), widget("Btn_2"));
+        key(keypad ? Qt::Key_Enter : Qt::Key_Return, keypad ? Qt::KeypadModifier : Qt::NoModifier);
+        QCOMPARE(label("Lbl_zad")->text(), QString("Задание  10"));
+        QCOMPARE(label("Lbl_nz")->text(), QString("10"));
+        QCOMPARE(label("Lbl_np")->text(), QString("10"));
+        QCOMPARE(label("Lbl_nn")->text(), QString("1"));
+        QCOMPARE(form->drillPanel().drill().counts(), (fd::drill::Counts{10, 10, 1}));
+        QVERIFY(form->drillPanel().drill().finished());
+        QVERIFY(!button("Btn_zd")->isEnabled());
+        QVERIFY(button("Btn_2")->isEnabled());
+        QCOMPARE(QApplication::focusWidget(), widget("Btn_2"));
+
+        key(Qt::Key_Space);
         QCOMPARE(label("Lbl_zad")->text(), QString("Задание  1"));
         QCOMPARE(label("Lbl_np")->text(), QString("0"));
+        QCOMPARE(label("Lbl_nn")->text(), QString("0"));
         QVERIFY(button("Btn_zd")->isEnabled());
         QVERIFY(!button("Btn_2")->isEnabled());
+        QCOMPARE(QApplication::focusWidget(), widget("k1"));
     }
 
     void spaceStillPressesTheFocusedButton()
@@ -175,15 +205,15 @@ private slots:
         QCOMPARE(QAccessible::queryAccessibleInterface(form.get())->role(), QAccessible::Window);
         QCOMPARE(name(object("L_ver")), QString("проверка ответа")); // not the group box's caption
         key(Qt::Key_1);
-        QCOMPARE(name(object("Lbl_nz")), QString("задания: 1"));
-        QCOMPARE(name(object("Lbl_np")), QString("выполнено: 0"));
-        QCOMPARE(name(object("Lbl_nn")), QString("ошибки: 1"));
+        QCOMPARE(name(object("Lbl_nz")), QString("задания 1"));
+        QCOMPARE(name(object("Lbl_np")), QString("выполнено 0"));
+        QCOMPARE(name(object("Lbl_nn")), QString("ошибки 1"));
         QCOMPARE(name(object("L_ver")), QString("неверно"));
-        QCOMPARE(name(object("Shape2")), QString("0 ч 00 мин 00,0 с"));
+        QCOMPARE(name(object("Shape2")), QString("ноль секунд"));
         press("SpeedButton1");
         clock.t += std::chrono::milliseconds(83'400);
         tick();
-        QCOMPARE(name(object("Shape2")), QString("0 ч 01 мин 23,4 с"));
+        QCOMPARE(name(object("Shape2")), QString("одна минута двадцать три и четыре десятых секунды"));
         QVERIFY(name(object("Image1")).isEmpty());
         QVERIFY(QAccessible::queryAccessibleInterface(object("Image1"))->state().invisible);
         QVERIFY(QAccessible::queryAccessibleInterface(object("Img_s_01"))->state().invisible);
@@ -193,18 +223,22 @@ private slots:
         }
     }
 
+    // Read aloud as a teacher would: no signs a synthesiser spells out, every option by its number.
     void taskTextsListEveryOptionAndRevealNoAnswer()
     {
         for (int n = 1; n <= 10; ++n) {
-            const QString question = name(object("Img_zad"));
-            const QString options = description(object("Img_zad"));
-            QVERIFY2(question.startsWith(QString("Задание %1. ").arg(n)), qPrintable(question));
+            const QString task = name(object("Img_zad"));
+            QCOMPARE(task, fd::app::spoken::task(form->drillPanel().drill().task())); // the task on show
+            QVERIFY2(task.startsWith(QString("Задание %1 из десяти. ").arg(n)), qPrintable(task));
+            QVERIFY2(description(object("Img_zad")).isEmpty(), qPrintable(description(object("Img_zad"))));
             const int count = n == 1 || n == 2 || n == 7 ? 2 : n == 6 ? 3 : 4;
             for (int i = 1; i <= 4; ++i)
-                QCOMPARE(options.contains(QString("%1) ").arg(i)), i <= count);
+                QVERIFY2(task.contains(QString("Вариант %1, ").arg(i)) == (i <= count), qPrintable(task));
+            for (const char* sign : {"/", ":", "(", ")", ";", "—"})
+                QVERIFY2(!task.contains(QString::fromUtf8(sign)), qPrintable(task));
             QStringList texts;
             collectTexts(QAccessible::queryAccessibleInterface(form.get()), texts);
-            QVERIFY(texts.contains(question));
+            QVERIFY(texts.contains(task));
             const QString all = texts.join('\n');
             for (const char* marker : {"верн", "ответ:", "✓", "*", "(", "Tag"})
                 QVERIFY2(!all.contains(QString::fromUtf8(marker)), marker);
@@ -213,10 +247,11 @@ private slots:
         }
     }
 
-    void fractionsAreReadAsSlashes()
+    void fractionsAreReadAsWords()
     {
-        QCOMPARE(name(object("Img_zad")), QString("Задание 1. Какой является дробь 12/7?"));
-        QCOMPARE(description(object("Img_zad")), QString("Варианты ответа: 1) правильной; 2) неправильной."));
+        QCOMPARE(name(object("Img_zad")), QString("Задание 1 из десяти. Какой является дробь двенадцать седьмых? "
+                                                  "Вариант 1, правильной. Вариант 2, неправильной."));
+        QCOMPARE(description(object("Img_zad")), QString());
     }
 
     void changesAreAnnounced()
@@ -239,10 +274,14 @@ private slots:
         QCOMPARE(heardFrom(object("Lbl_np"), QAccessible::NameChanged), 1);
     }
 
+    // The stopwatch speaks on its buttons only, through a notification a screen reader reads when shown.
     void runningStopwatchDoesNotFloodTheReader()
     {
+        auto* announcer = stopwatchPanel(*form)->findChild<fd::app::Announcer*>();
+        QVERIFY(announcer);
+        QCOMPARE(QAccessible::queryAccessibleInterface(announcer)->role(), QAccessible::Notification);
         press("SpeedButton1");
-        QCOMPARE(heardFrom(object("Shape2"), QAccessible::NameChanged), 1);
+        QCOMPARE(heardFrom(announcer, QAccessible::ObjectShow), 1);
         heard.clear();
         for (int i = 0; i < 50; ++i) {
             clock.t += std::chrono::milliseconds(100);
@@ -251,7 +290,7 @@ private slots:
         QCOMPARE(heard.size(), 0u);
         press("SpeedButton2");
         press("Button3");
-        QCOMPARE(heardFrom(object("Shape2"), QAccessible::NameChanged), 2);
+        QCOMPARE(heardFrom(announcer, QAccessible::ObjectShow), 2);
     }
 };
 

@@ -30,11 +30,12 @@ QWidget* namedParent(const QWidget& w)
 }
 
 // The controls in `parent` from bottom to top, an unnamed panel standing for its own controls.
+// A panel's announcer is no control: it only speaks to screen readers.
 QStringList stackingOrder(const QWidget& parent)
 {
     QStringList order;
     for (QObject* o : parent.children())
-        if (auto* w = qobject_cast<QWidget*>(o))
+        if (auto* w = qobject_cast<QWidget*>(o); w && !qobject_cast<fd::app::Announcer*>(w))
             order << (w->objectName().isEmpty() ? stackingOrder(*w) : QStringList{w->objectName()});
     return order;
 }
@@ -230,24 +231,31 @@ private slots:
         QVERIFY(button("Btn_zd")->isEnabled());
     }
 
-    void tabVisitsOnlyTheAnswerAreaButtons()
+    // The answer area's enabled buttons, then the stopwatch box, the one way to it without a mouse.
+    // Focus follows the drill's end: to «повторить», and after it back to the first answer.
+    void tabVisitsTheAnswerButtonsThenTheStopwatch()
     {
         QApplication::setActiveWindow(form.get());
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
         auto tabCycle = [&] {
             QStringList seen;
-            for (int i = 0; i < 7; ++i) {
+            for (int i = 0; i < 8; ++i) {
                 seen << QApplication::focusWidget()->objectName();
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             }
             return seen;
         };
-        QCOMPARE(tabCycle(), (QStringList{"k1", "k2", "k3", "k4", "Btn_zd", "k1", "k2"}));
+        const QStringList whileRunning{"k1", "k2", "k3", "k4", "Btn_zd", "GroupBox1", "k1", "k2"};
+        QCOMPARE(tabCycle(), whileRunning);
         for (int n = 1; n < 10; ++n)
             solveAndGoOn();
         click(answerButton(rightAnswer()));
+        QCOMPARE(QApplication::focusWidget(), widget("Btn_2"));
         button("k1")->setFocus();
-        QCOMPARE(tabCycle(), (QStringList{"k1", "k2", "k3", "k4", "Btn_2", "k1", "k2"}));
+        QCOMPARE(tabCycle(), (QStringList{"k1", "k2", "k3", "k4", "Btn_2", "GroupBox1", "k1", "k2"}));
+        click(button("Btn_2"));
+        QCOMPARE(QApplication::focusWidget(), widget("k1"));
+        QCOMPARE(tabCycle(), whileRunning);
     }
 
     void closeButtonClosesTheWindow()

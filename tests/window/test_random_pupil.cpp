@@ -24,12 +24,13 @@ using std::chrono::milliseconds;
 
 namespace {
 
-// ---- Events and their text form, one a line: "click k3", "key 2 keypad", "key enter", "tick 250", "wait 250".
+// ---- Events and their text form, one a line: "click k3", "key 2 keypad", "key enter", "key space", "tick 250",
+// "wait 250".
 
 // "tick" advances the clock and runs one display tick; "wait" only advances the clock.
 struct Event {
     enum Kind { Click, Key, Tick, Wait } kind = Click;
-    QString target; // Click: a button's object name; Key: "1".."4" or "enter"
+    QString target; // Click: a button's object name; Key: "1".."4", "enter" or "space" (the focused button)
     bool keypad = false;
     qint64 ms = 0;
 
@@ -52,6 +53,8 @@ std::optional<Event> parse(const QString& line)
     const QStringList w = line.split(' ', Qt::SkipEmptyParts);
     if (w.size() == 2 && w[0] == "click" && kButtons.contains(w[1]))
         return Event{Event::Click, w[1]};
+    if (w.size() == 2 && w[0] == "key" && w[1] == "space")
+        return Event{Event::Key, w[1]};
     if ((w.size() == 2 || (w.size() == 3 && w[2] == "keypad")) && w[0] == "key" &&
         QStringList{"1", "2", "3", "4", "enter"}.contains(w[1]))
         return Event{Event::Key, w[1], w.size() == 3};
@@ -78,6 +81,7 @@ struct Model {
     int barLeft = 0;
     QString verdict;
     bool nextEnabled = true, repeatEnabled = false;
+    QString focus = "k1"; // the object name of the button with the keyboard focus
 
     bool running = false;
     std::chrono::nanoseconds since{};  // clock reading the current run began at
@@ -103,6 +107,7 @@ struct Model {
         if (task == 10) {
             nextEnabled = false;
             repeatEnabled = true;
+            focus = "Btn_2"; // so Space starts again
         }
     }
     void next()
@@ -129,13 +134,25 @@ struct Model {
         resetWatch();
         repeatEnabled = false;
         nextEnabled = true;
+        focus = "k1";
     }
-    void enter()
+    // After the last task Enter does nothing: it never repeats.
+    void enter() { next(); }
+    // Space presses the focused button.
+    void space()
     {
-        if (nextEnabled)
+        if (focus.startsWith('k'))
+            answer(focus.mid(1).toInt());
+        else if (focus == "Btn_zd")
             next();
-        else if (repeatEnabled)
+        else if (focus == "Btn_2")
             repeat();
+    }
+    // A click gives an enabled button of the answer area the focus; the stopwatch's buttons take none.
+    void clicked(const QString& button)
+    {
+        if (button.startsWith('k') || (button == "Btn_zd" && nextEnabled) || (button == "Btn_2" && repeatEnabled))
+            focus = button;
     }
 
     std::chrono::nanoseconds runningTime(std::chrono::nanoseconds now) const
@@ -298,6 +315,7 @@ public:
             QAbstractButton* b = c.buttons.at(e.target);
             // A click on a disabled button reaches nothing; the model knows that on its own.
             QTest::mouseClick(b, Qt::LeftButton);
+            model.clicked(e.target);
             if (e.target.startsWith('k'))
                 model.answer(e.target.mid(1).toInt());
             else if (e.target == "Btn_zd")
@@ -318,6 +336,9 @@ public:
             if (e.target == "enter") {
                 QTest::keyClick(to, e.keypad ? Qt::Key_Enter : Qt::Key_Return, m);
                 model.enter();
+            } else if (e.target == "space") {
+                QTest::keyClick(to, Qt::Key_Space);
+                model.space();
             } else {
                 QTest::keyClick(to, static_cast<Qt::Key>(Qt::Key_0 + e.target.toInt()), m);
                 model.answer(e.target.toInt());
@@ -357,6 +378,8 @@ public:
         }
         expect("далее enabled", c.next->isEnabled(), m.nextEnabled);
         expect("повторить enabled", c.repeat->isEnabled(), m.repeatEnabled);
+        const QWidget* focused = QApplication::focusWidget();
+        expect("focus", focused ? focused->objectName() : QString("nothing"), m.focus);
         const int picture = kPictureHeight[static_cast<std::size_t>(m.task - 1)];
         expect("picture height", c.taskPicture->height(), picture);
         expect("frame height", c.taskFrame->height(), picture + 10);
@@ -509,8 +532,10 @@ Event pick(std::mt19937& rng, const Pupil& p)
         return {Event::Key, answer, uniform(0, 1) == 1};
     if (roll < 470)
         return {Event::Click, "Btn_zd"};
-    if (roll < 550)
+    if (roll < 530)
         return {Event::Key, "enter", uniform(0, 1) == 1};
+    if (roll < 550)
+        return {Event::Key, "space"};
     if (roll < 600)
         return {Event::Click, "Btn_2"};
     if (roll < 660)

@@ -156,7 +156,7 @@ private slots:
     {
         QStringList order;
         for (QObject* o : panel->children())
-            if (o->isWidgetType())
+            if (o->isWidgetType() && !qobject_cast<fd::app::Announcer*>(o)) // it only speaks to screen readers
                 order << o->objectName();
         QCOMPARE(order, (QStringList{"Shape2", "Label1", "Label8", "Label9", "Img_he", "Label2", "Img_s_01", "Label3",
                                      "Img_sd", "Img_se", "Label7", "Img_md", "Img_me", "SpeedButton1", "SpeedButton2",
@@ -214,6 +214,80 @@ private slots:
         QCOMPARE(shownTime(), QString("0.00.00.0"));
         advance(3s);
         QCOMPARE(shownTime(), QString("0.00.00.0"));
+    }
+
+    // With focus, Space runs and pauses the stopwatch and Backspace or Delete resets it, running or not.
+    void keysRunTheFocusedStopwatch_data()
+    {
+        QTest::addColumn<int>("resetKey");
+        QTest::addColumn<bool>("whileRunning");
+        QTest::newRow("backspace, paused") << int(Qt::Key_Backspace) << false;
+        QTest::newRow("delete, paused") << int(Qt::Key_Delete) << false;
+        QTest::newRow("backspace, running") << int(Qt::Key_Backspace) << true;
+        QTest::newRow("delete, running") << int(Qt::Key_Delete) << true;
+    }
+    void keysRunTheFocusedStopwatch()
+    {
+        QFETCH(int, resetKey);
+        QFETCH(bool, whileRunning);
+        QApplication::setActiveWindow(form.get());
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        panel->setFocus(Qt::TabFocusReason);
+        QCOMPARE(QApplication::focusWidget(), panel);
+        QTest::keyClick(panel, Qt::Key_Space);
+        QVERIFY(timer->isActive());
+        advance(2s + 500ms);
+        QTest::keyClick(panel, Qt::Key_Space);
+        QVERIFY(!timer->isActive());
+        advance(5s);
+        QCOMPARE(shownTime(), QString("0.00.02.5"));
+        QTest::keyClick(panel, Qt::Key_Space); // on from where it stopped
+        advance(1s);
+        QCOMPARE(shownTime(), QString("0.00.03.5"));
+        if (!whileRunning)
+            QTest::keyClick(panel, Qt::Key_Space);
+        QTest::keyClick(panel, Qt::Key(resetKey));
+        QVERIFY(!timer->isActive());
+        QCOMPARE(shownTime(), QString("0.00.00.0"));
+        QCOMPARE(form->drillPanel().drill().counts(), (fd::drill::Counts{1, 0, 0})); // none of it went to the drill
+        QCOMPARE(QApplication::focusWidget(), panel);
+    }
+
+    // The box shows it has the focus by a dotted frame inside its border, and only then.
+    void focusFrameShowsOnlyWhileFocused()
+    {
+        QApplication::setActiveWindow(form.get());
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        const QImage unfocused = panel->grab().toImage();
+        panel->setFocus(Qt::TabFocusReason);
+        QCOMPARE(QApplication::focusWidget(), panel);
+        const QImage focused = panel->grab().toImage();
+        QCOMPARE(focused.size(), unfocused.size());
+        QRect changed;
+        for (int y = 0; y < focused.height(); ++y)
+            for (int x = 0; x < focused.width(); ++x)
+                if (focused.pixel(x, y) != unfocused.pixel(x, y))
+                    changed |= QRect(x, y, 1, 1);
+        QVERIFY2(!changed.isEmpty(), "focus shows nothing");
+        QVERIFY2(panel->rect().adjusted(2, 2, -2, -2).contains(changed), "the frame lies inside the box's border");
+        QVERIFY2(changed.width() > panel->width() / 2 && changed.height() > panel->height() / 2,
+                 "the frame goes round the box");
+        // Every change is on the frame's outline, and it is dotted: a part of it, not all of it.
+        int onOutline = 0;
+        for (int y = 0; y < focused.height(); ++y)
+            for (int x = 0; x < focused.width(); ++x) {
+                if (focused.pixel(x, y) == unfocused.pixel(x, y))
+                    continue;
+                const bool edge =
+                    x == changed.left() || x == changed.right() || y == changed.top() || y == changed.bottom();
+                QVERIFY2(edge, qPrintable(QString("a change inside the frame at %1, %2").arg(x).arg(y)));
+                ++onOutline;
+            }
+        const int outline = 2 * (changed.width() + changed.height()) - 4;
+        QVERIFY2(onOutline > outline / 4 && onOutline < outline * 3 / 4, qPrintable(QString::number(onOutline)));
+
+        control(*form, "k1")->setFocus(Qt::TabFocusReason);
+        QCOMPARE(panel->grab().toImage(), unfocused);
     }
 
     // A tick repaints exactly the cells whose digit changes; the other cells are not touched at all,
