@@ -5,7 +5,8 @@
 #          generators, and what the test suite needs (GoogleTest, an X server
 #          and window manager for end-to-end tests, screenshots, valgrind, the
 #          desktop-entry and AppStream validators, the AT-SPI accessibility bus
-#          and its Python bindings)
+#          and its Python bindings, the Orca screen reader with speech-dispatcher
+#          and the locale sources for the Russian it speaks)
 #   bench - the test set plus Google Benchmark and the X DAMAGE headers
 # Usage: bash scripts/deps.sh run|test|bench   (or source it and call fd_deps SET)
 # Installs only what is missing; as a non-root user it prints the command to run.
@@ -25,6 +26,7 @@ FD_TEST_PKGS=(
   valgrind
   desktop-file-utils appstream
   at-spi2-core dbus-daemon python3-gi gir1.2-atspi-2.0
+  orca speech-dispatcher locales
 )
 FD_BENCH_PKGS=(
   "${FD_TEST_PKGS[@]}"
