@@ -5,9 +5,9 @@
 #include "picture_box.h"
 #include "screen_reader.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QKeyEvent>
 
 namespace fd::app {
 namespace {
@@ -148,17 +148,14 @@ bool DrillPanel::takeKey(QKeyEvent* event)
     case Qt::Key_1:
     case Qt::Key_2:
     case Qt::Key_3:
-    case Qt::Key_4:
-        answerButton(event->key() - Qt::Key_1 + 1)->click();
-        return true;
+    case Qt::Key_4: answerButton(event->key() - Qt::Key_1 + 1)->click(); return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
         // After the last task Enter does nothing: a habitual Enter must not wipe the result.
         if (nextButton_->isEnabled())
             nextButton_->click();
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 

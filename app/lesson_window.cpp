@@ -8,9 +8,9 @@
 
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QTimer>
 #include <QLabel>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>

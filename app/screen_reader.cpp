@@ -143,8 +143,8 @@ QString task(const drill::Task& task)
     // «из десяти» in words: a synthesiser reads «из 10» as «из десять».
     QString out = QStringLiteral("Задание %1 из %2. ")
                       .arg(task.number)
-                      .arg(number(drill::TaskCount, Gender::Masculine).replace(QStringLiteral("десять"),
-                                                                              QStringLiteral("десяти")));
+                      .arg(number(drill::TaskCount, Gender::Masculine)
+                               .replace(QStringLiteral("десять"), QStringLiteral("десяти")));
     out += fromUtf8(task.spokenQuestion);
     for (int i = 0; i < task.optionCount; ++i)
         out += QStringLiteral(" Вариант %1, ").arg(i + 1) + fromUtf8(task.spokenOptions[static_cast<std::size_t>(i)]) +
@@ -184,13 +184,13 @@ QString finished(const drill::Counts& counts)
 
 QString number(int n, Gender gender)
 {
-    static const char* const ones[] = {"",       "один",     "два",        "три",        "четыре",
-                                       "пять",   "шесть",    "семь",       "восемь",     "девять",
-                                       "десять", "одиннадцать", "двенадцать", "тринадцать", "четырнадцать",
+    static const char* const ones[] = {"",           "один",        "два",        "три",          "четыре",
+                                       "пять",       "шесть",       "семь",       "восемь",       "девять",
+                                       "десять",     "одиннадцать", "двенадцать", "тринадцать",   "четырнадцать",
                                        "пятнадцать", "шестнадцать", "семнадцать", "восемнадцать", "девятнадцать"};
-    static const char* const tens[] = {"",         "",          "двадцать",   "тридцать", "сорок",
+    static const char* const tens[] = {"",          "",           "двадцать",  "тридцать",    "сорок",
                                        "пятьдесят", "шестьдесят", "семьдесят", "восемьдесят", "девяносто"};
-    static const char* const hundreds[] = {"",        "сто",      "двести",  "триста",   "четыреста",
+    static const char* const hundreds[] = {"",        "сто",      "двести",  "триста",    "четыреста",
                                            "пятьсот", "шестьсот", "семьсот", "восемьсот", "девятьсот"};
     if (n <= 0 || n > 999)
         return n == 0 ? QStringLiteral("ноль") : QString::number(n);

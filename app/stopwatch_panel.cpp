@@ -166,15 +166,10 @@ void StopwatchPanel::keyPressEvent(QKeyEvent* event)
         return;
     }
     switch (event->key()) {
-    case Qt::Key_Space:
-        stopwatch_.running() ? pause() : start();
-        break;
+    case Qt::Key_Space: stopwatch_.running() ? pause() : start(); break;
     case Qt::Key_Backspace:
-    case Qt::Key_Delete:
-        reset();
-        break;
-    default:
-        LessonBox::keyPressEvent(event); // the drill's keys go on to the window
+    case Qt::Key_Delete: reset(); break;
+    default: LessonBox::keyPressEvent(event); // the drill's keys go on to the window
     }
 }
 

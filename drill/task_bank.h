@@ -26,15 +26,27 @@ struct Task {
     std::array<std::string_view, AnswerCount> options; // unused ones stay empty
     int optionCount;
     // In words, not digits or signs: a synthesiser reads 12/7 as «двенадцать слэш семь», 72 мин as «семьдесят два мин».
-    std::string_view spokenQuestion;                          // the question as a teacher reads it aloud
-    std::array<std::string_view, AnswerCount> spokenOptions;  // each option, the same way; unused ones empty
+    std::string_view spokenQuestion;                         // the question as a teacher reads it aloud
+    std::array<std::string_view, AnswerCount> spokenOptions; // each option, the same way; unused ones empty
 };
 
 inline constexpr std::array<Task, TaskCount> Tasks{{
-    {1, 2, ":/img/task01.jpg", 181, "Какой является дробь {12/7}?", {"правильной", "неправильной"}, 2,
+    {1,
+     2,
+     ":/img/task01.jpg",
+     181,
+     "Какой является дробь {12/7}?",
+     {"правильной", "неправильной"},
+     2,
      "Какой является дробь двенадцать седьмых?",
      {"правильной", "неправильной"}},
-    {2, 1, ":/img/task02.jpg", 220, "Какая из дробей больше 1?", {"{13/6}", "{6/13}"}, 2,
+    {2,
+     1,
+     ":/img/task02.jpg",
+     220,
+     "Какая из дробей больше 1?",
+     {"{13/6}", "{6/13}"},
+     2,
      "Какая из дробей больше единицы?",
      {"тринадцать шестых", "шесть тринадцатых"}},
     {3,

@@ -91,10 +91,7 @@ std::string_view spokenAt(const Task& t, int place)
     return place == Question ? t.spokenQuestion : t.spokenOptions[static_cast<std::size_t>(place - 1)];
 }
 
-std::string placeName(int place)
-{
-    return place == Question ? "the question" : "option " + std::to_string(place);
-}
+std::string placeName(int place) { return place == Question ? "the question" : "option " + std::to_string(place); }
 
 bool isSeparator(char c) { return std::string_view(" ,.?!").find(c) != std::string_view::npos; }
 
@@ -147,8 +144,8 @@ TEST_P(SpokenTask, HoldsNoSignOrDigitTheVoiceWouldMisread)
     // Markup, slashes and dashes, brackets and ellipses are read as symbol names or
     // swallowed; a digit is read in the nominative whatever the sentence needs; a
     // Latin letter (x, or an a that looks Cyrillic) switches the voice to English.
-    static constexpr std::string_view Banned[] = {"/"sv, ":"sv, "("sv, ")"sv, ";"sv, "{"sv, "}"sv, "_"sv,
-                                                  "—"sv, "–"sv, "…"sv, ".."sv};
+    static constexpr std::string_view Banned[] = {"/"sv, ":"sv, "("sv, ")"sv, ";"sv, "{"sv,
+                                                  "}"sv, "_"sv, "—"sv, "–"sv, "…"sv, ".."sv};
     const Task& t = task();
     for (int place = Question; place <= t.optionCount; ++place) {
         const std::string_view spoken = spokenAt(t, place);

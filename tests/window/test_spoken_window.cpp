@@ -27,7 +27,10 @@ class SpokenTest : public QObject {
     // The drill's and the stopwatch's announcers, by the panel they belong to.
     Announcer* drillAnnouncer() const { return form->drillPanel().findChild<Announcer*>(); }
     Announcer* stopwatchAnnouncer() const { return stopwatchPanel(*form)->findChild<Announcer*>(); }
-    void key(int k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(QApplication::focusWidget(), Qt::Key(k), m); }
+    void key(int k, Qt::KeyboardModifiers m = Qt::NoModifier)
+    {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(k), m);
+    }
     void press(const char* name) { QTest::mouseClick(control<QAbstractButton>(*form, name), Qt::LeftButton); }
 
 private slots:
@@ -53,12 +56,12 @@ private slots:
         QTest::newRow("twenty two seconds") << Time{0, 0, 22, 0} << "двадцать две секунды";
         QTest::newRow("eleven seconds") << Time{0, 0, 11, 0} << "одиннадцать секунд";
         QTest::newRow("seconds and tenths") << Time{0, 0, 12, 1} << "двенадцать и одна десятая секунды";
-        QTest::newRow("minute and a fraction") << Time{0, 1, 23, 4}
-                                               << "одна минута двадцать три и четыре десятых секунды";
+        QTest::newRow("minute and a fraction")
+            << Time{0, 1, 23, 4} << "одна минута двадцать три и четыре десятых секунды";
         QTest::newRow("whole minutes") << Time{0, 2, 0, 0} << "две минуты";
         QTest::newRow("hours masculine") << Time{2, 0, 0, 0} << "два часа";
-        QTest::newRow("the last tenth") << Time{9, 59, 59, 9}
-                                        << "девять часов пятьдесят девять минут пятьдесят девять и девять десятых секунды";
+        QTest::newRow("the last tenth")
+            << Time{9, 59, 59, 9} << "девять часов пятьдесят девять минут пятьдесят девять и девять десятых секунды";
         QTest::newRow("one hour one minute") << Time{1, 1, 0, 0} << "один час одна минута";
     }
     void timeInWords()
