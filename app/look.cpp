@@ -156,15 +156,16 @@ void LessonBox::paintEvent(QPaintEvent*)
     p.drawPoint(r.right() - 1, r.top() + 1);
     p.drawPoint(r.left() + 1, r.bottom() - 1);
     p.drawPoint(r.right() - 1, r.bottom() - 1);
+    if (hasFocus()) {
+        // A box that takes focus shows it, for the pupil who uses the keyboard;
+        // drawn before the caption, which breaks it as it breaks the frame.
+        p.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DotLine));
+        p.drawRect(r.adjusted(3, 3, -4, -4));
+    }
     const QRect caption(8, 0, m.horizontalAdvance(title()) + 4, m.height());
     p.fillRect(caption, palette().color(QPalette::Window));
     p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
     p.drawText(caption.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, title());
-    if (hasFocus()) {
-        // A box that takes focus shows it, for the pupil who uses the keyboard.
-        p.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DotLine));
-        p.drawRect(r.adjusted(3, 3, -4, -4));
-    }
 }
 
 } // namespace fd::app
