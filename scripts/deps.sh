@@ -25,6 +25,7 @@ FD_TEST_PKGS=(
   xvfb xdotool x11-utils imagemagick openbox
   valgrind
   desktop-file-utils appstream
+  lintian
   at-spi2-core dbus-daemon python3-gi gir1.2-atspi-2.0
   orca speech-dispatcher locales
 )
