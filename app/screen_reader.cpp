@@ -140,11 +140,9 @@ QString verdict(const QString& text) { return text.isEmpty() ? VerdictDescriptio
 
 QString task(const drill::Task& task)
 {
-    // «из десяти» in words: a synthesiser reads «из 10» as «из десять».
-    QString out = QStringLiteral("Задание %1 из %2. ")
-                      .arg(task.number)
-                      .arg(number(drill::TaskCount, Gender::Masculine)
-                               .replace(QStringLiteral("десять"), QStringLiteral("десяти")));
+    // The total in words and in its case: a synthesiser reads «из 10» as «из десять».
+    static_assert(drill::TaskCount == 10, "say the new number of tasks in the genitive");
+    QString out = QStringLiteral("Задание %1 из десяти. ").arg(task.number);
     out += fromUtf8(task.spokenQuestion);
     for (int i = 0; i < task.optionCount; ++i)
         out += QStringLiteral(" Вариант %1, ").arg(i + 1) + fromUtf8(task.spokenOptions[static_cast<std::size_t>(i)]) +
