@@ -3,7 +3,7 @@
 #   run  - build and run the program
 #   test - the run set plus the libjpeg and giflib headers for the picture
 #          generators, and what the test suite needs (GoogleTest, an X server
-#          and window manager for end-to-end tests, screenshots, valgrind, the
+#          and the window managers for end-to-end tests, screenshots, valgrind, the
 #          desktop-entry and AppStream validators, the AT-SPI accessibility bus
 #          and its Python bindings, the Orca screen reader with speech-dispatcher
 #          and the locale sources for the Russian it speaks)
@@ -23,6 +23,7 @@ FD_TEST_PKGS=(
   libjpeg62-turbo-dev libgif-dev
   libgtest-dev libgmock-dev qt6-base-private-dev
   xvfb xdotool x11-utils imagemagick openbox
+  icewm fluxbox xfwm4 metacity
   valgrind
   desktop-file-utils appstream
   lintian
