@@ -86,6 +86,12 @@ void LessonWindow::showEvent(QShowEvent* event)
 
 void LessonWindow::keyPressEvent(QKeyEvent* event)
 {
+    // A window manager takes Alt+F4 before it reaches us; without one (a kiosk
+    // session) the window honours it itself, so the habit still closes it.
+    if (event->key() == Qt::Key_F4 && event->modifiers() == Qt::AltModifier) {
+        close();
+        return;
+    }
     // Keys that reach the window itself (focus on the stopwatch, or nowhere) still answer.
     if (!drillPanel_->takeKey(event))
         QWidget::keyPressEvent(event);

@@ -14,7 +14,7 @@ using namespace std::chrono_literals;
 
 namespace {
 // How the window is closed in closingFromInsideAHandler.
-enum How { CloseClicked, SpaceOnClose, KeysThenClose, CloseThenKeys };
+enum How { CloseClicked, SpaceOnClose, AltF4OnAnAnswer, KeysThenClose, CloseThenKeys };
 } // namespace
 
 class ClosingTest : public QObject {
@@ -108,6 +108,8 @@ private slots:
         QTest::addColumn<int>("how");
         QTest::newRow("закрыть clicked") << int(CloseClicked);
         QTest::newRow("space on закрыть") << int(SpaceOnClose);
+        // What a window manager does with the keys; without one, the window does it.
+        QTest::newRow("alt+F4 on an answer") << int(AltF4OnAnAnswer);
         QTest::newRow("key press, then close") << int(KeysThenClose);
         QTest::newRow("close, then key press") << int(CloseThenKeys);
     }
@@ -132,6 +134,7 @@ private slots:
                 closeButton->setFocus();
                 QTest::keyClick(closeButton, Qt::Key_Space);
                 break;
+            case AltF4OnAnAnswer: QTest::keyClick(control(*form, "k1"), Qt::Key_F4, Qt::AltModifier); break;
             case KeysThenClose:
             case CloseThenKeys:
                 if (how == CloseThenKeys)
