@@ -10,21 +10,48 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 
 namespace fd::app {
 namespace {
 
-// Each face as the lesson names it first, then its stand-ins in order of likeness.
-const std::array<QStringList, 3>& faceFamilies()
+// Each face as the lesson names it first, then its stand-ins in order of likeness:
+// the first `alike` have its metrics, so the layout fits; the rest only have Cyrillic.
+struct FaceChoice {
+    QStringList families;
+    qsizetype alike;
+};
+
+const std::array<FaceChoice, 3>& faceChoices()
 {
-    static const std::array<QStringList, 3> families{{
-        {QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
-         QStringLiteral("DejaVu Sans")},
-        {QStringLiteral("Arial Unicode MS"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
-         QStringLiteral("DejaVu Sans")},
-        {QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"), QStringLiteral("DejaVu Serif")},
+    static const std::array<FaceChoice, 3> choices{{
+        {{QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
+          QStringLiteral("DejaVu Sans")},
+         3},
+        {{QStringLiteral("Arial Unicode MS"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
+          QStringLiteral("DejaVu Sans")},
+         3},
+        {{QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"), QStringLiteral("DejaVu Serif")}, 2},
     }};
-    return families;
+    return choices;
+}
+
+// The first installed family of each face (empty if none), looked up once:
+// asking the font system for a missing face costs a fallback search every time.
+const std::array<QString, 3>& installedFaces()
+{
+    static const std::array<QString, 3> found = [] {
+        const QStringList installed = QFontDatabase::families();
+        std::array<QString, 3> first;
+        for (std::size_t i = 0; i < first.size(); ++i)
+            for (const QString& family : faceChoices()[i].families)
+                if (installed.contains(family, Qt::CaseInsensitive)) {
+                    first[i] = family;
+                    break;
+                }
+        return first;
+    }();
+    return found;
 }
 
 } // namespace
@@ -32,33 +59,42 @@ const std::array<QStringList, 3>& faceFamilies()
 QFont lessonFont(Face face, int pixelHeight)
 {
     const auto index = static_cast<std::size_t>(face);
-    const QStringList& wanted = faceFamilies()[index];
-    // The first installed face of each list, looked up once: asking the font
-    // system for a missing face costs a fallback search every time.
-    static const std::array<QString, 3> found = [] {
-        const QStringList installed = QFontDatabase::families();
-        std::array<QString, 3> first;
-        for (std::size_t i = 0; i < first.size(); ++i)
-            for (const QString& family : faceFamilies()[i])
-                if (installed.contains(family, Qt::CaseInsensitive)) {
-                    first[i] = family;
-                    break;
-                }
-        return first;
-    }();
-
+    const QString& found = installedFaces()[index];
     QFont font;
     font.setStyleHint(face == Face::Serif ? QFont::Serif : QFont::SansSerif);
-    if (!found[index].isEmpty()) {
-        font.setFamilies({found[index]});
+    if (!found.isEmpty()) {
+        font.setFamilies({found});
         // Every face listed has Cyrillic and digits: nothing to borrow from other fonts.
         font.setStyleStrategy(QFont::NoFontMerging);
     } else {
         // None installed: let the font system pick and borrow glyphs, so text still shows.
-        font.setFamilies(wanted);
+        font.setFamilies(faceChoices()[index].families);
     }
     font.setPixelSize(pixelHeight);
     return font;
+}
+
+QString missingFontsWarning()
+{
+    QStringList missing, used;
+    for (std::size_t i = 0; i < faceChoices().size(); ++i) {
+        const FaceChoice& choice = faceChoices()[i];
+        const QString& found = installedFaces()[i];
+        const qsizetype at = found.isEmpty() ? choice.families.size() : choice.families.indexOf(found);
+        // The face a Linux machine is expected to have is the first stand-in.
+        const QString& expected = choice.families[1];
+        if (at < choice.alike || missing.contains(expected))
+            continue;
+        missing << expected;
+        used << (found.isEmpty() ? QStringLiteral("the font system's choice") : found);
+    }
+    if (missing.isEmpty())
+        return {};
+    return QStringLiteral("fraction-drill: %1 %2 not installed (Debian package fonts-liberation2); "
+                          "the lesson is shown in %3 and its texts may not fit their places")
+        .arg(missing.size() == 1 ? QStringLiteral("font") : QStringLiteral("fonts"),
+             missing.join(QStringLiteral(", ")) + (missing.size() == 1 ? QStringLiteral(" is") : QStringLiteral(" are")),
+             used.join(QStringLiteral(", ")));
 }
 
 void prepareApplication(QApplication& app)
@@ -67,6 +103,9 @@ void prepareApplication(QApplication& app)
     if (QStyle* style = QStyleFactory::create(QStringLiteral("Fusion")))
         app.setStyle(style);
     app.setFont(lessonFont(Face::Sans, 11));
+    const QString warning = missingFontsWarning();
+    if (!warning.isEmpty())
+        std::fprintf(stderr, "%s\n", qPrintable(warning));
     installScreenReaderSupport();
 }
 

@@ -23,6 +23,9 @@ inline const QColor DisplayLine{128, 128, 128}; // around the stopwatch's digits
 enum class Face { Sans, Unicode, Serif };
 // A font by character height in pixels.
 QFont lessonFont(Face face, int pixelHeight);
+// One line naming the expected faces that are not installed and what stands in
+// for them; empty when every face has its own metrics.
+QString missingFontsWarning();
 
 // The style, font and screen-reader support every lesson window relies on; call once.
 void prepareApplication(QApplication& app);

@@ -3,10 +3,11 @@
 #   run  - build and run the program
 #   test - the run set plus the libjpeg and giflib headers for the picture
 #          generators, and what the test suite needs (GoogleTest, an X server
-#          and the window managers for end-to-end tests, screenshots, valgrind, the
-#          desktop-entry and AppStream validators, the AT-SPI accessibility bus
-#          and its Python bindings, the Orca screen reader with speech-dispatcher
-#          and the locale sources for the Russian it speaks)
+#          and the window managers for end-to-end tests, screenshots, valgrind,
+#          the desktop-entry and AppStream validators, lintian, the fonts the
+#          lesson falls back to, the AT-SPI accessibility bus and its Python
+#          bindings, the Orca screen reader with speech-dispatcher and the
+#          locale sources for the Russian it speaks)
 #   bench - the test set plus Google Benchmark and the X DAMAGE headers
 # Usage: bash scripts/deps.sh run|test|bench   (or source it and call fd_deps SET)
 # Installs only what is missing; as a non-root user it prints the command to run.
@@ -27,6 +28,7 @@ FD_TEST_PKGS=(
   valgrind
   desktop-file-utils appstream
   lintian
+  fonts-dejavu-core
   at-spi2-core dbus-daemon python3-gi gir1.2-atspi-2.0
   orca speech-dispatcher locales
 )

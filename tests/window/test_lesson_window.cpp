@@ -66,7 +66,12 @@ class LessonWindowTest : public QObject {
     }
 
 private slots:
-    void initTestCase() { fd::app::prepareApplication(*qApp); }
+    void initTestCase()
+    {
+        fd::app::prepareApplication(*qApp);
+        // The test set installs the Liberation fonts: nothing to warn about.
+        QCOMPARE(fd::app::missingFontsWarning(), QString());
+    }
     void init()
     {
         form = std::make_unique<LessonWindow>(clock.clock());
