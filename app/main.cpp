@@ -11,6 +11,11 @@
 
 int main(int argc, char* argv[])
 {
+    // A native Wayland window can neither place itself nor stay above other windows;
+    // through XWayland it can both. So X first, Wayland where there is no X; a
+    // platform the user chose stands.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "xcb;wayland");
     QApplication app(argc, argv);
     // Qt passes all text to Xlib as UTF-8 whatever the locale; under LANG=C or
     // none, Xlib would take those bytes for Latin-1 and the title in WM_NAME

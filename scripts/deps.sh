@@ -3,8 +3,9 @@
 #   run  - build and run the program
 #   test - the run set plus the libjpeg and giflib headers for the picture
 #          generators, and what the test suite needs (GoogleTest, an X server
-#          and the window managers for end-to-end tests, screenshots, valgrind,
-#          the desktop-entry and AppStream validators, lintian, the fonts the
+#          and the window managers for end-to-end tests, a Wayland compositor
+#          with XWayland and Qt's Wayland platform, screenshots, valgrind, the
+#          desktop-entry and AppStream validators, lintian, the fonts the
 #          lesson falls back to, the AT-SPI accessibility bus and its Python
 #          bindings, the Orca screen reader with speech-dispatcher and the
 #          locale sources for the Russian it speaks)
@@ -25,6 +26,7 @@ FD_TEST_PKGS=(
   libgtest-dev libgmock-dev qt6-base-private-dev
   xvfb xdotool x11-utils imagemagick openbox
   icewm fluxbox xfwm4 metacity
+  weston xwayland qt6-wayland
   valgrind
   desktop-file-utils appstream
   lintian
