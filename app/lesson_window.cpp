@@ -13,8 +13,6 @@
 #include <QTimer>
 #include <QWindow>
 
-#include <algorithm>
-
 namespace fd::app {
 namespace {
 
@@ -60,13 +58,11 @@ void LessonWindow::placeOnScreen()
     const QRect area = screen->availableGeometry();
     const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
     const QSize outer = size().grownBy(frame);
-    int x = area.x() + (area.width() - outer.width()) / 2;
-    int y = area.y() + (area.height() - outer.height()) / 2;
+    const bool fits = outer.width() <= area.width() && outer.height() <= area.height();
     // Too wide or too high: keep what the pupil needs on screen, the caption bar and the
     // lesson's left part (task picture, answer buttons, «далее», «закрыть»).
-    x = std::max(x, area.x());
-    y = std::max(y, area.y());
-    move(x, y);
+    move(fits ? area.topLeft() + QPoint((area.width() - outer.width()) / 2, (area.height() - outer.height()) / 2)
+              : area.topLeft());
 }
 
 void LessonWindow::showEvent(QShowEvent* event)

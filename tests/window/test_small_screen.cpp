@@ -19,8 +19,7 @@ private slots:
         const QRect area = form.screen()->availableGeometry();
         QCOMPARE(area.size(), QSize(800, 600)); // a classroom projector
         const QRect frame = form.frameGeometry();
-        QVERIFY(frame.top() >= area.top() && frame.bottom() <= area.bottom()); // high enough: all of it
-        QCOMPARE(frame.left(), area.left());                                   // the lesson starts at the left edge
+        QCOMPARE(frame.topLeft(), area.topLeft()); // the caption bar and the lesson's left edge
         QCOMPARE(form.size(), QSize(1004, 542));
         for (const char* name : {"Img_zad", "k1", "k4", "Btn_zd", "Button2"}) {
             auto* w = fd::test::control<QWidget>(form, name);

@@ -1,0 +1,161 @@
+#!/usr/bin/env python3
+"""Where the window opens on the screens a school has: a projector, a netbook
+under a panel, a laptop scaled up. Each case has an X server and openbox of its own.
+
+Run on its own:  test_placement.py PROGRAM ARTIFACT_DIR
+Where the whole frame fits the work area it is centred; where it does not, its
+left edge and caption bar sit at the work area's left and top, so the lesson's
+controls are on screen. A screenshot of each case is left in ARTIFACT_DIR.
+"""
+
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+
+from test_faults import (Failure, PrivateX, Program, WindowManager, poll, root_window_prop, run,
+                         tool_env, window_prop, X_TOOL)
+
+CLIENT_SIZE = (1004, 542)  # logical px
+TOLERANCE = 1  # px, for rounding at fractional scales
+# What the pupil needs, as logical rectangles in the window: the task picture's left
+# part, the four answers, «далее» and the top of «закрыть».
+NEEDED = {
+    "task picture": (21, 45, 40, 181),
+    "answer 1": (16 + 292, 398 + 20, 28, 28),
+    "answer 4": (16 + 408, 398 + 20, 28, 28),
+    "далее": (16 + 606, 398 + 20, 118, 26),
+    "закрыть (top)": (16 + 606, 398 + 95, 118, 4),
+}
+
+
+def add_panel(display, screen, height):
+    """A bottom panel: any window that reserves the strip, as a desktop's taskbar does."""
+    w, h = screen
+    proc = subprocess.Popen(["xmessage", "-title", "fd-panel", "-fn", "fixed",
+                             "-geometry", f"{w}x{height}+0+{h - height}", "panel"],
+                            env=tool_env(display), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    wid = poll("the panel", lambda: subprocess.run(
+        ["xdotool", "search", "--onlyvisible", "--name", "^fd-panel$"], capture_output=True,
+        text=True, timeout=10, env=tool_env(display)).stdout.split(), 10)[0]
+    run("xprop", "-id", wid, "-f", "_NET_WM_STRUT_PARTIAL", "32c", "-set", "_NET_WM_STRUT_PARTIAL",
+        f"0,0,0,{height},0,0,0,0,0,0,0,{w - 1}", env=tool_env(display))
+    poll("the work area to leave out the panel", lambda: work_area(display)[3] == h - height, 10)
+    return proc
+
+
+def work_area(display):
+    m = re.search(r"= (\d+), (\d+), (\d+), (\d+)", root_window_prop(display, "_NET_WORKAREA"))
+    return tuple(int(v) for v in m.groups()) if m else (0, 0, 0, 0)
+
+
+def client_geometry(p):
+    info = run("xwininfo", "-id", p.wid, env=tool_env(p.display))
+    field = lambda name: int(re.search(rf"{name}:\s+(-?\d+)", info).group(1))
+    return (field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"), field("Height"))
+
+
+def frame_extents(p):
+    m = re.search(r"= (\d+), (\d+), (\d+), (\d+)", window_prop(p, "_NET_FRAME_EXTENTS"))
+    return tuple(int(v) for v in m.groups()) if m else None
+
+
+def check_case(p, case, artifacts):
+    scale = case["scale"]
+    ax, ay, aw, ah = work_area(p.display)
+    p.find_window()
+    want_size = tuple(round(v * scale) for v in CLIENT_SIZE)
+    seen = {}
+
+    def settled():
+        seen["extents"] = frame_extents(p)
+        seen["client"] = client_geometry(p)
+        if not seen["extents"] or seen["client"][2:] != want_size:
+            return False
+        left, right, top, bottom = seen["extents"]
+        x, y, w, h = seen["client"]
+        outer = (x - left, y - top, w + left + right, h + top + bottom)
+        seen["outer"] = outer
+        if outer[2] <= aw and outer[3] <= ah:
+            seen["expected"] = "centred"
+            want = (ax + (aw - outer[2]) // 2, ay + (ah - outer[3]) // 2)
+        else:
+            seen["expected"] = "at the work area's top left"
+            want = (ax, ay)
+        return all(abs(a - b) <= TOLERANCE + 1 for a, b in zip(outer[:2], want))
+
+    try:
+        poll("the window placed", settled, 10)
+    except Failure:
+        raise Failure(f"work area {(ax, ay, aw, ah)}: frame {seen.get('outer')} (client {seen.get('client')}, "
+                      f"extents {seen.get('extents')}), expected {want_size} {seen.get('expected')}")
+    x, y = seen["client"][:2]
+    for name, (lx, ly, lw, lh) in NEEDED.items():
+        r = (x + lx * scale, y + ly * scale, (lx + lw) * scale + x, (ly + lh) * scale + y)
+        if r[0] < ax or r[1] < ay or r[2] > ax + aw or r[3] > ay + ah:
+            raise Failure(f"{name} is off the work area {(ax, ay, aw, ah)}: {r}")
+    run(X_TOOL["import"], "-silent", "-window", "root", os.path.join(artifacts, f"placement-{case['name']}.png"),
+        env=tool_env(p.display))
+    print(f"{case['name']}: {seen['expected']}, frame {seen['outer']} in work area {(ax, ay, aw, ah)}")
+
+
+# Each case: the screen, the panel's height (0: none) and Qt's scale factor.
+CASES = [
+    dict(name="800x600", screen=(800, 600), panel=0, scale=1),
+    dict(name="1024x600-panel-24", screen=(1024, 600), panel=24, scale=1),
+    dict(name="1024x600-panel-40", screen=(1024, 600), panel=40, scale=1),
+    dict(name="1366x768-scale-1.25", screen=(1366, 768), panel=0, scale=1.25),
+    dict(name="1366x768-scale-1.5", screen=(1366, 768), panel=0, scale=1.5),
+]
+
+
+def run_case(program, artifacts, case):
+    home = tempfile.mkdtemp(prefix="fd-placement-")
+    xserver = wm = panel = p = None
+    try:
+        xserver = PrivateX(home, "{}x{}x24".format(*case["screen"]))
+        wm = WindowManager("openbox", xserver.display, home)
+        if case["panel"]:
+            panel = add_panel(xserver.display, case["screen"], case["panel"])
+        env = {"QT_SCALE_FACTOR": str(case["scale"])} if case["scale"] != 1 else {}
+        p = Program(program, home, xserver.display, {"LANG": "C.UTF-8"}, env)
+        check_case(p, case, artifacts)
+        p.proc.send_signal(signal.SIGTERM)
+        rc, _ = p.wait_exit(5)
+        if rc != 0:
+            raise Failure(f"exit code {rc} after SIGTERM")
+        return True
+    except (Failure, subprocess.SubprocessError) as e:
+        print(f"{case['name']}: FAILED: {e}")
+        if p:
+            print("program stderr:\n" + p.stderr())
+        return False
+    finally:
+        for proc in (panel,):
+            if proc:
+                proc.kill()
+                proc.wait()
+        if p:
+            p.close()
+        if wm:
+            wm.stop()
+        if xserver:
+            xserver.stop()
+        shutil.rmtree(home, ignore_errors=True)
+
+
+def main():
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit("terminated"))
+    if len(sys.argv) != 3:
+        sys.exit("usage: test_placement.py PROGRAM ARTIFACT_DIR")
+    program, artifacts = os.path.abspath(sys.argv[1]), sys.argv[2]
+    os.makedirs(artifacts, exist_ok=True)
+    results = [run_case(program, artifacts, case) for case in CASES]
+    sys.exit(0 if all(results) else 1)
+
+
+if __name__ == "__main__":
+    main()
