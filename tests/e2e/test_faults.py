@@ -206,11 +206,6 @@ def close_by(p, how):
     expect_quick_clean_exit(p, how)
 
 
-def stderr_lines(p):
-    # Qt's note about a missing runtime directory is not the program's.
-    return [line for line in p.stderr().splitlines() if not line.startswith("QStandardPaths:")]
-
-
 def pixel(p, point):
     shot = os.path.join(os.path.dirname(p.cwd), "shot.png")
     run(X_TOOL["import"], "-silent", "-window", p.wid, shot, env=tool_env(p.display))
@@ -340,7 +335,7 @@ def check_locale(p, case, xserver):
 def check_fonts_missing(p, case, xserver):
     p.find_window()
     close_by(p, case["close"])
-    lines = stderr_lines(p)
+    lines = p.stderr().splitlines()
     if len(lines) != 1 or "Liberation Sans" not in lines[0]:
         raise Failure(f"expected one warning naming Liberation Sans on stderr, got {lines}")
 
