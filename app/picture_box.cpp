@@ -1,23 +1,68 @@
 #include "picture_box.h"
 
+#include "pictures.h"
+
+#include <QGuiApplication>
 #include <QImageReader>
 #include <QPainter>
+#include <QSet>
 
 #include <cstdio>
+#include <string>
 
 namespace fd::app {
+namespace {
+
+QString fromUtf8(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+// The picture in the file, or a null image and why there is none.
+QImage readPicture(const QString& path, QString& why)
+{
+    QImageReader reader(path);
+    QImage picture = reader.read();
+    if (picture.isNull())
+        why = reader.errorString() + QLatin1String(reader.error() == QImageReader::UnsupportedFormatError
+                                                       ? " (is Qt's image plugin for it installed?)"
+                                                       : "");
+    return picture;
+}
+
+// The @2x fallback is news once per picture, not every time a task comes round again.
+// Pictures are loaded on the GUI thread only.
+bool firstFallbackOf(const QString& path)
+{
+    static QSet<QString> told;
+    if (told.contains(path))
+        return false;
+    told.insert(path);
+    return true;
+}
+
+} // namespace
 
 QImage loadPicture(std::string_view resource)
 {
-    const QString path = QString::fromUtf8(resource.data(), static_cast<qsizetype>(resource.size()));
-    QImageReader reader(path);
-    QImage picture = reader.read();
-    if (picture.isNull()) {
-        const char* hint =
-            reader.error() == QImageReader::UnsupportedFormatError ? " (is Qt's image plugin for it installed?)" : "";
-        std::fprintf(stderr, "fraction-drill: built-in picture %s cannot be shown: %s%s\n", qPrintable(path),
-                     qPrintable(reader.errorString()), hint);
+    QString hiDpi, hiDpiFailure;
+    // The highest ratio of any screen: the picture is then sharp wherever the window goes.
+    if (qGuiApp && qGuiApp->devicePixelRatio() > 1.0) {
+        hiDpi = QString::fromStdString(assets::hiDpiPath(resource));
+        QImage picture = readPicture(hiDpi, hiDpiFailure);
+        if (!picture.isNull()) {
+            // Qt's reader sets this from the name already, unless
+            // QT_HIGHDPI_DISABLE_2X_IMAGE_LOADING is set; the logical size must not double either way.
+            picture.setDevicePixelRatio(assets::HiDpiScale);
+            return picture;
+        }
     }
+    const QString path = fromUtf8(resource);
+    QString failure;
+    const QImage picture = readPicture(path, failure);
+    if (picture.isNull())
+        std::fprintf(stderr, "fraction-drill: built-in picture %s cannot be shown: %s\n", qPrintable(path),
+                     qPrintable(failure));
+    else if (!hiDpi.isEmpty() && firstFallbackOf(hiDpi)) // tried, and it failed
+        std::fprintf(stderr, "fraction-drill: built-in picture %s cannot be shown: %s; showing %s instead\n",
+                     qPrintable(hiDpi), qPrintable(hiDpiFailure), qPrintable(path));
     return picture;
 }
 
@@ -28,7 +73,7 @@ void PictureBox::setPicture(const QImage& picture)
     if (!picture_.isNull() && picture.cacheKey() == picture_.cacheKey())
         return;
     picture_ = picture;
-    resize(picture_.isNull() ? placeholderSize_ : picture_.size());
+    resize(picture_.isNull() ? placeholderSize_ : picture_.deviceIndependentSize().toSize());
     update();
 }
 
@@ -44,6 +89,11 @@ void PictureBox::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     if (!picture_.isNull()) {
+        // Drawn at its logical size. A picture of another ratio than the
+        // screen's (the @2x one at 1.5, the 1x one at 2) is resampled, and
+        // smoothly: nearest-pixel scaling drops or doubles whole rows of a letter.
+        if (!qFuzzyCompare(picture_.devicePixelRatio(), devicePixelRatioF()))
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
         p.drawImage(0, 0, picture_);
         return;
     }

@@ -12,11 +12,16 @@ namespace fd::app {
 
 // The picture at a resource path, or a null image after one line on standard
 // error naming it (a missing image plugin, say): the lesson goes on without it.
+// When some screen has a device pixel ratio above 1 it is the picture's @2x
+// drawing (fd::assets::hiDpiPath) instead, with device pixel ratio 2, so the
+// same logical size; if only that one cannot be read, the 1x picture, and a
+// line on standard error the first time. At ratio 1 no @2x file is touched.
 QImage loadPicture(std::string_view resource);
 
-// Shows a picture and, with auto-size, takes its size. Pixels with alpha 0 let
-// the parent show through. Without a picture it shows its placeholder text in
-// a red-lined box of the placeholder size, never nothing.
+// Shows a picture and, with auto-size, takes its logical size (the pixel size
+// over its device pixel ratio). Pixels with alpha 0 let the parent show
+// through. Without a picture it shows its placeholder text in a red-lined box
+// of the placeholder size, never nothing.
 class PictureBox : public QWidget {
     Q_OBJECT
 public:

@@ -11,6 +11,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 namespace fdgen {
 namespace {
@@ -22,8 +23,10 @@ constexpr int kGreyLevels = kGroundHi - kGroundLo + 1; // palette 0..8
 constexpr int kInkIndex = kGreyLevels;                 // palette 9
 constexpr int kEdgeLevels = 64 - kGreyLevels - 1;      // palette 10..63, ink over ground
 
-// The same ground under every digit: value noise from a fixed seed.
-std::array<std::uint8_t, kW * kH> ground()
+// The same ground under every digit: value noise from a fixed seed. At a
+// larger scale the same lattice is sampled finer, so the mottling keeps its
+// place and only the grain is per (smaller) pixel.
+std::vector<std::uint8_t> ground(int scale)
 {
     std::uint32_t state = 0x2545F491u;
     auto next = [&] {
@@ -38,17 +41,18 @@ std::array<std::uint8_t, kW * kH> ground()
     for (auto& row : lattice)
         for (double& v : row)
             v = double(next() % 1000) / 999.0;
-    std::array<std::uint8_t, kW * kH> g{};
-    for (int y = 0; y < kH; ++y) {
-        for (int x = 0; x < kW; ++x) {
-            const double fx = double(x) / cell, fy = double(y) / cell;
+    const int w = kW * scale, h = kH * scale;
+    std::vector<std::uint8_t> g(std::size_t(w * h));
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const double fx = double(x) / (cell * scale), fy = double(y) / (cell * scale);
             const int ix = int(fx), iy = int(fy);
             const double tx = fx - ix, ty = fy - iy;
             const double top = lattice[iy][ix] * (1 - tx) + lattice[iy][ix + 1] * tx;
             const double bot = lattice[iy + 1][ix] * (1 - tx) + lattice[iy + 1][ix + 1] * tx;
             const double grain = (double(next() % 1000) / 999.0 - 0.5) * 0.35;
             const double v = std::clamp(top * (1 - ty) + bot * ty + grain, 0.0, 1.0);
-            g[std::size_t(y * kW + x)] = std::uint8_t(kGroundLo + std::lround(v * (kGroundHi - kGroundLo)));
+            g[std::size_t(y * w + x)] = std::uint8_t(kGroundLo + std::lround(v * (kGroundHi - kGroundLo)));
         }
     }
     return g;
@@ -109,12 +113,14 @@ QPainterPath segmentPath(int segment)
 
 } // namespace
 
-Indexed drawDigit(int d)
+Indexed drawDigit(int d, int scale)
 {
-    QImage cover(kW, kH, QImage::Format_ARGB32_Premultiplied);
+    const int w = kW * scale, h = kH * scale;
+    QImage cover(w, h, QImage::Format_ARGB32_Premultiplied);
     cover.fill(Qt::transparent);
     {
         QPainter p(&cover);
+        p.scale(scale, scale);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
         p.setBrush(Qt::black);
@@ -124,8 +130,8 @@ Indexed drawDigit(int d)
     }
 
     Indexed out;
-    out.width = kW;
-    out.height = kH;
+    out.width = w;
+    out.height = h;
     for (int i = 0; i < kGreyLevels; ++i) {
         const auto v = std::uint8_t(kGroundLo + i);
         out.palette.push_back({v, v, v});
@@ -138,20 +144,20 @@ Indexed drawDigit(int d)
         out.palette.push_back({mix(kInk.r), mix(kInk.g), mix(kInk.b)});
     }
 
-    const auto g = ground();
-    out.index.resize(std::size_t(kW * kH));
-    for (int y = 0; y < kH; ++y) {
-        for (int x = 0; x < kW; ++x) {
+    const auto g = ground(scale);
+    out.index.resize(std::size_t(w * h));
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
             const int alpha = qAlpha(cover.pixel(x, y));
             const long level = std::lround(alpha / 255.0 * (kEdgeLevels + 1));
             std::uint8_t idx;
             if (level <= 0)
-                idx = std::uint8_t(g[std::size_t(y * kW + x)] - kGroundLo);
+                idx = std::uint8_t(g[std::size_t(y * w + x)] - kGroundLo);
             else if (level > kEdgeLevels)
                 idx = kInkIndex;
             else
                 idx = std::uint8_t(kInkIndex + level);
-            out.index[std::size_t(y * kW + x)] = idx;
+            out.index[std::size_t(y * w + x)] = idx;
         }
     }
     return out;

@@ -1,6 +1,8 @@
 #pragma once
 // The pictures fd-assetgen draws. Their sizes and names are the program's:
 // drill/task_bank.h for the task pages, assets/pictures.h for the rest.
+// scale draws the same picture that many times larger (2 for the @2x files):
+// drawn afresh at that size, with the layout of scale 1, never enlarged pixels.
 
 #include "encoders.h"
 
@@ -16,12 +18,12 @@ struct Task;
 namespace fdgen {
 
 QSize taskPageSize(const fd::drill::Task& task);
-QImage drawTaskPage(const fd::drill::Task& task); // black on white, taskPageSize(task)
+QImage drawTaskPage(const fd::drill::Task& task, int scale = 1); // black on white, taskPageSize(task) * scale
 
-Indexed drawMascot(QSize page); // 256 colours, one transparent
+Indexed drawMascot(QSize page, int scale = 1); // 256 colours, one transparent
 // The owl itself on its page (fd::assets::OwlSize); fd-owlicon scales it up for
 // the desktop icons.
 void paintOwl(QPainter& p);
-Indexed drawDigit(int d); // fd::assets::DigitSize, 64 colours, d in 0..DigitCount-1
+Indexed drawDigit(int d, int scale = 1); // fd::assets::DigitSize * scale, 64 colours, d in 0..DigitCount-1
 
 } // namespace fdgen

@@ -1,4 +1,5 @@
-// fd-assetgen OUTDIR: draws every built-in picture and writes it to OUTDIR.
+// fd-assetgen OUTDIR: draws every built-in picture and writes it to OUTDIR,
+// each also drawn at twice the size as its @2x file for HiDPI screens.
 // The output is byte-for-byte repeatable: no clocks, fixed seeds.
 #include "drawing.h"
 #include "encoders.h"
@@ -11,6 +12,7 @@
 #include <QGuiApplication>
 
 #include <cstdio>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -63,16 +65,23 @@ int main(int argc, char** argv)
             ok = false;
         }
     };
-    for (const fd::drill::Task& task : fd::drill::Tasks) {
-        const QString name = out.filePath(fileName(task.picture));
-        report(fdgen::writeJpeg(fdgen::drawTaskPage(task), name, 95), name);
-    }
-    const QString owl = out.filePath(fileName(fd::assets::OwlPicture));
-    report(fdgen::writeGif(fdgen::drawMascot(QSize(fd::assets::OwlSize.width, fd::assets::OwlSize.height)), owl, true),
-           owl);
-    for (int d = 0; d < fd::assets::DigitCount; ++d) {
-        const QString name = out.filePath(fileName(fd::assets::DigitPictures[static_cast<std::size_t>(d)]));
-        report(fdgen::writeGif(fdgen::drawDigit(d), name, false), name);
+    // Scale 1 under the picture's own name, then HiDpiScale under its @2x name.
+    const int scales[] = {1, fd::assets::HiDpiScale};
+    auto named = [&](std::string_view resource, int scale) {
+        return out.filePath(fileName(scale == 1 ? std::string(resource) : fd::assets::hiDpiPath(resource)));
+    };
+    for (const int scale : scales) {
+        for (const fd::drill::Task& task : fd::drill::Tasks) {
+            const QString name = named(task.picture, scale);
+            report(fdgen::writeJpeg(fdgen::drawTaskPage(task, scale), name, 95), name);
+        }
+        const QString owl = named(fd::assets::OwlPicture, scale);
+        const QSize owlPage(fd::assets::OwlSize.width, fd::assets::OwlSize.height);
+        report(fdgen::writeGif(fdgen::drawMascot(owlPage, scale), owl, true), owl);
+        for (int d = 0; d < fd::assets::DigitCount; ++d) {
+            const QString name = named(fd::assets::DigitPictures[static_cast<std::size_t>(d)], scale);
+            report(fdgen::writeGif(fdgen::drawDigit(d, scale), name, false), name);
+        }
     }
     return ok ? 0 : 1;
 }

@@ -133,13 +133,14 @@ void paintOwl(QPainter& p)
         p.drawLine(QPointF(56, y), QPointF(63, y));
 }
 
-Indexed drawMascot(QSize page)
+Indexed drawMascot(QSize page, int scale)
 {
-    const int w = page.width(), h = page.height();
-    QImage art(page, QImage::Format_ARGB32_Premultiplied);
+    const int w = page.width() * scale, h = page.height() * scale;
+    QImage art(w, h, QImage::Format_ARGB32_Premultiplied);
     art.fill(Qt::transparent);
     {
         QPainter p(&art);
+        p.scale(scale, scale);
         paintOwl(p);
     }
 

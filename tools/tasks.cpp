@@ -16,12 +16,12 @@ QString fromUtf8(std::string_view s) { return QString::fromUtf8(s.data(), static
 
 QSize taskPageSize(const fd::drill::Task& task) { return QSize(fd::drill::PictureWidth, task.pictureHeight); }
 
-QImage drawTaskPage(const fd::drill::Task& task)
+QImage drawTaskPage(const fd::drill::Task& task, int scale)
 {
     QStringList options;
     for (int i = 0; i < task.optionCount; ++i)
         options << fromUtf8(task.options[static_cast<std::size_t>(i)]);
-    return composePage(fromUtf8(task.question), options, taskPageSize(task));
+    return composePage(fromUtf8(task.question), options, taskPageSize(task), scale);
 }
 
 } // namespace fdgen

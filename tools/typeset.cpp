@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 #include <utility>
 
 namespace fdgen {
@@ -329,7 +330,7 @@ Block setBlock(const Typesetter& ts, const std::vector<std::vector<Box>>& lines,
 
 } // namespace
 
-QImage composePage(const QString& question, const QStringList& options, QSize size, const PageStyle& style)
+QImage composePage(const QString& question, const QStringList& options, QSize size, int scale, const PageStyle& style)
 {
     const Typesetter ts(style);
     const double width = size.width() - 2 * style.sideMargin;
@@ -354,14 +355,28 @@ QImage composePage(const QString& question, const QStringList& options, QSize si
 
     const int inkH = blk.bottom - blk.top + 1;
     const int offset = (size.height() - inkH) / 2;
-    if (offset < style.minMargin || blk.right >= size.width() - style.sideMargin / 2)
-        std::fprintf(stderr, "fd-assetgen: page %dx%d is crowded (ink %d px tall, right edge %d)\n", size.width(),
-                     size.height(), inkH, blk.right);
+    if (offset < style.minMargin || blk.right >= size.width() - style.sideMargin / 2) {
+        const std::string at = scale == 1 ? std::string() : " @" + std::to_string(scale) + "x";
+        std::fprintf(stderr, "fd-assetgen: page %dx%d%s is crowded (ink %d px tall, right edge %d)\n", size.width(),
+                     size.height(), at.c_str(), inkH, blk.right);
+    }
 
-    QImage page(size, QImage::Format_RGB32);
+    QImage page(size * scale, QImage::Format_RGB32);
     page.fill(Qt::white);
     QPainter p(&page);
-    p.drawImage(QPoint(0, offset - blk.top), blk.scratch);
+    if (scale == 1) {
+        p.drawImage(QPoint(0, offset - blk.top), blk.scratch);
+        return page;
+    }
+    // The block again, where the 1x page has it, through a scaled painter:
+    // glyphs and bars are rasterised at the larger size, and whole 1x pixels
+    // (baselines, bars) stay whole pixels.
+    p.scale(scale, scale);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.setPen(Qt::black);
+    for (const Placed& pl : blk.placed)
+        pl.box.paint(p, QPointF(style.sideMargin + pl.x, pl.baseline + kScratchPad + offset - blk.top));
     return page;
 }
 

@@ -68,8 +68,10 @@ private:
 Box hbox(const std::vector<Box>& parts, double gap = 0);
 
 // A whole task page: the question wrapped to the width, the numbered options
-// below it, the block centred vertically on white.
-QImage composePage(const QString& question, const QStringList& options, QSize size,
+// below it, the block centred vertically on white. The layout is always the
+// one of size; scale > 1 draws that same layout on a page scale times larger,
+// with the type set at scale times its size.
+QImage composePage(const QString& question, const QStringList& options, QSize size, int scale = 1,
                    const PageStyle& style = PageStyle{});
 
 } // namespace fdgen

@@ -1,10 +1,12 @@
 // The committed picture files: format, size, palette and transparency, as the
 // program and the generator agree on them. The sizes come from the task table
-// and pictures.h, the same constants the program lays its window out with.
+// and pictures.h, the same constants the program lays its window out with; each
+// picture's @2x file is held to the same rules at exactly twice the size.
 //
 // The files are read with the small marker/block readers below, not with Qt, so
 // a reader that is lenient in the same way as a broken file cannot hide it.
-// test_resource_pictures.cpp loads the same pictures the way the program does.
+// test_resource_pictures.cpp loads the same pictures the way the program does,
+// and checks that each @2x file shows what its 1x picture shows.
 
 #include "pictures.h"
 #include "task_bank.h"
@@ -187,11 +189,17 @@ std::string fileOf(std::string_view resourcePath)
 std::vector<Asset> committedAssets()
 {
     std::vector<Asset> all;
+    // The picture, and its @2x file at twice the size.
+    auto add = [&](std::string_view resource, Kind kind, int width, int height) {
+        constexpr int s = fd::assets::HiDpiScale;
+        all.push_back({fileOf(resource), kind, width, height});
+        all.push_back({fileOf(fd::assets::hiDpiPath(resource)), kind, width * s, height * s});
+    };
     for (const fd::drill::Task& t : fd::drill::Tasks)
-        all.push_back({fileOf(t.picture), Kind::Task, fd::drill::PictureWidth, t.pictureHeight});
+        add(t.picture, Kind::Task, fd::drill::PictureWidth, t.pictureHeight);
     for (std::string_view digit : fd::assets::DigitPictures)
-        all.push_back({fileOf(digit), Kind::Digit, fd::assets::DigitSize.width, fd::assets::DigitSize.height});
-    all.push_back({fileOf(fd::assets::OwlPicture), Kind::Owl, fd::assets::OwlSize.width, fd::assets::OwlSize.height});
+        add(digit, Kind::Digit, fd::assets::DigitSize.width, fd::assets::DigitSize.height);
+    add(fd::assets::OwlPicture, Kind::Owl, fd::assets::OwlSize.width, fd::assets::OwlSize.height);
     return all;
 }
 

@@ -20,30 +20,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// What `run` writes to standard error (file descriptor 2), or nothing if it cannot be caught.
-std::optional<QByteArray> standardErrorOf(const std::function<void()>& run)
-{
-    QTemporaryFile file;
-    if (!file.open())
-        return std::nullopt;
-    std::fflush(stderr);
-    const int saved = ::dup(2);
-    if (saved < 0)
-        return std::nullopt;
-    if (::dup2(file.handle(), 2) < 0) {
-        ::close(saved);
-        return std::nullopt;
-    }
-    run();
-    std::fflush(stderr);
-    ::dup2(saved, 2);
-    ::close(saved);
-    QFile written(file.fileName());
-    if (!written.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return written.readAll();
-}
-
 QSize sizeOf(fd::assets::Size s) { return {s.width, s.height}; }
 
 const QColor kPlaceholderLine(200, 0, 0);

@@ -11,12 +11,19 @@
 
 #include <QApplication>
 #include <QColor>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QTemporaryFile>
 #include <QTest>
 #include <QTimer>
 
 #include <chrono>
+#include <cstdio>
+#include <functional>
+#include <optional>
+
+#include <unistd.h>
 
 namespace fd::test {
 
@@ -70,6 +77,29 @@ inline bool fitsItsText(const QLabel& label)
     const int advance = m.horizontalAdvance(label.text());
     const bool width = label.text().isEmpty() || (label.width() >= advance && label.width() <= advance + 2);
     return width && label.height() >= m.height() && label.height() <= m.lineSpacing() + 1;
+}
+
+// What `run` writes to standard error (file descriptor 2), or nothing if it cannot be caught.
+inline std::optional<QByteArray> standardErrorOf(const std::function<void()>& run)
+{
+    QTemporaryFile file;
+    if (!file.open())
+        return std::nullopt;
+    std::fflush(stderr);
+    const int saved = ::dup(2);
+    if (saved < 0 || ::dup2(file.handle(), 2) < 0) {
+        if (saved >= 0)
+            ::close(saved);
+        return std::nullopt;
+    }
+    run();
+    std::fflush(stderr);
+    ::dup2(saved, 2);
+    ::close(saved);
+    QFile written(file.fileName());
+    if (!written.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return written.readAll();
 }
 
 } // namespace fd::test
