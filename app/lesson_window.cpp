@@ -2,6 +2,7 @@
 
 #include "control_names.h"
 #include "drill_panel.h"
+#include "keep_above.h"
 #include "look.h"
 #include "picture_box.h"
 #include "screen_reader.h"
@@ -71,6 +72,7 @@ void LessonWindow::showEvent(QShowEvent* event)
     if (!placed_) {
         placed_ = true;
         placeOnScreen();
+        keepAboveWithoutWindowManager(this);
     }
     if (!taskSaid_) {
         taskSaid_ = true;

@@ -15,7 +15,7 @@
 
 FD_RUN_PKGS=(
   cmake g++ make
-  qt6-base-dev qt6-base-dev-tools
+  qt6-base-dev qt6-base-dev-tools libxcb1-dev
   fonts-liberation2
 )
 FD_TEST_PKGS=(

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Runs one command in a private X session (Xvfb 1920x1080 + openbox) and exits
-# with the command's exit code. Everything started here is stopped on exit.
-#   xsession.sh COMMAND [ARGS...]
+# Runs one command in a private X session (Xvfb 1920x1080 + a window manager)
+# and exits with the command's exit code. Everything started here is stopped on
+# exit.
+#   [FD_WM=openbox|icewm|fluxbox|xfwm4|metacity|none] xsession.sh COMMAND [ARGS...]
+# FD_WM picks the window manager, openbox if unset; "none" runs the command on
+# the bare X server.
 set -euo pipefail
 
 # xdotool --name matches WM_NAME as a regex; Cyrillic titles need a UTF-8 locale.
@@ -32,7 +35,7 @@ cleanup() {
   trap - EXIT TERM INT HUP
   # Reverse start order; Xvfb last, so it removes its lock and socket.
   stop "$watchdog_pid"
-  stop "${cmd_pid:+-$cmd_pid}"; stop "$probe_pid"; stop "$wm_pid"; stop "$xvfb_pid"
+  stop "${cmd_pid:+-$cmd_pid}"; stop "$probe_pid"; stop "${wm_pid:+-$wm_pid}"; stop "$xvfb_pid"
   rm -rf "$tmp"
   exit "$rc"
 }
@@ -89,35 +92,65 @@ exec {pick_lock}>&-
 export DISPLAY=$display
 
 # --- window manager -------------------------------------------------------
-# A private config dir, so a user's openbox settings cannot change the tests.
-XDG_CONFIG_HOME=$tmp/config openbox --sm-disable >"$tmp/openbox.log" 2>&1 &
-wm_pid=$!
+wm=${FD_WM:-openbox}
+# Each window manager gets a home and config dirs of its own, so a user's
+# settings cannot change the tests; GSettings keeps to the schemas' defaults
+# (and is the same whether or not dconf is installed). GTK window managers
+# would start an accessibility bus and announce it on the root window, where
+# the program under test would find it: they are kept off it.
+wm_home=$tmp/wm-home
+mkdir -p "$wm_home/config" "$wm_home/data" "$wm_home/cache"
+mkdir -m 700 "$wm_home/runtime"
+wm_env=(HOME="$wm_home" XDG_CONFIG_HOME="$wm_home/config" XDG_DATA_HOME="$wm_home/data"
+        XDG_CACHE_HOME="$wm_home/cache" XDG_RUNTIME_DIR="$wm_home/runtime"
+        GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1)
+case "$wm" in
+  openbox) wm_cmd=(openbox --sm-disable) ;;
+  icewm) wm_cmd=(icewm); wm_env+=(ICEWM_PRIVCFG="$wm_home/icewm") ;;
+  fluxbox) wm_cmd=(fluxbox) ;; # writes its ~/.fluxbox into the private home
+  # xfwm4 reads its settings through xfconfd, which the session bus starts;
+  # metacity looks for services on it. A bus of their own, so that neither
+  # reaches a user's session and the settings kept there.
+  xfwm4) wm_cmd=(dbus-run-session -- xfwm4) ;;
+  metacity) wm_cmd=(dbus-run-session -- metacity --sm-disable) ;;
+  none) wm_cmd=() ;;
+  *) die "FD_WM=$wm: expected openbox, icewm, fluxbox, xfwm4, metacity or none" ;;
+esac
+export FD_WM=$wm
 
-wm_announced() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-wait_for 20 wm_announced || { cat "$tmp/openbox.log" >&2; die "openbox did not start"; }
+if ((${#wm_cmd[@]})); then
+  command -v "${wm_cmd[0]}" >/dev/null || die "$wm: ${wm_cmd[0]} not found (bash scripts/deps.sh test)"
+  # In its own process group, so stopping it also stops the bus it started.
+  setsid env "${wm_env[@]}" "${wm_cmd[@]}" >"$tmp/wm.log" 2>&1 &
+  wm_pid=$!
 
-# openbox announces itself before it manages windows, and a window mapped in
-# that gap may never appear. So map throw-away windows until one is framed.
-probe_framed() {
-  local wid
-  wid=$(xdotool search --name '^fd-wm-probe$' 2>/dev/null | head -n1) || return 1
-  [[ -n "$wid" ]] || return 1
-  xprop -id "$wid" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '=' &&
-    xwininfo -id "$wid" 2>/dev/null | grep -q 'IsViewable'
-}
-managed=''
-end=$((SECONDS + 30))
-while ((SECONDS < end)); do
-  # "fixed" is built into the X server, so no font package is needed.
-  xmessage -title fd-wm-probe -fn fixed probe >/dev/null 2>&1 &
-  probe_pid=$!
-  if wait_for 3 probe_framed; then managed=1; break; fi
-  log "openbox has not framed a window yet; trying another"
+  wm_announced() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+  wait_for 20 wm_announced || { cat "$tmp/wm.log" >&2; die "$wm did not start"; }
+
+  # A window manager may announce itself before it manages windows, and a
+  # window mapped in that gap may never appear. So map throw-away windows
+  # until one is framed.
+  probe_framed() {
+    local wid
+    wid=$(xdotool search --name '^fd-wm-probe$' 2>/dev/null | head -n1) || return 1
+    [[ -n "$wid" ]] || return 1
+    xprop -id "$wid" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '=' &&
+      xwininfo -id "$wid" 2>/dev/null | grep -q 'IsViewable'
+  }
+  managed=''
+  end=$((SECONDS + 30))
+  while ((SECONDS < end)); do
+    # "fixed" is built into the X server, so no font package is needed.
+    xmessage -title fd-wm-probe -fn fixed probe >/dev/null 2>&1 &
+    probe_pid=$!
+    if wait_for 3 probe_framed; then managed=1; break; fi
+    log "$wm has not framed a window yet; trying another"
+    stop "$probe_pid"; probe_pid=''
+  done
   stop "$probe_pid"; probe_pid=''
-done
-stop "$probe_pid"; probe_pid=''
-[[ -n "$managed" ]] || { cat "$tmp/openbox.log" >&2; die "openbox does not manage windows"; }
-kill -0 "$wm_pid" 2>/dev/null || die "openbox exited"
+  [[ -n "$managed" ]] || { cat "$tmp/wm.log" >&2; die "$wm does not manage windows"; }
+  kill -0 "$wm_pid" 2>/dev/null || { cat "$tmp/wm.log" >&2; die "$wm exited"; }
+fi
 
 # --- the command ----------------------------------------------------------
 # In the background, so a TERM from a test timeout runs the cleanup at once;
@@ -130,9 +163,9 @@ cmd_pid=$!
 (
   trap - EXIT TERM INT HUP
   while kill -0 $$ 2>/dev/null; do sleep 0.5; done
-  kill -- "-$cmd_pid" "$wm_pid" "$xvfb_pid"
+  kill -- "-$cmd_pid" ${wm_pid:+"-$wm_pid"} "$xvfb_pid"
   sleep 2
-  kill -9 -- "-$cmd_pid" "$wm_pid" "$xvfb_pid"
+  kill -9 -- "-$cmd_pid" ${wm_pid:+"-$wm_pid"} "$xvfb_pid"
 ) >/dev/null 2>&1 &
 watchdog_pid=$!
 
