@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """The lesson window under one window manager, or none at all: it maps, its
-frame is centred in the work area, it stays above a window raised over it, it
-keeps its size when asked for another, and Alt+F4 and «закрыть» each close it
-with exit code 0. Also records what the window manager offers on the frame.
+frame is centred in the work area, it stays above a window raised over it, a
+pupil cannot resize it (frame drag, keyboard resize), and Alt+F4 and «закрыть»
+each close it with exit code 0. Also records what the window manager offers on
+the frame, and which other programs' resize requests it carries out.
 
 Run inside xsession.sh:  FD_WM=NAME xsession.sh test_wm.py PROGRAM ARTIFACT_DIR
 All checks run; the findings go to ARTIFACT_DIR/wm-NAME.json, from which
