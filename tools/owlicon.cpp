@@ -1,6 +1,7 @@
 // fd-owlicon DIR: draws the desktop icon, the mascot owl, from the very code that
 // draws mascot.gif, at the hicolor sizes, as DIR/hicolor/NxN/apps/fraction-drill.png.
-// fd-owlicon --check DIR: exits 1 if the PNGs in DIR differ from what it would draw.
+// fd-owlicon --check DIR: exits 1 if the PNGs in DIR differ from what it would draw
+// by more than rounding.
 #include "drawing.h"
 #include "pictures.h"
 
@@ -11,11 +12,39 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
 
 constexpr int kSizes[] = {48, 64, 128, 256};
+
+// Qt's raster engine picks its blending code by the CPU's vector extensions, and
+// those round an antialiased edge's channels a level apart from one machine to the
+// next. A changed drawing moves far more than that.
+constexpr int kRoundingLevels = 2;
+
+struct Difference {
+    int levels = 0; // the largest channel difference
+    QPoint at;
+};
+
+Difference largestDifference(const QImage& a, const QImage& b)
+{
+    Difference d;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* ra = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* rb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x) {
+            const int levels =
+                std::max({std::abs(qRed(ra[x]) - qRed(rb[x])), std::abs(qGreen(ra[x]) - qGreen(rb[x])),
+                          std::abs(qBlue(ra[x]) - qBlue(rb[x])), std::abs(qAlpha(ra[x]) - qAlpha(rb[x]))});
+            if (levels > d.levels)
+                d = {levels, QPoint(x, y)};
+        }
+    }
+    return d;
+}
 
 // Where the owl's ink lies on its page, found by drawing it large.
 QRectF owlBounds()
@@ -88,9 +117,18 @@ int main(int argc, char** argv)
         const QString path = iconPath(dir, side);
         if (check) {
             const QImage stored = QImage(path).convertToFormat(QImage::Format_ARGB32);
-            if (stored != icon) {
-                std::fprintf(stderr, "fd-owlicon: %s is not what the owl's drawing code gives; regenerate it\n",
-                             qPrintable(path));
+            if (stored.size() != icon.size()) {
+                std::fprintf(stderr, "fd-owlicon: %s is missing or not %dx%d; regenerate it\n", qPrintable(path), side,
+                             side);
+                ok = false;
+                continue;
+            }
+            const Difference d = largestDifference(stored, icon);
+            if (d.levels > kRoundingLevels) {
+                std::fprintf(stderr,
+                             "fd-owlicon: %s is not what the owl's drawing code gives (%d levels off at %d,%d); "
+                             "regenerate it\n",
+                             qPrintable(path), d.levels, d.at.x(), d.at.y());
                 ok = false;
             }
         } else if (!QDir().mkpath(QFileInfo(path).path()) || !icon.save(path, "PNG")) {
