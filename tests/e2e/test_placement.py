@@ -134,10 +134,9 @@ def run_case(program, artifacts, case):
             print("program stderr:\n" + p.stderr())
         return False
     finally:
-        for proc in (panel,):
-            if proc:
-                proc.kill()
-                proc.wait()
+        if panel:
+            panel.kill()
+            panel.wait()
         if p:
             p.close()
         if wm:

@@ -193,6 +193,11 @@ class Program:
         self.note(f"window {self.wid}")
         # Wait until the window manager has framed it and it has stopped moving.
         poll("_NET_FRAME_EXTENTS", self.frame_extents, 10)
+        self.settle()
+        return self.wid
+
+    def settle(self, timeout=10):
+        """Waits until the client's geometry reads the same twice, 0.3 s apart; returns it."""
         prev = [None]
 
         def settled():
@@ -200,10 +205,9 @@ class Program:
             same, prev[0] = g == prev[0], g
             if not same:
                 time.sleep(0.3)
-            return same
+            return g if same else None
 
-        poll("a settled geometry", settled, 10)
-        return self.wid
+        return poll("a settled geometry", settled, timeout)
 
     def prop(self, name):
         return run("xprop", "-id", self.wid, name)

@@ -168,19 +168,7 @@ class XWindow:
     geometry = tw.Program.geometry
     frame_extents = tw.Program.frame_extents
     prop = tw.Program.prop
-
-    def settle(self, timeout=10):
-        """Waits until the client's geometry reads the same twice, 0.3 s apart."""
-        prev = [None]
-
-        def settled():
-            g = self.geometry()
-            same, prev[0] = g == prev[0], g
-            if not same:
-                time.sleep(0.3)
-            return g if same else None
-
-        return poll("a settled geometry", settled, timeout)
+    settle = tw.Program.settle
 
     def outer(self):
         """(x, y, w, h) of the frame on the screen and where it came from:
