@@ -13,11 +13,13 @@ import shutil
 import signal
 import subprocess
 import sys
-import tempfile
 import time
 import warnings
 
-TITLE = "ОБЫКНОВЕННЫЕ ДРОБИ"
+sys.dont_write_bytecode = True  # no cache beside the sources
+import harness  # noqa: E402
+from harness import TITLE, Failure  # noqa: E402
+
 TASK_1 = ("Задание 1 из десяти. Какой является дробь двенадцать седьмых? "
           "Вариант 1, правильной. Вариант 2, неправильной.")
 TASK_1_OPTIONS = ""  # all in the name, which is what a screen reader reads
@@ -28,25 +30,10 @@ VERDICT_DESCRIPTION = "проверка ответа"
 WAIT = 30  # s; generous, for a loaded machine
 
 
-class Failure(Exception):
-    pass
-
-
 def poll(what, probe, timeout=WAIT):
-    """Calls probe() until it returns something truthy, pumping D-Bus events meanwhile."""
-    end = time.monotonic() + timeout
-    last = None
-    while True:
-        pump()
-        try:
-            last = probe()
-            if last:
-                return last
-        except GLib.Error as e:  # an object went away mid-walk: look again
-            last = e
-        if time.monotonic() > end:
-            raise Failure(f"timed out after {timeout} s waiting for {what} (last: {last!r})")
-        time.sleep(0.05)
+    """Calls probe() until it returns something truthy, pumping D-Bus events
+    meanwhile; an object that went away mid-walk means "look again"."""
+    return harness.poll(what, probe, timeout, every=0.05, retry=(GLib.Error,), before=pump)
 
 
 def pump():
@@ -59,18 +46,10 @@ class Session:
     """A private session bus, so nothing outside this test can answer or listen."""
 
     def __init__(self):
-        self.home = tempfile.mkdtemp(prefix="fd-atspi-")
-        runtime = os.path.join(self.home, "runtime")
-        os.mkdir(runtime, 0o700)
+        self.home = harness.make_home("fd-atspi-")
         # The bus launcher puts the accessibility bus socket under these.
         self.env = {k: v for k, v in os.environ.items() if not k.startswith(("QT_", "DBUS_", "AT_SPI"))}
-        self.env.update(
-            HOME=self.home,
-            XDG_CONFIG_HOME=os.path.join(self.home, "config"),
-            XDG_DATA_HOME=os.path.join(self.home, "data"),
-            XDG_CACHE_HOME=os.path.join(self.home, "cache"),
-            XDG_RUNTIME_DIR=runtime,
-        )
+        self.env.update(harness.home_env(self.home))
         self.log = open(os.path.join(self.home, "output.log"), "w+")
         self.bus = self.program = None
 

@@ -10,7 +10,6 @@ and each failure prints what the program wrote.
 
 import os
 import re
-import resource
 import shutil
 import signal
 import subprocess
@@ -18,13 +17,14 @@ import sys
 import tempfile
 import time
 
-TITLE = "ОБЫКНОВЕННЫЕ ДРОБИ"
+sys.dont_write_bytecode = True  # no cache beside the sources
+import harness  # noqa: E402
+from harness import TITLE, X_TOOL, Failure, PrivateX, WindowManager, poll, root_prop, run, tool_env  # noqa: E402
+
 QUICK_EXIT = 1.0  # s, from the signal or the lost server to the program's end
-LOCALE_VARS = re.compile(r"^(LANG|LANGUAGE|LC_[A-Z_]+)$")
 HERE = os.path.dirname(os.path.abspath(__file__))
 # The machine's fonts without the Liberation families.
 NO_LIBERATION = os.path.join(HERE, "..", "window", "fixtures", "no-liberation-fonts.conf")
-X_TOOL = {"import": "/usr/bin/import", "convert": "/usr/bin/convert"}  # not a stand-in on PATH
 
 # Window coordinates of the answer buttons 1 and 2 and of the bar above each.
 ANSWER = {1: (322, 432), 2: (362, 432)}
@@ -34,145 +34,25 @@ RED, GREEN = (255, 0, 0), (0, 255, 0)
 COLOUR_TOLERANCE = 16
 
 
-class Failure(Exception):
-    pass
+class Program(harness.Program):
+    """The program in a case's home, its stderr kept apart, a core allowed so
+    that a crash would leave one to see."""
 
-
-def run(*cmd, env=None, timeout=10):
-    res = subprocess.run(cmd, capture_output=True, text=True, timeout=timeout, env=env)
-    if res.returncode != 0:
-        raise Failure(f"{' '.join(cmd)} failed ({res.returncode}): {res.stderr.strip()}")
-    return res.stdout
-
-
-def poll(what, probe, timeout):
-    end = time.monotonic() + timeout
-    while True:
-        got = probe()
-        if got:
-            return got
-        if time.monotonic() > end:
-            raise Failure(f"timed out after {timeout} s waiting for {what}")
-        time.sleep(0.1)
-
-
-def tool_env(display):
-    # xdotool and xprop read and print the title in the locale's encoding.
-    return dict(os.environ, DISPLAY=display, LC_ALL="C.UTF-8")
-
-
-class PrivateX:
-    """An X server of this test's own, which it may kill; no window manager."""
-
-    def __init__(self, home, screen="1280x1024x24"):
-        read_fd, write_fd = os.pipe()
-        # -displayfd: the server takes the first free display itself and says
-        # which, so it cannot collide with a session starting beside it.
-        self.proc = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", screen,
-             "-nolisten", "tcp", "-noreset"],
-            pass_fds=(write_fd,), stdin=subprocess.DEVNULL,
-            stdout=subprocess.DEVNULL, stderr=open(os.path.join(home, "xvfb.log"), "w"))
-        os.close(write_fd)
-        try:
-            number = b""
-            end = time.monotonic() + 20
-            os.set_blocking(read_fd, False)
-            while not number.endswith(b"\n"):
-                if self.proc.poll() is not None or time.monotonic() > end:
-                    raise Failure("private Xvfb did not start")
-                try:
-                    chunk = os.read(read_fd, 16)
-                except BlockingIOError:
-                    time.sleep(0.05)
-                    continue
-                if not chunk:
-                    raise Failure("private Xvfb did not name its display")
-                number += chunk
-        finally:
-            os.close(read_fd)
-        self.display = ":" + number.decode().strip()
-
-    def stop(self):
-        if self.proc.poll() is None:
-            self.proc.kill()
-        self.proc.wait(timeout=10)
-
-
-class Program:
     def __init__(self, path, home, display, locale, extra_env=None, deferred=False):
-        env = {k: v for k, v in os.environ.items()
-               if not k.startswith("QT_") and not LOCALE_VARS.match(k)}
-        env.update(locale)
-        env.update(extra_env or {})
-        runtime = os.path.join(home, "runtime")
-        os.mkdir(runtime, 0o700)
-        env.update(
-            DISPLAY=display,
-            QT_QPA_PLATFORM="xcb",
-            HOME=home,
-            XDG_CONFIG_HOME=os.path.join(home, "config"),
-            XDG_DATA_HOME=os.path.join(home, "data"),
-            XDG_CACHE_HOME=os.path.join(home, "cache"),
-            XDG_RUNTIME_DIR=runtime,
-        )
-        self.path, self.env, self.home, self.display = path, env, home, display
-        self.cwd = os.path.join(home, "cwd")  # where a core dump would land
-        os.mkdir(self.cwd)
-        self.err = open(os.path.join(home, "stderr.log"), "w+")
-        self.proc = None
-        self.wid = None
-        if not deferred:  # else the case starts it when its stage is set
-            self.start()
-
-    def start(self):
-        self.proc = subprocess.Popen(
-            [self.path], env=self.env, cwd=self.cwd, stdin=subprocess.DEVNULL,
-            stdout=subprocess.DEVNULL, stderr=self.err,
-            # Allow a core, so that a crash would leave one to see.
-            preexec_fn=lambda: resource.setrlimit(
-                resource.RLIMIT_CORE, (resource.RLIM_INFINITY, resource.RLIM_INFINITY)))
+        super().__init__(path, display=display, env=extra_env, locale=locale, home=home,
+                         deferred=deferred, core=True, stdout=False)
 
     def stderr(self):
-        self.err.flush()
-        self.err.seek(0)
-        return self.err.read()
+        return self.output()
 
     def find_window(self, timeout=30):
-        def probe():
-            if self.proc.poll() is not None:
-                raise Failure(f"program exited with {self.proc.returncode} before showing a window")
-            # By process, not title: a garbled title is what some cases look for.
-            res = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.proc.pid)],
-                                 capture_output=True, text=True, timeout=10,
-                                 env=tool_env(self.display))
-            return res.stdout.split()
-
-        wids = poll("a visible window of the program", probe, timeout)
-        if len(wids) != 1:
-            raise Failure(f"expected one visible window, found {wids}")
-        self.wid = wids[0]
-        return self.wid
+        # By process, not title: a garbled title is what some cases look for.
+        return super().find_window(timeout, by_pid=True, framed=False)
 
     def titles(self):
         """{property: text} of WM_NAME and _NET_WM_NAME, as a window manager reads them."""
         out = run("xprop", "-id", self.wid, "WM_NAME", "_NET_WM_NAME", env=tool_env(self.display))
         return dict(re.findall(r'^(\w+)\([\w]+\) = "(.*)"$', out, re.M))
-
-    def wait_exit(self, timeout):
-        """The exit code and the seconds it took, or a Failure past timeout."""
-        start = time.monotonic()
-        try:
-            rc = self.proc.wait(timeout=timeout)
-        except subprocess.TimeoutExpired:
-            raise Failure(f"program still running {timeout} s later")
-        return rc, time.monotonic() - start
-
-    def close(self):
-        if self.proc and self.proc.poll() is None:
-            self.proc.kill()
-            self.proc.wait()
-        self.err.close()
 
 
 def expect_quick_clean_exit(p, how):
@@ -221,78 +101,6 @@ def near(rgb, want):
 def click(p, point):
     run("xdotool", "mousemove", "--window", p.wid, str(point[0]), str(point[1]), "click", "1",
         env=tool_env(p.display))
-
-
-def root_window_prop(display, name):
-    res = subprocess.run(["xprop", "-root", name], capture_output=True, text=True, timeout=10,
-                         env=tool_env(display))
-    return res.stdout if res.returncode == 0 else ""
-
-
-def window_prop(p, name):
-    res = subprocess.run(["xprop", "-id", p.wid, name], capture_output=True, text=True, timeout=10,
-                         env=tool_env(p.display))
-    return res.stdout if res.returncode == 0 else ""
-
-
-def wm_check_window(display):
-    m = re.search(r"window id # (0x[0-9a-f]+)", root_window_prop(display, "_NET_SUPPORTING_WM_CHECK"))
-    return m.group(1) if m else None
-
-
-class WindowManager:
-    """A window manager on the case's own X server, with a private home and settings."""
-
-    COMMANDS = {
-        "openbox": ["openbox", "--sm-disable"],
-        "icewm": ["icewm"],
-    }
-
-    def __init__(self, name, display, home, replace=False):
-        before = wm_check_window(display)
-        wm_home = tempfile.mkdtemp(prefix=f"{name}-", dir=home)
-        env = dict(tool_env(display), HOME=wm_home, XDG_CONFIG_HOME=os.path.join(wm_home, "config"))
-        cmd = self.COMMANDS[name] + (["--replace"] if replace else [])
-        self.name = name
-        self.proc = subprocess.Popen(cmd, env=env, stdin=subprocess.DEVNULL,
-                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        poll(f"{name} to announce itself", lambda: wm_check_window(display) not in (None, before), 20)
-        # A window manager announces itself before it manages windows: wait until it frames one.
-        end = time.monotonic() + 20
-        while True:
-            probe = subprocess.Popen(["xmessage", "-title", "fd-wm-probe", "-fn", "fixed", "probe"],
-                                     env=tool_env(display), stdout=subprocess.DEVNULL,
-                                     stderr=subprocess.DEVNULL)
-            try:
-                framed = self._framed(display)
-            finally:
-                probe.kill()
-                probe.wait()
-            if framed:
-                return
-            if time.monotonic() > end:
-                raise Failure(f"{name} does not frame windows")
-
-    @staticmethod
-    def _framed(display, timeout=3):
-        end = time.monotonic() + timeout
-        while time.monotonic() < end:
-            # By title: xmessage does not say its process.
-            res = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^fd-wm-probe$"],
-                                 capture_output=True, text=True, timeout=10, env=tool_env(display))
-            for wid in res.stdout.split():
-                extents = subprocess.run(["xprop", "-id", wid, "_NET_FRAME_EXTENTS"],
-                                         capture_output=True, text=True, timeout=10,
-                                         env=tool_env(display)).stdout
-                if "=" in extents:
-                    return True
-            time.sleep(0.1)
-        return False
-
-    def stop(self):
-        if self.proc.poll() is None:
-            self.proc.kill()
-        self.proc.wait(timeout=10)
 
 
 def check_signal(p, case, xserver):
@@ -377,8 +185,8 @@ def check_wm_replaced(p, case, xserver):
 
 def framed_and_above(p):
     viewable = "IsViewable" in run("xwininfo", "-id", p.wid, env=tool_env(p.display))
-    framed = "=" in window_prop(p, "_NET_FRAME_EXTENTS")
-    above = "_NET_WM_STATE_ABOVE" in window_prop(p, "_NET_WM_STATE")
+    framed = "=" in p.prop("_NET_FRAME_EXTENTS")
+    above = "_NET_WM_STATE_ABOVE" in p.prop("_NET_WM_STATE")
     return viewable and framed and above
 
 
@@ -392,7 +200,7 @@ def expect_above_a_raised_window(p):
             text=True, timeout=10, env=tool_env(p.display)).stdout.split(), 10)[0]
         run("xdotool", "windowactivate", "--sync", wid, "windowraise", wid, env=tool_env(p.display))
         time.sleep(0.3)
-        stacking = root_window_prop(p.display, "_NET_CLIENT_LIST_STACKING")
+        stacking = root_prop("_NET_CLIENT_LIST_STACKING", p.display)
         ids = [int(w, 16) for w in re.findall(r"0x[0-9a-f]+", stacking)]
         if int(p.wid) not in ids or int(wid) not in ids:
             raise Failure(f"both windows should be in the stacking list: {stacking.strip()}")

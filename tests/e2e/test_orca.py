@@ -17,6 +17,9 @@ import sys
 import tempfile
 import time
 
+sys.dont_write_bytecode = True  # no cache beside the sources
+from harness import Failure  # noqa: E402
+
 # --- What the pupil hears: the wording, in one place -------------------------
 # A list is said in that order; a step may wait for several lists, in any order
 # between them. Matching ignores case and punctuation and takes whole words
@@ -64,10 +67,6 @@ START_WAIT = 90  # s, the program's first window; a loaded machine is slow to st
 STEP_WAIT = 30  # s, what one key should make Orca say
 QUIET = 0.6  # s without new speech before the next key, so each key starts a fresh step
 PAUSED_AFTER = 1.5  # s the stopwatch runs before it is paused
-
-
-class Failure(Exception):
-    pass
 
 
 def normal(text):

@@ -9,17 +9,15 @@ controls are on screen. A screenshot of each case is left in ARTIFACT_DIR.
 """
 
 import os
-import re
 import shutil
 import signal
 import subprocess
 import sys
 import tempfile
 
-from test_faults import (Failure, PrivateX, Program, WindowManager, poll, root_window_prop, run,
-                         tool_env, window_prop, X_TOOL)
-
-CLIENT_SIZE = (1004, 542)  # logical px
+sys.dont_write_bytecode = True  # no cache beside the sources
+import harness  # noqa: E402
+from harness import CLIENT_SIZE, X_TOOL, Failure, PrivateX, Program, WindowManager, poll, run, tool_env  # noqa: E402
 TOLERANCE = 1  # px, for rounding at fractional scales
 # What the pupil needs, as logical rectangles in the window: the task picture's left
 # part, the four answers, «далее» and the top of «закрыть».
@@ -48,19 +46,7 @@ def add_panel(display, screen, height):
 
 
 def work_area(display):
-    m = re.search(r"= (\d+), (\d+), (\d+), (\d+)", root_window_prop(display, "_NET_WORKAREA"))
-    return tuple(int(v) for v in m.groups()) if m else (0, 0, 0, 0)
-
-
-def client_geometry(p):
-    info = run("xwininfo", "-id", p.wid, env=tool_env(p.display))
-    field = lambda name: int(re.search(rf"{name}:\s+(-?\d+)", info).group(1))
-    return (field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"), field("Height"))
-
-
-def frame_extents(p):
-    m = re.search(r"= (\d+), (\d+), (\d+), (\d+)", window_prop(p, "_NET_FRAME_EXTENTS"))
-    return tuple(int(v) for v in m.groups()) if m else None
+    return harness.work_area(display) or (0, 0, 0, 0)
 
 
 def check_case(p, case, artifacts):
@@ -71,8 +57,8 @@ def check_case(p, case, artifacts):
     seen = {}
 
     def settled():
-        seen["extents"] = frame_extents(p)
-        seen["client"] = client_geometry(p)
+        seen["extents"] = p.frame_extents()
+        seen["client"] = p.geometry()
         if not seen["extents"] or seen["client"][2:] != want_size:
             return False
         left, right, top, bottom = seen["extents"]
@@ -121,7 +107,7 @@ def run_case(program, artifacts, case):
         if case["panel"]:
             panel = add_panel(xserver.display, case["screen"], case["panel"])
         env = {"QT_SCALE_FACTOR": str(case["scale"])} if case["scale"] != 1 else {}
-        p = Program(program, home, xserver.display, {"LANG": "C.UTF-8"}, env)
+        p = Program(program, display=xserver.display, env=env, locale={"LANG": "C.UTF-8"}, home=home)
         check_case(p, case, artifacts)
         p.proc.send_signal(signal.SIGTERM)
         rc, _ = p.wait_exit(5)
@@ -131,7 +117,7 @@ def run_case(program, artifacts, case):
     except (Failure, subprocess.SubprocessError) as e:
         print(f"{case['name']}: FAILED: {e}")
         if p:
-            print("program stderr:\n" + p.stderr())
+            print("program stderr:\n" + p.output())
         return False
     finally:
         if panel:

@@ -13,41 +13,27 @@ import shutil
 import signal
 import subprocess
 import sys
-import tempfile
 import time
 
-TITLE = "ОБЫКНОВЕННЫЕ ДРОБИ"
-CLIENT_SIZE = (1004, 542)
+sys.dont_write_bytecode = True  # no cache beside the sources
+import harness  # noqa: E402
+from harness import CLIENT_SIZE, TITLE, Failure, poll  # noqa: E402
+
 SCREEN_SIZE = (1920, 1080)
 # weston's X window manager does not say its frame's size; the caption is well under this.
 CENTRE_TOLERANCE = 40  # px
-
-
-class Failure(Exception):
-    pass
-
-
-def poll(what, probe, timeout):
-    end = time.monotonic() + timeout
-    while True:
-        got = probe()
-        if got:
-            return got
-        if time.monotonic() > end:
-            raise Failure(f"timed out after {timeout} s waiting for {what}")
-        time.sleep(0.1)
 
 
 class Weston:
     """A headless weston with XWayland, on a socket and runtime directory of its own."""
 
     def __init__(self, home):
+        self.home = home
         self.runtime = os.path.join(home, "runtime")
-        os.mkdir(self.runtime, 0o700)
         self.log_path = os.path.join(home, "weston.log")
         self.socket = "fd-wayland"
         env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
-        env.update(XDG_RUNTIME_DIR=self.runtime, HOME=home)
+        env.update(harness.home_env(home))
         self.proc = subprocess.Popen(
             ["weston", "--backend=headless-backend.so", "--use-pixman", "--xwayland",
              f"--socket={self.socket}", f"--width={SCREEN_SIZE[0]}", f"--height={SCREEN_SIZE[1]}",
@@ -72,8 +58,9 @@ class Weston:
             return ""
 
     def env(self, platform=None, x=True):
-        env = {k: v for k, v in os.environ.items() if not k.startswith("QT_")}
-        env.update(XDG_RUNTIME_DIR=self.runtime, WAYLAND_DISPLAY=self.socket,
+        env = harness.clean_env()
+        env.update(harness.home_env(self.home))
+        env.update(WAYLAND_DISPLAY=self.socket,
                    XDG_SESSION_TYPE="wayland", LC_ALL="C.UTF-8")
         if x:
             env["DISPLAY"] = self.display
@@ -94,10 +81,7 @@ class Weston:
 
 
 def x_windows(weston):
-    res = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{TITLE}$"],
-                         capture_output=True, text=True, timeout=10,
-                         env=dict(os.environ, DISPLAY=weston.display, LC_ALL="C.UTF-8"))
-    return res.stdout.split()
+    return harness.find_windows(TITLE, weston.display)
 
 
 def check_on_xwayland(weston, p):
@@ -106,11 +90,8 @@ def check_on_xwayland(weston, p):
     seen = []
 
     def placed():
-        info = subprocess.run(["xwininfo", "-id", wid], capture_output=True, text=True, timeout=10,
-                              env=dict(os.environ, DISPLAY=weston.display)).stdout
-        field = lambda name: int(re.search(rf"{name}:\s+(-?\d+)", info).group(1))
-        at = (field("Absolute upper-left X"), field("Absolute upper-left Y"))
-        size = (field("Width"), field("Height"))
+        x, y, w, h = harness.geometry(wid, weston.display)
+        at, size = (x, y), (w, h)
         seen[:] = [at, size]
         return size == CLIENT_SIZE and all(abs(a - c) <= CENTRE_TOLERANCE for a, c in zip(at, centred))
 
@@ -137,7 +118,7 @@ CASES = [
 
 
 def run_case(program, case):
-    home = tempfile.mkdtemp(prefix="fd-wayland-")
+    home = harness.make_home("fd-wayland-")
     weston = p = None
     err_path = os.path.join(home, "stderr.log")
     try:

@@ -8,15 +8,15 @@ leaves a screenshot in ARTIFACT_DIR.
 
 import os
 import re
-import shutil
 import signal
 import subprocess
 import sys
-import tempfile
 import time
 
-TITLE = "ОБЫКНОВЕННЫЕ ДРОБИ"
-CLIENT_SIZE = (1004, 542)
+sys.dont_write_bytecode = True  # no cache beside the sources
+import harness  # noqa: E402
+from harness import CLIENT_SIZE, TITLE, X_TOOL, Failure, poll, run  # noqa: E402,F401
+
 SCREEN_SIZE = (1920, 1080)
 CENTRE_TOLERANCE = 1  # px
 
@@ -71,39 +71,6 @@ GLYPH_MISMATCH = 0.02  # share of a cell's pixels that may differ from its glyph
 # Slack on the stopwatch beyond the clicks' own spread: whole tenths shown, event delivery.
 STOPWATCH_TOLERANCE = 0.2  # s
 
-X_TOOL = {"import": "/usr/bin/import", "convert": "/usr/bin/convert"}  # not a stand-in on PATH
-
-
-class Failure(Exception):
-    pass
-
-
-class CommandFailed(Failure):
-    """A tool failed; while polling that may just mean "not yet"."""
-
-
-def run(*cmd, timeout=10, check=True):
-    res = subprocess.run(cmd, capture_output=True, text=True, timeout=timeout)
-    if check and res.returncode != 0:
-        raise CommandFailed(f"{' '.join(cmd)} failed ({res.returncode}): {res.stderr.strip()}")
-    return res.stdout
-
-
-def poll(what, probe, timeout):
-    """Calls probe() until it returns something truthy; returns that."""
-    end = time.monotonic() + timeout
-    last = None
-    while True:
-        try:
-            last = probe()
-            if last:
-                return last
-        except (CommandFailed, subprocess.SubprocessError) as e:
-            last = e
-        if time.monotonic() > end:
-            raise Failure(f"timed out after {timeout} s waiting for {what} (last: {last})")
-        time.sleep(0.1)
-
 
 class Image:
     """An RGB picture read through convert as binary PPM."""
@@ -137,100 +104,13 @@ class Image:
                         for r in range(h))
 
 
-class Program:
+class Program(harness.Program):
+    """The program on the session's X server, with a screenshot on failure named for the case."""
+
     def __init__(self, path, artifacts, case):
+        super().__init__(path)
         self.artifacts = artifacts
         self.case = case
-        self.home = tempfile.mkdtemp(prefix="fd-e2e-")
-        runtime = os.path.join(self.home, "runtime")
-        os.mkdir(runtime, 0o700)
-        env = {k: v for k, v in os.environ.items() if not k.startswith("QT_")}
-        env.update(
-            QT_QPA_PLATFORM="xcb",
-            QT_SCALE_FACTOR="1",
-            # A fresh home, so nothing a previous run saved can change this one.
-            HOME=self.home,
-            XDG_CONFIG_HOME=os.path.join(self.home, "config"),
-            XDG_DATA_HOME=os.path.join(self.home, "data"),
-            XDG_CACHE_HOME=os.path.join(self.home, "cache"),
-            XDG_RUNTIME_DIR=runtime,
-        )
-        self.log = open(os.path.join(self.home, "output.log"), "w+")
-        self.proc = subprocess.Popen([path], env=env, stdin=subprocess.DEVNULL,
-                                     stdout=self.log, stderr=subprocess.STDOUT)
-        self.wid = None
-        self.seen = []  # what was observed, printed on failure
-
-    def note(self, text):
-        if not self.seen or self.seen[-1] != text:
-            self.seen.append(text)
-
-    def output(self):
-        self.log.flush()
-        self.log.seek(0)
-        return self.log.read()
-
-    def close(self):
-        if self.proc.poll() is None:
-            self.proc.kill()
-            self.proc.wait()
-        self.log.close()
-        shutil.rmtree(self.home, ignore_errors=True)
-
-    # --- the window ---------------------------------------------------------
-
-    def find_window(self, timeout=30):
-        def probe():
-            if self.proc.poll() is not None:
-                raise Failure(f"program exited with {self.proc.returncode} before showing a window")
-            out = run("xdotool", "search", "--onlyvisible", "--name", f"^{TITLE}$", check=False)
-            return out.split()
-
-        wids = poll(f'a visible window titled "{TITLE}"', probe, timeout)
-        if len(wids) != 1:
-            raise Failure(f"expected one window titled {TITLE!r}, found {wids}")
-        self.wid = wids[0]
-        self.note(f"window {self.wid}")
-        # Wait until the window manager has framed it and it has stopped moving.
-        poll("_NET_FRAME_EXTENTS", self.frame_extents, 10)
-        self.settle()
-        return self.wid
-
-    def settle(self, timeout=10):
-        """Waits until the client's geometry reads the same twice, 0.3 s apart; returns it."""
-        prev = [None]
-
-        def settled():
-            g = self.geometry()
-            same, prev[0] = g == prev[0], g
-            if not same:
-                time.sleep(0.3)
-            return g if same else None
-
-        return poll("a settled geometry", settled, timeout)
-
-    def prop(self, name):
-        return run("xprop", "-id", self.wid, name)
-
-    def geometry(self):
-        """(x, y, width, height) of the client area on the screen."""
-        out = run("xwininfo", "-id", self.wid)
-
-        def field(label):
-            m = re.search(rf"^\s*{label}:\s*(-?\d+)", out, re.M)
-            if not m:
-                raise Failure(f"xwininfo shows no {label!r}:\n{out}")
-            return int(m.group(1))
-
-        return (field("Absolute upper-left X"), field("Absolute upper-left Y"),
-                field("Width"), field("Height"))
-
-    def frame_extents(self):
-        """(left, right, top, bottom) of the window manager's frame, or None."""
-        m = re.search(r"=\s*(\d+),\s*(\d+),\s*(\d+),\s*(\d+)", self.prop("_NET_FRAME_EXTENTS"))
-        return tuple(int(v) for v in m.groups()) if m else None
-
-    # --- acting and looking -------------------------------------------------
 
     def click(self, point):
         """Clicks; returns time.monotonic() just before and just after the click itself."""
@@ -261,10 +141,7 @@ class Program:
         poll(f"pixel {point} {how} {want}", probe, timeout)
 
     def wait_exit(self, timeout):
-        try:
-            rc = self.proc.wait(timeout=timeout)
-        except subprocess.TimeoutExpired:
-            raise Failure(f"program still running {timeout} s later")
+        rc, _ = super().wait_exit(timeout)
         if rc != 0:
             raise Failure(f"program exited with {rc}, expected 0")
 

@@ -22,8 +22,9 @@ import sys
 import time
 
 sys.dont_write_bytecode = True  # no cache beside the sources
+import harness  # noqa: E402
 import test_window as tw  # noqa: E402
-from test_window import Failure, poll, run  # noqa: E402
+from harness import Failure, poll, run  # noqa: E402
 
 SCREEN = (0, 0) + tw.SCREEN_SIZE
 CENTRE_TOLERANCE = 2  # px; frames of odd size round either way
@@ -165,10 +166,11 @@ def root_image(name, artifacts):
 class XWindow:
     """A top-level client window: self.wid, and self.framed if a window manager frames it."""
 
-    geometry = tw.Program.geometry
-    frame_extents = tw.Program.frame_extents
-    prop = tw.Program.prop
-    settle = tw.Program.settle
+    display = None  # the session's
+    geometry = harness.Program.geometry
+    frame_extents = harness.Program.frame_extents
+    prop = harness.Program.prop
+    settle = harness.Program.settle
 
     def outer(self):
         """(x, y, w, h) of the frame on the screen and where it came from:
