@@ -33,6 +33,13 @@ FD_TEST_PKGS=(
   fonts-dejavu-core
   at-spi2-core dbus-daemon python3-gi gir1.2-atspi-2.0
   orca speech-dispatcher locales
+  # The desktops the window is tried under, on X11 and (GNOME's and KDE's)
+  # Wayland: mutter; marco with MATE's settings schemas and muffin with
+  # Cinnamon's settings daemon, which holds its schemas (without them each
+  # aborts at start); kwin with its frame's theme. dbus-run-session, which
+  # they run under, comes with dbus-daemon.
+  mutter marco mate-settings-daemon-common muffin cinnamon-settings-daemon
+  kwin-x11 kwin-style-breeze kwin-wayland
 )
 FD_BENCH_PKGS=(
   "${FD_TEST_PKGS[@]}"

@@ -18,6 +18,16 @@ import time
 TITLE = "ОБЫКНОВЕННЫЕ ДРОБИ"
 CLIENT_SIZE = (1004, 542)
 X_TOOL = {"import": "/usr/bin/import", "convert": "/usr/bin/convert"}  # not a stand-in on PATH
+# What a pupil needs on a screen too small for the whole window, as logical
+# rectangles (x, y, w, h) in the client area: the task picture's left part, the
+# four answers, «далее» and the top of «закрыть».
+NEEDED_ON_SCREEN = {
+    "task picture": (21, 45, 40, 181),
+    "answer 1": (16 + 292, 398 + 20, 28, 28),
+    "answer 4": (16 + 408, 398 + 20, 28, 28),
+    "далее": (16 + 606, 398 + 20, 118, 26),
+    "закрыть (top)": (16 + 606, 398 + 95, 118, 4),
+}
 LOCALE_VARS = re.compile(r"^(LANG|LANGUAGE|LC_[A-Z_]+)$")
 
 
@@ -108,8 +118,8 @@ def clean_env(locale=None):
 
 
 def geometry(wid, display=None):
-    """(x, y, width, height) of window wid on the screen."""
-    out = run("xwininfo", "-id", str(wid), env=tool_env(display))
+    """(x, y, width, height) of window wid ("root" for the root) on the screen."""
+    out = run("xwininfo", *(["-root"] if wid == "root" else ["-id", str(wid)]), env=tool_env(display))
 
     def field(label):
         m = re.search(rf"^\s*{label}:\s*(-?\d+)", out, re.M)
@@ -154,11 +164,12 @@ class Program:
     {var: value} in place of the caller's locale; home: a directory to use
     (one of its own otherwise, removed on close); deferred: start() later;
     core: allow a core dump, which would land in self.cwd; stdout: False to
-    keep only stderr in the log."""
+    keep only stderr in the log; platform: Qt's platform, None to let the
+    program choose as it does on a desktop."""
 
     def __init__(self, path, display=None, env=None, locale=None, home=None, deferred=False, core=False,
-                 stdout=True):
-        self.path = path
+                 stdout=True, platform="xcb"):
+        self.path = os.path.abspath(path)
         self.own_home = home is None
         self.home = make_home() if home is None else home
         runtime = os.path.join(self.home, "runtime")
@@ -166,7 +177,9 @@ class Program:
             os.mkdir(runtime, 0o700)
         self.display = display or os.environ.get("DISPLAY")
         self.env = clean_env(locale)
-        self.env.update(QT_QPA_PLATFORM="xcb", QT_SCALE_FACTOR="1")
+        self.env.update(QT_SCALE_FACTOR="1")
+        if platform:
+            self.env["QT_QPA_PLATFORM"] = platform
         self.env.update(env or {})
         self.env.update(home_env(self.home))
         if self.display:
@@ -250,6 +263,27 @@ class Program:
 
     def frame_extents(self):
         return frame_extents(self.wid, self.display)
+
+
+def expect_above_a_raised_window(p):
+    """Opens another window over the lesson, activates and raises it: the lesson
+    must stay above it in the window manager's stacking order."""
+    other = subprocess.Popen(["xmessage", "-title", "fd-other", "-fn", "fixed", "-geometry", "+400+300",
+                              "a window raised over the lesson"],
+                             env=tool_env(p.display), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        wid = poll("the other window", lambda: find_windows("fd-other", p.display), 10)[0]
+        run("xdotool", "windowactivate", "--sync", wid, "windowraise", wid, env=tool_env(p.display))
+        time.sleep(0.3)
+        stacking = root_prop("_NET_CLIENT_LIST_STACKING", p.display)
+        ids = [int(w, 16) for w in re.findall(r"0x[0-9a-f]+", stacking)]
+        if int(p.wid) not in ids or int(wid) not in ids:
+            raise Failure(f"both windows should be in the stacking list: {stacking.strip()}")
+        if ids.index(int(p.wid)) < ids.index(int(wid)):
+            raise Failure("the lesson window went below a window raised over it")
+    finally:
+        other.kill()
+        other.wait()
 
 
 class PrivateX:

@@ -175,7 +175,7 @@ def check_wm_replaced(p, case, xserver):
         try:
             first.proc.wait(timeout=10)  # it gives way
             poll(f"the window framed and on top again under {second.name}", lambda: framed_and_above(p), 10)
-            expect_above_a_raised_window(p)
+            harness.expect_above_a_raised_window(p)
             close_by(p, case["close"])
         finally:
             second.stop()
@@ -188,27 +188,6 @@ def framed_and_above(p):
     framed = "=" in p.prop("_NET_FRAME_EXTENTS")
     above = "_NET_WM_STATE_ABOVE" in p.prop("_NET_WM_STATE")
     return viewable and framed and above
-
-
-def expect_above_a_raised_window(p):
-    other = subprocess.Popen(["xmessage", "-title", "fd-other", "-fn", "fixed", "-geometry", "+400+300",
-                              "a window raised over the lesson"],
-                             env=tool_env(p.display), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    try:
-        wid = poll("the other window", lambda: subprocess.run(
-            ["xdotool", "search", "--onlyvisible", "--name", "^fd-other$"], capture_output=True,
-            text=True, timeout=10, env=tool_env(p.display)).stdout.split(), 10)[0]
-        run("xdotool", "windowactivate", "--sync", wid, "windowraise", wid, env=tool_env(p.display))
-        time.sleep(0.3)
-        stacking = root_prop("_NET_CLIENT_LIST_STACKING", p.display)
-        ids = [int(w, 16) for w in re.findall(r"0x[0-9a-f]+", stacking)]
-        if int(p.wid) not in ids or int(wid) not in ids:
-            raise Failure(f"both windows should be in the stacking list: {stacking.strip()}")
-        if ids.index(int(p.wid)) < ids.index(int(wid)):
-            raise Failure("the lesson window went below a window raised over it")
-    finally:
-        other.kill()
-        other.wait()
 
 
 # One row per fault: the locale the program starts in, the check that does the

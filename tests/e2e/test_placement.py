@@ -17,17 +17,8 @@ import tempfile
 
 sys.dont_write_bytecode = True  # no cache beside the sources
 import harness  # noqa: E402
-from harness import CLIENT_SIZE, X_TOOL, Failure, PrivateX, Program, WindowManager, poll, run, tool_env  # noqa: E402
+from harness import CLIENT_SIZE, NEEDED_ON_SCREEN, X_TOOL, Failure, PrivateX, Program, WindowManager, poll, run, tool_env  # noqa: E402
 TOLERANCE = 1  # px, for rounding at fractional scales
-# What the pupil needs, as logical rectangles in the window: the task picture's left
-# part, the four answers, «далее» and the top of «закрыть».
-NEEDED = {
-    "task picture": (21, 45, 40, 181),
-    "answer 1": (16 + 292, 398 + 20, 28, 28),
-    "answer 4": (16 + 408, 398 + 20, 28, 28),
-    "далее": (16 + 606, 398 + 20, 118, 26),
-    "закрыть (top)": (16 + 606, 398 + 95, 118, 4),
-}
 
 
 def add_panel(display, screen, height):
@@ -79,7 +70,7 @@ def check_case(p, case, artifacts):
         raise Failure(f"work area {(ax, ay, aw, ah)}: frame {seen.get('outer')} (client {seen.get('client')}, "
                       f"extents {seen.get('extents')}), expected {want_size} {seen.get('expected')}")
     x, y = seen["client"][:2]
-    for name, (lx, ly, lw, lh) in NEEDED.items():
+    for name, (lx, ly, lw, lh) in NEEDED_ON_SCREEN.items():
         r = (x + lx * scale, y + ly * scale, (lx + lw) * scale + x, (ly + lh) * scale + y)
         if r[0] < ax or r[1] < ay or r[2] > ax + aw or r[3] > ay + ah:
             raise Failure(f"{name} is off the work area {(ax, ay, aw, ah)}: {r}")

@@ -26,7 +26,7 @@ import harness  # noqa: E402
 import test_window as tw  # noqa: E402
 from harness import Failure, poll, run  # noqa: E402
 
-SCREEN = (0, 0) + tw.SCREEN_SIZE
+PACKAGES = {"kwin": "kwin-x11"}  # Debian's name where FD_WM's differs
 CENTRE_TOLERANCE = 2  # px; frames of odd size round either way
 REQUESTED_SIZE = (1300, 800)  # what the resize requests ask for
 CONTROL_SIZE = (400, 200)  # the resizable window they are also tried on
@@ -114,12 +114,17 @@ def wm_supports(atom):
     return atom in root_prop("_NET_SUPPORTED")
 
 
+def screen():
+    """(0, 0, w, h) of the X screen."""
+    return (0, 0) + harness.geometry("root")[2:]
+
+
 def work_area():
     """(x, y, w, h) of the current desktop's work area; the screen without one."""
     out = root_prop("_NET_WORKAREA")
     values = cardinals(out) if "=" in out else []
     if len(values) < 4:
-        return SCREEN
+        return screen()
     desktop = cardinals(root_prop("_NET_CURRENT_DESKTOP")) or [0]
     i = 4 * desktop[0] if 4 * desktop[0] + 4 <= len(values) else 0
     return tuple(values[i:i + 4])
@@ -261,7 +266,7 @@ def check_centred(p, c):
     c.detail.append(f"outer {w}x{h} at ({x}, {y}) from {source}; work area {area}; off-centre by {off}")
     if any(abs(d) > CENTRE_TOLERANCE for d in off):
         c.fail("not centred", f"off-centre by {off}, more than {CENTRE_TOLERANCE} px")
-    if area != SCREEN:
+    if area != screen():
         c.detail.append(f"work area {area[2]}x{area[3]}")
     return area
 
@@ -488,21 +493,99 @@ def wm_identity(wm):
         name = n.group(1) if n else None
     if wm != "none":
         try:
-            res = subprocess.run(["dpkg-query", "-W", "-f=${Version}", wm], capture_output=True, text=True)
+            res = subprocess.run(["dpkg-query", "-W", "-f=${Version}", PACKAGES.get(wm, wm)],
+                                 capture_output=True, text=True)
             version = (res.stdout.strip() or None) if res.returncode == 0 else None
         except OSError:
             pass  # not Debian: the name alone
     return name, version
 
 
+def requested_frame_position(p):
+    """Where the program last asked its frame's top left to be, from WM_NORMAL_HINTS,
+    or None if it did not say. Qt gives the client's own position (Static
+    gravity) once it knows the frame, the frame's (NorthWest) before."""
+    hints = p.prop("WM_NORMAL_HINTS")
+    m = re.search(r"specified location: (-?\d+), (-?\d+)", hints)
+    if not m:
+        return None
+    x, y = int(m.group(1)), int(m.group(2))
+    if "gravity: Static" in hints:
+        left, _, top, _ = p.frame_extents() or (0, 0, 0, 0)
+        return (x - left, y - top)
+    return (x, y)
+
+
+def small_screen(program, artifacts, wm, framed):
+    """On a screen smaller than the frame: the frame's top left at the work area's
+    top left, the lesson's controls on it, «закрыть» still exits 0. Where the
+    program asked for that and the window manager put the window elsewhere, that
+    is the window manager's own doing: recorded, and failed only if the pupil
+    loses a control or the caption bar."""
+    c = Check()
+    report = {"wm": wm, "screen": list(screen()[2:])}
+    p = Lesson(program, artifacts, "small", framed)
+    try:
+        p.find_window()
+        area = work_area()
+        (x, y, w, h), source = p.outer()
+        client = p.geometry()
+        asked = requested_frame_position(p)
+        wanted = tuple(area[:2])
+        report.update(work_area=list(area), frame=[x, y, w, h], client=list(client),
+                      asked=list(asked) if asked else None, frame_at_work_area=(x, y) == wanted)
+        c.detail.append(f"work area {area}; frame {(x, y, w, h)} from {source}; client {client}; "
+                        f"the program asked for the frame at {asked}")
+        if asked and max(abs(a - b) for a, b in zip(asked, wanted)) > 1:
+            c.fail("asked elsewhere", f"the program asked for the frame at {asked}, not {wanted}")
+        if y < area[1]:
+            c.fail("caption off screen", f"the frame's top {y} is above the work area's {area[1]}")
+        for name, (lx, ly, lw, lh) in harness.NEEDED_ON_SCREEN.items():
+            r = (client[0] + lx, client[1] + ly, client[0] + lx + lw, client[1] + ly + lh)
+            if r[0] < area[0] or r[1] < area[1] or r[2] > area[0] + area[2] or r[3] > area[1] + area[3]:
+                c.fail(f"{name} off screen", f"{name} at {r} is off the work area {area}")
+        root_image("small", artifacts)
+        p.click(tw.CLOSE_BUTTON)
+        try:
+            rc = p.proc.wait(timeout=5)
+        except subprocess.TimeoutExpired:
+            rc = None
+        c.detail.append(f"«закрыть»: exit code {rc}")
+        if rc != 0:
+            c.fail("закрыть", f"after «закрыть»: exit code {rc}, expected 0\n{p.output()}")
+    except (Failure, subprocess.SubprocessError) as e:
+        c.fail("error", f"{type(e).__name__}: {e}")
+    finally:
+        if c.failed and p.seen:
+            print("seen:\n  " + "\n  ".join(p.seen))
+        p.close()
+    report["check"] = c.as_json()
+    return report, c
+
+
 def main():
     signal.signal(signal.SIGTERM, lambda *_: sys.exit("terminated"))
-    if len(sys.argv) != 3 or not os.environ.get("FD_WM"):
-        sys.exit("usage: FD_WM=NAME xsession.sh test_wm.py PROGRAM ARTIFACT_DIR")
-    program, artifacts = sys.argv[1:]
+    small = sys.argv[1:2] == ["--small-screen"]
+    args = sys.argv[2:] if small else sys.argv[1:]
+    if len(args) != 2 or not os.environ.get("FD_WM"):
+        sys.exit("usage: FD_WM=NAME xsession.sh test_wm.py [--small-screen] PROGRAM ARTIFACT_DIR")
+    program, artifacts = args
     wm = os.environ["FD_WM"]
     framed = wm != "none"
     os.makedirs(artifacts, exist_ok=True)
+    if small:
+        out_path = os.path.join(artifacts, f"small-{wm}.json")
+        if os.path.exists(out_path):
+            os.remove(out_path)
+        report, c = small_screen(program, artifacts, wm, framed)
+        with open(out_path, "w", encoding="utf-8") as f:
+            json.dump(report, f, ensure_ascii=False, indent=2)
+            f.write("\n")
+        print(f"{wm} on {report['screen'][0]}x{report['screen'][1]}: {'ok' if not c.failed else 'FAILED: ' + ', '.join(c.failed)}")
+        for d in c.detail:
+            print(f"    {d}")
+        print(f"findings: {out_path}")
+        sys.exit(f"{wm}: failed on a small screen" if c.failed else 0)
     out_path = os.path.join(artifacts, f"wm-{wm}.json")
     # Stale findings must not outlive a run that dies halfway.
     if os.path.exists(out_path):
@@ -537,6 +620,7 @@ def main():
             report["motif_hints"] = motif_hints(p)
             area = check_centred(p, checks["centred"])
             report["work_area"] = list(area)
+            report["sets_work_area"] = "=" in root_prop("_NET_WORKAREA")
             rival = None
             try:
                 rival = Rival(framed)

@@ -2,9 +2,10 @@
 # Runs one command in a private X session (Xvfb 1920x1080 + a window manager)
 # and exits with the command's exit code. Everything started here is stopped on
 # exit.
-#   [FD_WM=openbox|icewm|fluxbox|xfwm4|metacity|none] xsession.sh COMMAND [ARGS...]
-# FD_WM picks the window manager, openbox if unset; "none" runs the command on
-# the bare X server.
+#   [FD_WM=NAME] [FD_SCREEN=WxH] xsession.sh COMMAND [ARGS...]
+# FD_WM picks the window manager (openbox, icewm, fluxbox, xfwm4, metacity,
+# mutter, kwin, marco, muffin), openbox if unset; "none" runs the command on
+# the bare X server. FD_SCREEN is the screen's size, 1920x1080 if unset.
 set -euo pipefail
 
 # xdotool --name matches WM_NAME as a regex; Cyrillic titles need a UTF-8 locale.
@@ -73,7 +74,7 @@ for n in $(seq 90 189); do
   [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] && continue
   # -noreset: a server that resets when its last client leaves (here the
   # readiness probe) refuses the next one for a moment.
-  Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp -noreset >"$tmp/xvfb.log" 2>&1 {pick_lock}>&- &
+  Xvfb ":$n" -screen 0 "${FD_SCREEN:-1920x1080}x24" -nolisten tcp -noreset >"$tmp/xvfb.log" 2>&1 {pick_lock}>&- &
   xvfb_pid=$!
   end=$((SECONDS + 20))
   while :; do
@@ -113,13 +114,21 @@ case "$wm" in
   # reaches a user's session and the settings kept there.
   xfwm4) wm_cmd=(dbus-run-session -- xfwm4) ;;
   metacity) wm_cmd=(dbus-run-session -- metacity --sm-disable) ;;
+  # The desktops' own: GNOME's, KDE Plasma's, MATE's and Cinnamon's, each
+  # taking over the display as it does when a session starts it.
+  mutter) wm_cmd=(dbus-run-session -- mutter --x11 --replace) ;;
+  kwin) wm_cmd=(dbus-run-session -- kwin_x11 --replace) ;;
+  marco) wm_cmd=(dbus-run-session -- marco --replace) ;;
+  muffin) wm_cmd=(dbus-run-session -- muffin --replace) ;;
   none) wm_cmd=() ;;
-  *) die "FD_WM=$wm: expected openbox, icewm, fluxbox, xfwm4, metacity or none" ;;
+  *) die "FD_WM=$wm: expected openbox, icewm, fluxbox, xfwm4, metacity, mutter, kwin, marco, muffin or none" ;;
 esac
 export FD_WM=$wm
 
 if ((${#wm_cmd[@]})); then
-  command -v "${wm_cmd[0]}" >/dev/null || die "$wm: ${wm_cmd[0]} not found (bash scripts/deps.sh test)"
+  wm_bin=${wm_cmd[0]}
+  [[ "$wm_bin" != dbus-run-session ]] || wm_bin=${wm_cmd[2]}
+  command -v "$wm_bin" >/dev/null || die "$wm: $wm_bin not found (bash scripts/deps.sh test)"
   # In its own process group, so stopping it also stops the bus it started.
   setsid env "${wm_env[@]}" "${wm_cmd[@]}" >"$tmp/wm.log" 2>&1 &
   wm_pid=$!
