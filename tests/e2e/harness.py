@@ -265,10 +265,11 @@ class Program:
         return frame_extents(self.wid, self.display)
 
 
-def expect_above_a_raised_window(p):
+def expect_above_a_raised_window(p, while_raised=None):
     """Opens another window over the lesson, activates and raises it: the lesson
-    must stay above it in the window manager's stacking order."""
-    other = subprocess.Popen(["xmessage", "-title", "fd-other", "-fn", "fixed", "-geometry", "+400+300",
+    must stay above it in the window manager's stacking order. while_raised()
+    runs then, before the other window goes (to take a screenshot, say)."""
+    other = subprocess.Popen(["xmessage", "-title", "fd-other", "-fn", "fixed", "-geometry", "+1000+550",
                               "a window raised over the lesson"],
                              env=tool_env(p.display), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
@@ -281,6 +282,8 @@ def expect_above_a_raised_window(p):
             raise Failure(f"both windows should be in the stacking list: {stacking.strip()}")
         if ids.index(int(p.wid)) < ids.index(int(wid)):
             raise Failure("the lesson window went below a window raised over it")
+        if while_raised:
+            while_raised()
     finally:
         other.kill()
         other.wait()

@@ -35,9 +35,21 @@ SESSIONS = {
     # kwin_wayland carries a file capability (cap_sys_resource) that exec
     # refuses in some containers; a plain copy runs, but only under its own
     # name, which kwin's Qt platform plugin checks.
-    "kde": dict(binary="kwin_wayland", desktop="KDE", copy=True,
+    # kwin takes screenshots only for programs whose desktop entry names its
+    # interface; in a test's own session it is told to take them for anyone.
+    "kde": dict(binary="kwin_wayland", desktop="KDE", copy=True, screenshots=True,
+                env={"KWIN_SCREENSHOT_NO_PERMISSION_CHECKS": "1"},
                 cmd=["--virtual", "--xwayland", "--width", "{w}", "--height", "{h}"]),
 }
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def python_with_gi():
+    """The real path of a Python that has PyGObject (the distribution's), or None."""
+    for candidate in ("/usr/bin/python3", sys.executable, shutil.which("python3")):
+        if candidate and subprocess.run([candidate, "-c", "import gi"], capture_output=True).returncode == 0:
+            return os.path.realpath(candidate)
+    return None
 
 
 class Session:
@@ -53,6 +65,7 @@ class Session:
         if spec.get("copy"):
             os.mkdir(os.path.join(home, "bin"))
             binary = shutil.copy(binary, os.path.join(home, "bin", spec["binary"]))
+        self.shooter = python_with_gi() if spec.get("screenshots") else None
         env_file = os.path.join(home, "session.env")
         # The compositor's first program: it writes down its environment and
         # waits. A script, as kwin would take a "-c" for an option of its own.
@@ -63,6 +76,7 @@ class Session:
         env = {k: v for k, v in harness.clean_env().items()
                if k not in ("DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY") and not k.startswith("DBUS_")}
         env.update(harness.home_env(home), GSETTINGS_BACKEND="memory", NO_AT_BRIDGE="1")
+        env.update(spec.get("env", {}))
         self.log_path = os.path.join(home, "compositor.log")
         cmd = [a.format(w=SCREEN[0], h=SCREEN[1]) for a in spec["cmd"]]
         self.proc = subprocess.Popen(["dbus-run-session", "--", binary, *cmd, child], env=env,
@@ -84,9 +98,24 @@ class Session:
         self.env = {k: given[k] for k in ("WAYLAND_DISPLAY", "DISPLAY", "XAUTHORITY") if given.get(k)}
         self.env.update(XDG_SESSION_TYPE="wayland", XDG_CURRENT_DESKTOP=self.desktop)
         self.display = given["DISPLAY"]
+        self.bus = given.get("DBUS_SESSION_BUS_ADDRESS")
         if "XAUTHORITY" in self.env:
             os.environ["XAUTHORITY"] = self.env["XAUTHORITY"]  # for the X tools this test runs
         poll("the X window manager on XWayland", lambda: harness.wm_check_window(self.display), START_WAIT)
+
+    def screenshot(self, path):
+        """A picture of the whole session where the compositor gives one; else why not."""
+        if not SESSIONS[self.name].get("screenshots"):
+            return ("none: XWayland is rootless here, so its root window holds no picture, and the "
+                    "compositor offers no screenshot to a plain client")
+        if not self.shooter:
+            return "none: no Python with PyGObject (python3-gi) to ask kwin for one"
+        res = subprocess.run([self.shooter, os.path.join(HERE, "kwin_screenshot.py"), path],
+                             env=dict(os.environ, DBUS_SESSION_BUS_ADDRESS=self.bus or ""),
+                             capture_output=True, text=True, timeout=30)
+        if res.returncode != 0:
+            raise Failure(f"screenshot of the session failed: {res.stderr.strip()}")
+        return None
 
     def log(self):
         with open(self.log_path, errors="replace") as f:
@@ -124,12 +153,18 @@ def check_on_xwayland(session, p, artifacts):
         raise Failure(f"frame {outer} off-centre by {off} in the work area {(ax, ay, aw, ah)}")
     if "_NET_WM_STATE_ABOVE" not in state:
         raise Failure("_NET_WM_STATE lacks _NET_WM_STATE_ABOVE")
-    harness.expect_above_a_raised_window(p)
+    why_not = []
+
+    def shoot():
+        why_not.append(session.screenshot(os.path.join(artifacts, f"wayland-{session.name}-xwayland.png")))
+
+    harness.expect_above_a_raised_window(p, shoot)
     print("  stays above an X window activated and raised over it")
-    # XWayland is rootless here: its root window holds no picture, the window does.
+    # XWayland is rootless: its root window holds no picture, the window does.
     shot = os.path.join(artifacts, f"wayland-{session.name}-window.png")
     run(X_TOOL["import"], "-silent", "-window", p.wid, shot, env=harness.tool_env(session.display))
     print(f"  screenshot of the window: {shot}")
+    print(f"  screenshot of the session: {why_not[0] or 'wayland-' + session.name + '-xwayland.png'}")
     env = harness.tool_env(session.display)
     run("xdotool", "mousemove", "--window", p.wid, "--sync", *map(str, CLOSE_BUTTON), "click", "1", env=env)
     rc, _ = p.wait_exit(5)
@@ -170,6 +205,9 @@ def check_native(session, p, artifacts):
           f"server-side decorations offered: {', '.join(decorations) or 'none (Qt draws its own title bar)'}")
     if harness.find_windows(TITLE, session.display):
         raise Failure("the window went to XWayland, not to the Wayland platform asked for")
+    time.sleep(1)  # drawn, but perhaps not yet shown
+    why_not = session.screenshot(os.path.join(artifacts, f"wayland-{session.name}-native.png"))
+    print(f"  screenshot of the session: {why_not or 'wayland-' + session.name + '-native.png'}")
     p.proc.send_signal(signal.SIGTERM)
     rc, _ = p.wait_exit(5)
     if rc != 0:
