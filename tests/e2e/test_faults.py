@@ -15,11 +15,10 @@ import signal
 import subprocess
 import sys
 import tempfile
-import time
 
 sys.dont_write_bytecode = True  # no cache beside the sources
 import harness  # noqa: E402
-from harness import TITLE, X_TOOL, Failure, PrivateX, WindowManager, poll, root_prop, run, tool_env  # noqa: E402
+from harness import TITLE, X_TOOL, Failure, PrivateX, WindowManager, poll, run, tool_env  # noqa: E402
 
 QUICK_EXIT = 1.0  # s, from the signal or the lost server to the program's end
 HERE = os.path.dirname(os.path.abspath(__file__))

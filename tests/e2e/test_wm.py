@@ -7,8 +7,12 @@ the frame, and which other programs' resize requests it carries out.
 
 Run inside xsession.sh:  FD_WM=NAME xsession.sh test_wm.py PROGRAM ARTIFACT_DIR
 All checks run; the findings go to ARTIFACT_DIR/wm-NAME.json, from which
-scripts/wm-table writes README's table, and any failed check fails the test.
-A window manager that still offers minimise or maximise is reported, not failed.
+scripts/wm-table writes the table in docs/window-managers.md, and any failed
+check fails the test. A window manager that still offers minimise or maximise
+is reported, not failed.
+
+With --small-screen (and FD_SCREEN=800x600) it checks instead where the frame
+goes on a screen too small for it, into ARTIFACT_DIR/small-NAME.json.
 """
 
 import ctypes
@@ -243,7 +247,7 @@ class Rival(XWindow):
 
 class Check:
     """One check's outcome: failed holds short, stable labels of what failed
-    (they go into README's table); detail holds what was measured."""
+    (they go into the window-manager table); detail holds what was measured."""
 
     def __init__(self):
         self.failed, self.detail = [], []
