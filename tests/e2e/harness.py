@@ -11,6 +11,7 @@ import os
 import re
 import resource
 import shutil
+import signal
 import subprocess
 import tempfile
 import time
@@ -89,6 +90,17 @@ def settle(read, timeout=10, what="a settled geometry"):
         return g if same else None
 
     return poll(what, settled, timeout)
+
+
+def stop_group(proc, grace=5):
+    """Stops a process started with start_new_session and all it started: TERM, then KILL."""
+    if proc.poll() is None:
+        os.killpg(proc.pid, signal.SIGTERM)
+        try:
+            proc.wait(timeout=grace)
+        except subprocess.TimeoutExpired:
+            os.killpg(proc.pid, signal.SIGKILL)
+            proc.wait()
 
 
 def make_home(prefix="fd-e2e-", parent=None):

@@ -126,13 +126,7 @@ class Session:
                                locale={"LANG": "C.UTF-8"}, home=self.home, platform=platform)
 
     def stop(self):
-        if self.proc.poll() is None:
-            os.killpg(self.proc.pid, signal.SIGTERM)
-            try:
-                self.proc.wait(timeout=5)
-            except subprocess.TimeoutExpired:
-                os.killpg(self.proc.pid, signal.SIGKILL)
-                self.proc.wait()
+        harness.stop_group(self.proc)
 
 
 def check_on_xwayland(session, p, artifacts):
