@@ -168,7 +168,8 @@ def rival_pixels(shot, area):
 
 def root_image(name, artifacts):
     path = os.path.join(artifacts, f"wm-{os.environ['FD_WM']}-{name}.png")
-    run(tw.X_TOOL["import"], "-silent", "-window", "root", path)
+    # Light compression: a desktop's noisy background (GNOME's) takes seconds at the default.
+    run(tw.X_TOOL["import"], "-silent", "-window", "root", "-define", "png:compression-level=1", path)
     return tw.Image.load(path)
 
 
