@@ -68,10 +68,13 @@ class Session:
         self.shooter = python_with_gi() if spec.get("screenshots") else None
         env_file = os.path.join(home, "session.env")
         # The compositor's first program: it writes down its environment and
-        # waits. A script, as kwin would take a "-c" for an option of its own.
+        # waits for the compositor to end (kwin starts it outside its own process
+        # group, so stopping the session does not reach it). A script, as kwin
+        # would take a "-c" for an option of its own.
         child = os.path.join(home, "first-program")
         with open(child, "w") as f:
-            f.write(f'#!/bin/sh\nenv -0 > "{env_file}.part" && mv "{env_file}.part" "{env_file}" && exec sleep infinity\n')
+            f.write(f'#!/bin/sh\nenv -0 > "{env_file}.part" && mv "{env_file}.part" "{env_file}" || exit 1\n'
+                    'while kill -0 "$PPID" 2>/dev/null; do sleep 0.5; done\n')
         os.chmod(child, 0o755)
         env = {k: v for k, v in harness.clean_env().items()
                if k not in ("DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY") and not k.startswith("DBUS_")}
