@@ -57,15 +57,15 @@ class Session:
     programs it starts is read from a child of its own."""
 
     def __init__(self, name, home):
-        spec = SESSIONS[name]
-        self.name, self.home, self.desktop = name, home, spec["desktop"]
-        binary = shutil.which(spec["binary"])
+        kind = SESSIONS[name]
+        self.name, self.home, self.desktop = name, home, kind["desktop"]
+        binary = shutil.which(kind["binary"])
         if not binary:
-            raise Failure(f"{spec['binary']} not found (bash scripts/deps.sh test)")
-        if spec.get("copy"):
+            raise Failure(f"{kind['binary']} not found (bash scripts/deps.sh test)")
+        if kind.get("copy"):
             os.mkdir(os.path.join(home, "bin"))
-            binary = shutil.copy(binary, os.path.join(home, "bin", spec["binary"]))
-        self.shooter = python_with_gi() if spec.get("screenshots") else None
+            binary = shutil.copy(binary, os.path.join(home, "bin", kind["binary"]))
+        self.shooter = python_with_gi() if kind.get("screenshots") else None
         env_file = os.path.join(home, "session.env")
         # The compositor's first program: it writes down its environment and
         # waits for the compositor to end (kwin starts it outside its own process
@@ -79,24 +79,24 @@ class Session:
         env = {k: v for k, v in harness.clean_env().items()
                if k not in ("DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY") and not k.startswith("DBUS_")}
         env.update(harness.home_env(home), GSETTINGS_BACKEND="memory", NO_AT_BRIDGE="1")
-        env.update(spec.get("env", {}))
+        env.update(kind.get("env", {}))
         self.log_path = os.path.join(home, "compositor.log")
-        cmd = [a.format(w=SCREEN[0], h=SCREEN[1]) for a in spec["cmd"]]
+        cmd = [a.format(w=SCREEN[0], h=SCREEN[1]) for a in kind["cmd"]]
         self.proc = subprocess.Popen(["dbus-run-session", "--", binary, *cmd, child], env=env,
                                      stdin=subprocess.DEVNULL, stdout=open(self.log_path, "w"),
                                      stderr=subprocess.STDOUT, start_new_session=True)
 
         def started():
             if self.proc.poll() is not None:
-                raise Failure(f"{spec['binary']} exited with {self.proc.returncode}:\n{self.log()}")
+                raise Failure(f"{kind['binary']} exited with {self.proc.returncode}:\n{self.log()}")
             return os.path.exists(env_file)
 
-        poll(f"{spec['binary']} to start its session", started, START_WAIT)
+        poll(f"{kind['binary']} to start its session", started, START_WAIT)
         with open(env_file, "rb") as f:
             given = dict(v.split("=", 1) for v in f.read().decode().split("\0") if "=" in v)
         missing = [k for k in ("WAYLAND_DISPLAY", "DISPLAY") if not given.get(k)]
         if missing:
-            raise Failure(f"{spec['binary']} started its session without {', '.join(missing)}")
+            raise Failure(f"{kind['binary']} started its session without {', '.join(missing)}")
         # What a desktop's session gives the programs it starts.
         self.env = {k: given[k] for k in ("WAYLAND_DISPLAY", "DISPLAY", "XAUTHORITY") if given.get(k)}
         self.env.update(XDG_SESSION_TYPE="wayland", XDG_CURRENT_DESKTOP=self.desktop)
