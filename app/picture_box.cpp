@@ -1,5 +1,6 @@
 #include "picture_box.h"
 
+#include "pages.h"
 #include "pictures.h"
 
 #include <QGuiApplication>
@@ -64,6 +65,37 @@ QImage loadPicture(std::string_view resource)
         std::fprintf(stderr, "fraction-drill: built-in picture %s cannot be shown: %s; showing %s instead\n",
                      qPrintable(hiDpi), qPrintable(hiDpiFailure), qPrintable(path));
     return picture;
+}
+
+namespace {
+
+const assets::TaskPage* builtinPage(const drill::Task& task)
+{
+    const std::size_t i = static_cast<std::size_t>(task.number - 1);
+    return task.number >= 1 && i < assets::TaskPages.size() ? &assets::TaskPages[i] : nullptr;
+}
+
+} // namespace
+
+TaskPictures TaskPictures::builtin()
+{
+    return {[](const drill::Task& task) {
+                const assets::TaskPage* page = builtinPage(task);
+                return page ? loadPicture(page->path) : QImage();
+            },
+            [](const drill::Task& task) {
+                const assets::TaskPage* page = builtinPage(task);
+                return QSize(drill::PictureWidth, page ? page->height : drill::MaxPictureHeight);
+            }};
+}
+
+TaskPictures TaskPictures::typeset()
+{
+    return {[](const drill::Task& task) {
+                // The highest ratio of any screen, as for the built-in pictures.
+                return lesson::drawPage(task, qGuiApp ? qGuiApp->devicePixelRatio() : 1.0);
+            },
+            [](const drill::Task& task) { return QSize(drill::PictureWidth, lesson::pageHeight(task)); }};
 }
 
 PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {}

@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-namespace fdgen {
+namespace fd::typeset {
 
 Box hbox(const std::vector<Box>& parts, double gap)
 {
@@ -328,17 +328,50 @@ Block setBlock(const Typesetter& ts, const std::vector<std::vector<Box>>& lines,
     return blk;
 }
 
-} // namespace
+struct Set {
+    std::vector<std::vector<Box>> lines;
+    std::vector<std::vector<std::pair<double, Box>>> rows;
+};
 
-QImage composePage(const QString& question, const QStringList& options, QSize size, int scale, const PageStyle& style)
+Set setWords(const Typesetter& ts, const QString& question, const QStringList& options, int pageWidth,
+             const PageStyle& style)
 {
-    const Typesetter ts(style);
-    const double width = size.width() - 2 * style.sideMargin;
-    const auto lines = breakLines(ts.words(question), ts.spaceWidth(), width);
+    const double width = pageWidth - 2 * style.sideMargin;
+    Set set;
+    set.lines = breakLines(ts.words(question), ts.spaceWidth(), width);
     std::vector<Box> opts;
     for (int i = 0; i < options.size(); ++i)
         opts.push_back(ts.numbered(i + 1, options[i]));
-    const auto rows = arrangeOptions(opts, width, std::round(style.textPx * 0.9));
+    set.rows = arrangeOptions(opts, width, std::round(style.textPx * 0.9));
+    return set;
+}
+
+} // namespace
+
+PageFit fitPage(const QString& question, const QStringList& options, int width, const PageStyle& style)
+{
+    const Typesetter ts(style);
+    const Set set = setWords(ts, question, options, width, style);
+    const Block blk = setBlock(ts, set.lines, set.rows, style, width, style.optionGapPx, 0);
+    PageFit fit;
+    fit.height = blk.top < 0 ? 2 * style.comfortMargin : blk.bottom - blk.top + 1 + 2 * style.comfortMargin;
+    // Measured on the boxes, not the ink: ink past the page's edge is lost.
+    double right = 0;
+    for (const auto& line : set.lines)
+        right = std::max(right, hbox(line, ts.spaceWidth()).width);
+    for (const auto& row : set.rows)
+        for (const auto& [ox, b] : row)
+            right = std::max(right, ox + b.width);
+    // Half the side margin may take ink, as on the built-in pages.
+    fit.overflow = std::max(0, int(std::ceil(style.sideMargin + right - (width - style.sideMargin / 2.0))));
+    return fit;
+}
+
+QImage composePage(const QString& question, const QStringList& options, QSize size, qreal scale,
+                   const PageStyle& style)
+{
+    const Typesetter ts(style);
+    const auto [lines, rows] = setWords(ts, question, options, size.width(), style);
 
     // Set it tight first; then give part of the spare height to the gap
     // before the options and between option rows, so a short task does not
@@ -356,12 +389,12 @@ QImage composePage(const QString& question, const QStringList& options, QSize si
     const int inkH = blk.bottom - blk.top + 1;
     const int offset = (size.height() - inkH) / 2;
     if (offset < style.minMargin || blk.right >= size.width() - style.sideMargin / 2) {
-        const std::string at = scale == 1 ? std::string() : " @" + std::to_string(scale) + "x";
-        std::fprintf(stderr, "fd-assetgen: page %dx%d%s is crowded (ink %d px tall, right edge %d)\n", size.width(),
+        const std::string at = scale == 1 ? std::string() : " @" + QString::number(scale).toStdString() + "x";
+        std::fprintf(stderr, "typeset: page %dx%d%s is crowded (ink %d px tall, right edge %d)\n", size.width(),
                      size.height(), at.c_str(), inkH, blk.right);
     }
 
-    QImage page(size * scale, QImage::Format_RGB32);
+    QImage page((QSizeF(size) * scale).toSize(), QImage::Format_RGB32);
     page.fill(Qt::white);
     QPainter p(&page);
     if (scale == 1) {
@@ -380,4 +413,4 @@ QImage composePage(const QString& question, const QStringList& options, QSize si
     return page;
 }
 
-} // namespace fdgen
+} // namespace fd::typeset
