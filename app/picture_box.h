@@ -47,6 +47,7 @@ public:
     void setPicture(const QImage& picture);
     const QImage& picture() const { return picture_; }
     void setPlaceholder(const QString& text, QSize size);
+    const QString& placeholder() const { return placeholder_; }
 
 protected:
     void paintEvent(QPaintEvent*) override;

@@ -66,7 +66,10 @@ void checkPages(Read& read, const QFont& topicFont)
     });
 }
 
-int pageHeight(const drill::Task& task) { return std::min(fit(task).height, drill::MaxPictureHeight); }
+int pageHeight(const drill::Task& task)
+{
+    return std::clamp(fit(task).height, MinPageHeight, drill::MaxPictureHeight);
+}
 
 QImage drawPage(const drill::Task& task, qreal ratio)
 {

@@ -18,8 +18,12 @@ inline constexpr int TopicRoom = 596;
 // dropped. topicFont is the font the window shows the topic in.
 void checkPages(Read& read, const QFont& topicFont);
 
+// A short task's page is as tall as the lowest built-in one, so it does not
+// look cramped beside them.
+inline constexpr int MinPageHeight = 179;
+
 // The height of a task's picture, PictureWidth wide: as tall as its words
-// need, with the margins of the built-in pages.
+// need with the margins of the built-in pages, MinPageHeight at least.
 int pageHeight(const drill::Task& task);
 
 // The task's picture at a device pixel ratio: drawn at that ratio, not

@@ -2,6 +2,7 @@
 // picture offers, free of the signs and digits a synthesiser misreads, and
 // saying every fraction of the picture in words.
 #include "lesson.h"
+#include "words.h"
 
 #include <gtest/gtest.h>
 
@@ -206,6 +207,34 @@ TEST_P(SpokenTask, EveryFractionInTheMarkupHasItsSpokenForm)
         const auto spoken = std::count_if(GetParam().fractions.begin(), GetParam().fractions.end(),
                                           [place](const Spoken& f) { return f.place == place; });
         EXPECT_EQ(stacked, spoken) << placeName(place) << ": «" << markup << "»";
+    }
+}
+
+bool allDigits(std::string_view s)
+{
+    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The spoken form follows the markup: a fraction whose denominator changed
+// ({12/7} made {12/5}) while its words stayed «двенадцать седьмых» fails.
+// Compared on the ordinal's stem, which every case of it keeps (седьмых, седьмой, седьмыми).
+TEST_P(SpokenTask, EachFractionsDenominatorIsInTheWordsSpokenForIt)
+{
+    const Task& t = task();
+    for (int place = Question; place <= t.optionCount(); ++place) {
+        const std::string_view markup = markupAt(t, place);
+        const std::string_view spoken = spokenAt(t, place);
+        for (std::size_t open = markup.find('{'); open != std::string_view::npos; open = markup.find('{', open + 1)) {
+            const std::size_t close = markup.find('}', open);
+            const std::string_view body = markup.substr(open + 1, close - open - 1);
+            const std::string_view den = body.substr(body.find('/') + 1);
+            if (!allDigits(den))
+                continue; // a letter: «делённое на а»
+            std::string stem = words::fraction(2, std::stoll(std::string(den))).substr(std::string_view("две ").size());
+            stem.resize(stem.size() - std::string_view("ых").size());
+            EXPECT_NE(spoken.find(stem), std::string_view::npos)
+                << placeName(place) << ": {" << body << "} but «" << spoken << "»";
+        }
     }
 }
 
