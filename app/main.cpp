@@ -50,16 +50,20 @@ void printErr(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str
 // from a desktop), in a message box too.
 int refuse(const std::string& file, const std::vector<fd::lesson::Problem>& problems, bool window)
 {
-    QString all;
+    QStringList lines;
     for (const fd::lesson::Problem& p : problems) {
         printErr(p.text());
-        all += QString::fromStdString(p.text()) + QLatin1Char('\n');
+        // The box names the file once; each line then says where in it, in words.
+        lines << QStringLiteral("Строка %1, столбец %2: %3")
+                     .arg(p.place.line)
+                     .arg(p.place.column)
+                     .arg(QString::fromStdString(p.message));
     }
     if (window && !isatty(STDERR_FILENO)) {
         QMessageBox box(QMessageBox::Critical, QStringLiteral("ОБЫКНОВЕННЫЕ ДРОБИ"),
                         QStringLiteral("Урок из файла «%1» открыть не удалось. Исправьте его и откройте снова.")
-                            .arg(QString::fromStdString(file)));
-        box.setInformativeText(all.trimmed());
+                            .arg(QDir::toNativeSeparators(QString::fromStdString(file))));
+        box.setInformativeText(lines.join(QLatin1Char('\n')));
         box.exec();
     }
     return 1;
