@@ -108,7 +108,8 @@ int main(int argc, char* argv[])
                                                   "столбцом; код выхода 0, если ошибок нет, иначе 1."));
     const QCommandLineOption pictures(QStringLiteral("pictures"),
                                       QStringLiteral("Записать рисунок каждого задания из ФАЙЛА в ПАПКУ "
-                                                     "(task01.png, task02.png, …) и выйти."),
+                                                     "(task01.png, task02.png, …, и вдвое крупнее для "
+                                                     "печати: task01@2x.png, …) и выйти."),
                                       QStringLiteral("ПАПКА"));
     parser.addOption(check);
     parser.addOption(pictures);
@@ -148,11 +149,16 @@ int main(int argc, char* argv[])
             const QDir dir(parser.value(pictures));
             if (!QDir().mkpath(dir.path()))
                 return usageError(QStringLiteral("не удаётся создать папку %1").arg(dir.path()));
+            // Each at 1x, as on screen, and at 2x (task01@2x.png), sharp enough to print.
             for (const fd::drill::Task& task : lesson->tasks) {
-                const QString png = dir.filePath(QStringLiteral("task%1.png").arg(task.number, 2, 10, QLatin1Char('0')));
-                if (!fd::lesson::drawPage(task, 1.0).save(png, "PNG"))
-                    return usageError(QStringLiteral("не удаётся записать %1").arg(png));
-                std::printf("%s\n", qPrintable(QDir::toNativeSeparators(png)));
+                for (const int scale : {1, 2}) {
+                    const QString png = dir.filePath(QStringLiteral("task%1%2.png")
+                                                         .arg(task.number, 2, 10, QLatin1Char('0'))
+                                                         .arg(scale == 1 ? QString() : QStringLiteral("@2x")));
+                    if (!fd::lesson::drawPage(task, scale).save(png, "PNG"))
+                        return usageError(QStringLiteral("не удаётся записать %1").arg(png));
+                    std::printf("%s\n", qPrintable(QDir::toNativeSeparators(png)));
+                }
             }
             return 0;
         }

@@ -68,7 +68,9 @@ void checkPages(Read& read, const QFont& topicFont)
 
 int pageHeight(const drill::Task& task)
 {
-    return std::clamp(fit(task).height, MinPageHeight, drill::MaxPictureHeight);
+    // A little air beyond the least height, shared out between the question and the options.
+    constexpr int Air = 24;
+    return std::clamp(fit(task).height + Air, MinPageHeight, drill::MaxPictureHeight);
 }
 
 QImage drawPage(const drill::Task& task, qreal ratio)

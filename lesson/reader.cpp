@@ -127,6 +127,37 @@ std::size_t firstInvalidUtf8(std::string_view s)
     return std::string_view::npos;
 }
 
+// toml++ 3.3.0 does not check what follows the '[' of a table header before
+// reading it as a name ("[&", "[" at the end of a line): an assertion, or
+// undefined behaviour without one (toml++ issue 294). Such a header is found
+// here first. A line of a multi-line string that begins so is taken for one
+// too: telling strings apart is the parser's job, and this check must not
+// miss a header.
+std::optional<std::size_t> brokenTableHeader(std::string_view t)
+{
+    for (std::size_t start = 0; start < t.size();) {
+        std::size_t end = t.find('\n', start);
+        if (end == std::string_view::npos)
+            end = t.size();
+        const std::string_view line = t.substr(start, end - start);
+        std::size_t i = line.find_first_not_of(" \t");
+        if (i != std::string_view::npos && line[i] == '[') {
+            ++i;
+            if (i < line.size() && line[i] == '[')
+                ++i;
+            while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
+                ++i;
+            const char c = i < line.size() ? line[i] : '\n';
+            const bool name = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                              c == '_' || c == '-' || c == '"' || c == '\'' || c == ']';
+            if (!name)
+                return start + i;
+        }
+        start = end + 1;
+    }
+    return std::nullopt;
+}
+
 Place placeOf(const toml::source_region& region)
 {
     return {std::max(1, int(region.begin.line)), std::max(1, int(region.begin.column))};
@@ -456,6 +487,13 @@ Read parse(std::string_view bytes, std::string_view file)
         out.file = name;
         out.problems.push_back({name, Source(bytes).placeOf(bad),
                                 "файл не в кодировке UTF-8: сохраните его заново, выбрав кодировку UTF-8"});
+        return out;
+    }
+    if (const auto at = brokenTableHeader(bytes)) {
+        Read out;
+        out.file = name;
+        out.problems.push_back({name, Source(bytes).placeOf(*at),
+                                "после «[» ожидается имя: задание начинается строкой [[task]]"});
         return out;
     }
     return Reader(bytes, file).run();

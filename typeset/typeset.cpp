@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -266,9 +267,11 @@ struct Block {
 
 constexpr int kScratchPad = 100;
 
+// draw: also draw it and find its ink; else top and bottom are the boxes' own
+// extent (never less than the ink's), and nothing is drawn.
 Block setBlock(const Typesetter& ts, const std::vector<std::vector<Box>>& lines,
                const std::vector<std::vector<std::pair<double, Box>>>& rows, const PageStyle& style, int pageWidth,
-               double optionGap, double rowGap)
+               double optionGap, double rowGap, bool draw = true)
 {
     Block blk;
     blk.rows = int(rows.size());
@@ -301,6 +304,16 @@ Block setBlock(const Typesetter& ts, const std::vector<std::vector<Box>>& lines,
         for (const auto& [ox, b] : row)
             blk.placed.push_back({b, ox, baseline});
     }
+    if (!draw) {
+        double top = 0, bottom = 0;
+        for (const Placed& pl : blk.placed) {
+            top = std::min(top, pl.baseline - pl.box.ascent);
+            bottom = std::max(bottom, pl.baseline + pl.box.descent);
+        }
+        blk.top = int(std::floor(top));
+        blk.bottom = int(std::ceil(bottom));
+        return blk;
+    }
 
     const int h = baseline + 2 * kScratchPad + 100;
     blk.scratch = QImage(pageWidth, h, QImage::Format_RGB32);
@@ -313,15 +326,23 @@ Block setBlock(const Typesetter& ts, const std::vector<std::vector<Box>>& lines,
         for (const Placed& pl : blk.placed)
             pl.box.paint(p, QPointF(style.sideMargin + pl.x, pl.baseline + kScratchPad));
     }
+    // The ink: rows compared whole with a white one (most of the scratch is
+    // white), and a row with ink searched from the right only as far as the
+    // rightmost ink found so far. RGB32 white is 0xffffffff.
     blk.top = -1;
+    const std::vector<QRgb> white(std::size_t(pageWidth), 0xffffffffu);
+    const std::size_t rowBytes = std::size_t(pageWidth) * sizeof(QRgb);
     for (int y = 0; y < h; ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(blk.scratch.constScanLine(y));
-        for (int x = 0; x < pageWidth; ++x) {
+        if (std::memcmp(row, white.data(), rowBytes) == 0)
+            continue;
+        if (blk.top < 0)
+            blk.top = y;
+        blk.bottom = y;
+        for (int x = pageWidth - 1; x > blk.right; --x) {
             if ((row[x] & 0xffffff) != 0xffffff) {
-                if (blk.top < 0)
-                    blk.top = y;
-                blk.bottom = y;
-                blk.right = std::max(blk.right, x);
+                blk.right = x;
+                break;
             }
         }
     }
@@ -352,9 +373,11 @@ PageFit fitPage(const QString& question, const QStringList& options, int width, 
 {
     const Typesetter ts(style);
     const Set set = setWords(ts, question, options, width, style);
-    const Block blk = setBlock(ts, set.lines, set.rows, style, width, style.optionGapPx, 0);
+    // Set, not drawn: the boxes' extent holds the ink, so a page this tall has
+    // at least the comfortable margins.
+    const Block blk = setBlock(ts, set.lines, set.rows, style, width, style.optionGapPx, 0, false);
     PageFit fit;
-    fit.height = blk.top < 0 ? 2 * style.comfortMargin : blk.bottom - blk.top + 1 + 2 * style.comfortMargin;
+    fit.height = blk.placed.empty() ? 2 * style.comfortMargin : blk.bottom - blk.top + 1 + 2 * style.comfortMargin;
     // Measured on the boxes, not the ink: ink past the page's edge is lost.
     double right = 0;
     for (const auto& line : set.lines)
