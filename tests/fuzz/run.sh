@@ -9,6 +9,7 @@
 # stops it with the input written to build/fuzz/crash-*.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/../.."
+bash scripts/deps.sh fuzz
 runs=${1:-1000000}
 jobs=${2:-1}
 build=build/fuzz

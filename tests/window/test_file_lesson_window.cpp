@@ -70,6 +70,18 @@ private slots:
         QCOMPARE(text("Lbl_np"), QStringLiteral("0"));
     }
 
+    // Set afresh at the screen's ratio (run at 1, 1.5 and 2), never an enlarged 1x page.
+    void picturesAreDrawnAtTheScreensRatio()
+    {
+        open(comparing(), app::TaskPictures::typeset());
+        auto* picture = control<app::PictureBox>(*form, "Img_zad");
+        const qreal ratio = form->devicePixelRatioF();
+        QCOMPARE(ratio, qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1")).toDouble());
+        QCOMPARE(picture->picture().devicePixelRatio(), ratio);
+        QCOMPARE(picture->picture().width(), qRound(drill::PictureWidth * ratio));
+        QCOMPARE(picture->size().width(), drill::PictureWidth);
+    }
+
     void theTaskIsSpokenFromItsMarkup()
     {
         const lesson::Lesson lesson = comparing();
