@@ -9,6 +9,8 @@
 #include <QSet>
 
 #include <cstdio>
+#include <map>
+#include <memory>
 #include <string>
 
 namespace fd::app {
@@ -91,11 +93,19 @@ TaskPictures TaskPictures::builtin()
 
 TaskPictures TaskPictures::typeset()
 {
-    return {[](const drill::Task& task) {
+    // Each page's height is set once, for its stand-in and its picture alike.
+    auto heights = std::make_shared<std::map<int, int>>();
+    auto height = [heights](const drill::Task& task) {
+        auto [it, added] = heights->try_emplace(task.number, 0);
+        if (added)
+            it->second = lesson::pageHeight(task);
+        return it->second;
+    };
+    return {[height](const drill::Task& task) {
                 // The highest ratio of any screen, as for the built-in pictures.
-                return lesson::drawPage(task, qGuiApp ? qGuiApp->devicePixelRatio() : 1.0);
+                return lesson::drawPage(task, qGuiApp ? qGuiApp->devicePixelRatio() : 1.0, height(task));
             },
-            [](const drill::Task& task) { return QSize(drill::PictureWidth, lesson::pageHeight(task)); }};
+            [height](const drill::Task& task) { return QSize(drill::PictureWidth, height(task)); }};
 }
 
 PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {}

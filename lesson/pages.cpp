@@ -73,10 +73,12 @@ int pageHeight(const drill::Task& task)
     return std::clamp(fit(task).height + Air, MinPageHeight, drill::MaxPictureHeight);
 }
 
-QImage drawPage(const drill::Task& task, qreal ratio)
+QImage drawPage(const drill::Task& task, qreal ratio) { return drawPage(task, ratio, pageHeight(task)); }
+
+QImage drawPage(const drill::Task& task, qreal ratio, int height)
 {
-    QImage page = typeset::composePage(fromUtf8(task.question), optionsOf(task),
-                                       QSize(drill::PictureWidth, pageHeight(task)), ratio);
+    QImage page =
+        typeset::composePage(fromUtf8(task.question), optionsOf(task), QSize(drill::PictureWidth, height), ratio);
     page.setDevicePixelRatio(ratio);
     return page;
 }

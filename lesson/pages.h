@@ -30,6 +30,8 @@ int pageHeight(const drill::Task& task);
 // enlarged, with the ratio set so that its logical size is PictureWidth ×
 // pageHeight(task).
 QImage drawPage(const drill::Task& task, qreal ratio);
+// The same, pageHeight(task) already known.
+QImage drawPage(const drill::Task& task, qreal ratio, int height);
 
 // readFile and then checkPages.
 Read load(const std::filesystem::path& path, std::string_view file, const QFont& topicFont);
