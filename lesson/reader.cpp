@@ -40,34 +40,11 @@ constexpr std::array<std::string_view, 2> LessonKeys{"topic", "task"};
 constexpr std::array<std::string_view, 5> TaskKeys{"question", "options", "answer", "spoken_question",
                                                    "spoken_options"};
 
-// Length of the UTF-8 sequence at s[i], 0 if it is not valid (no overlong forms,
-// surrogates or code points past U+10FFFF).
+// Length of the UTF-8 sequence at s[i], 0 if it is not valid.
 std::size_t sequenceAt(std::string_view s, std::size_t i)
 {
-    const auto b = [&](std::size_t k) { return static_cast<std::uint8_t>(s[k]); };
-    const std::uint8_t b0 = b(i);
-    if (b0 < 0x80)
-        return 1;
-    std::size_t len;
-    std::uint8_t lo = 0x80, hi = 0xbf;
-    if (b0 >= 0xc2 && b0 <= 0xdf)
-        len = 2;
-    else if (b0 >= 0xe0 && b0 <= 0xef) {
-        len = 3;
-        lo = b0 == 0xe0 ? 0xa0 : 0x80;
-        hi = b0 == 0xed ? 0x9f : 0xbf;
-    } else if (b0 >= 0xf0 && b0 <= 0xf4) {
-        len = 4;
-        lo = b0 == 0xf0 ? 0x90 : 0x80;
-        hi = b0 == 0xf4 ? 0x8f : 0xbf;
-    } else
-        return 0;
-    if (s.size() - i < len)
-        return 0;
-    for (std::size_t k = 1; k < len; ++k)
-        if (b(i + k) < (k == 1 ? lo : 0x80) || b(i + k) > (k == 1 ? hi : 0xbf))
-            return 0;
-    return len;
+    char32_t cp;
+    return typeset::decodeUtf8(s, i, cp);
 }
 
 // The text of a file, with lines and columns as an editor counts them:

@@ -8,9 +8,11 @@ namespace {
 
 constexpr char32_t kNoBreakSpace = 0xa0;
 
-// Strict UTF-8: no overlong forms, no surrogates, nothing past U+10FFFF.
-// Returns the length of the sequence at s[i], 0 if it is not valid.
-std::size_t decode(std::string_view s, std::size_t i, char32_t& cp)
+bool isControl(char32_t cp) { return cp < 0x20 || (cp >= 0x7f && cp <= 0x9f); }
+
+} // namespace
+
+std::size_t decodeUtf8(std::string_view s, std::size_t i, char32_t& cp)
 {
     const auto byte = [&](std::size_t k) { return static_cast<std::uint8_t>(s[k]); };
     const std::uint8_t b0 = byte(i);
@@ -51,10 +53,6 @@ std::size_t decode(std::string_view s, std::size_t i, char32_t& cp)
     return len;
 }
 
-bool isControl(char32_t cp) { return cp < 0x20 || (cp >= 0x7f && cp <= 0x9f); }
-
-} // namespace
-
 std::optional<MarkupError> checkMarkup(std::string_view markup)
 {
     auto fail = [](MarkupProblem p, int column) { return std::optional<MarkupError>(MarkupError{p, column}); };
@@ -71,7 +69,7 @@ std::optional<MarkupError> checkMarkup(std::string_view markup)
     for (std::size_t i = 0; i < markup.size();) {
         ++column;
         char32_t c;
-        const std::size_t len = decode(markup, i, c);
+        const std::size_t len = decodeUtf8(markup, i, c);
         if (len == 0)
             return fail(MarkupProblem::InvalidUtf8, column);
         i += len;

@@ -10,6 +10,7 @@
 // and nothing else: the text is UTF-8 without control characters, and '*' is
 // refused because bold is the option numbers' alone.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,6 +43,11 @@ struct MarkupError {
     int column;
     bool operator==(const MarkupError&) const = default;
 };
+
+// Strict UTF-8: no overlong forms, no surrogates, nothing past U+10FFFF.
+// Returns the length of the sequence at s[i] (i < s.size()) with its code
+// point in cp, 0 if it is not valid.
+std::size_t decodeUtf8(std::string_view s, std::size_t i, char32_t& cp);
 
 // Never throws; linear in the length of the markup.
 std::optional<MarkupError> checkMarkup(std::string_view markup);
