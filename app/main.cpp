@@ -79,11 +79,16 @@ int usageError(const QString& message)
 
 int main(int argc, char* argv[])
 {
+    // With a lesson file but no display (a terminal on a server, say), the file's
+    // problems are still worth telling: read it offscreen, then say why no window comes.
+    const bool noDisplay = qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    bool offscreen = false;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         // A native Wayland window can neither place itself nor stay above other windows;
         // through XWayland it can both. So X first, Wayland where there is no X; a
         // platform the user chose stands.
-        qputenv("QT_QPA_PLATFORM", wantsNoWindow(argc, argv) ? "offscreen" : "xcb;wayland");
+        offscreen = wantsNoWindow(argc, argv) || (argc > 1 && noDisplay);
+        qputenv("QT_QPA_PLATFORM", offscreen ? "offscreen" : "xcb;wayland");
     }
     QApplication app(argc, argv);
     // Qt passes all text to Xlib as UTF-8 whatever the locale; under LANG=C or
@@ -139,7 +144,7 @@ int main(int argc, char* argv[])
         fd::lesson::Read read =
             fd::lesson::load(pathOf(files.front()), name, fd::app::lessonFont(fd::app::Face::Unicode, 24));
         if (!read.lesson)
-            return refuse(name, read.problems, !checking && !drawing);
+            return refuse(name, read.problems, !checking && !drawing && !offscreen);
         lesson = std::move(read.lesson);
         if (checking) {
             std::printf("%s: ошибок нет, заданий: %zu\n", name.c_str(), lesson->tasks.size());
@@ -164,6 +169,11 @@ int main(int argc, char* argv[])
         }
     }
 
+    if (offscreen) {
+        std::fprintf(stderr, "fraction-drill: нет экрана, на котором показать окно (не заданы DISPLAY и "
+                             "WAYLAND_DISPLAY); проверить урок без окна: fraction-drill --check ФАЙЛ\n");
+        return 1;
+    }
     const auto window = lesson ? std::make_unique<fd::app::LessonWindow>(*lesson, fd::app::TaskPictures::typeset())
                                : std::make_unique<fd::app::LessonWindow>();
     window->show();
