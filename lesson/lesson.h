@@ -55,6 +55,8 @@ struct Read {
 };
 
 inline constexpr std::size_t MaxFileBytes = 1024 * 1024;
+// Problems told at most; then one line says how many more there are.
+inline constexpr std::size_t MaxProblems = 30;
 
 // The bytes of a lesson file. file names it in the problems. Reads nothing else.
 Read parse(std::string_view bytes, std::string_view file);

@@ -208,7 +208,9 @@ std::string syntaxMessage(std::string_view what)
 {
     const auto has = [&](std::string_view s) { return what.find(s) != std::string_view::npos; };
     std::string hint;
-    if (has("redefin") || has("already"))
+    if (has("nest"))
+        hint = "слишком много скобок одна в другой";
+    else if (has("redefin") || has("already"))
         hint = "это поле или задание уже записано выше";
     else if (has("unknown escape"))
         hint = "обратная косая черта «\\» в кавычках начинает особый знак; для дроби пишите «/», "
@@ -252,6 +254,15 @@ public:
         std::stable_sort(out_.problems.begin(), out_.problems.end(), [](const Problem& a, const Problem& b) {
             return std::pair(a.place.line, a.place.column) < std::pair(b.place.line, b.place.column);
         });
+        // A file that is not a lesson at all would bury the teacher in lines.
+        if (out_.problems.size() > MaxProblems) {
+            const std::size_t more = out_.problems.size() - MaxProblems;
+            const Place at = out_.problems[MaxProblems].place;
+            out_.problems.resize(MaxProblems);
+            out_.problems.push_back({file_, at,
+                                     "и ещё ошибок ниже: " + std::to_string(more) +
+                                         "; исправьте эти и проверьте файл снова"});
+        }
         return std::move(out_);
     }
 

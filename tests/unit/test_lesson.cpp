@@ -336,6 +336,25 @@ TEST(BadBytes, AByteOrderMarkIsNoPartOfTheText)
     EXPECT_EQ(read.lesson->topic, "Тема");
 }
 
+TEST(BadBytes, ProblemsPastThirtyAreCountedNotListed)
+{
+    std::string text = "topic = \"Тема\"\n" + OkTask;
+    for (int i = 0; i < 40; ++i)
+        text += "k" + std::to_string(i) + " = 1\n";
+    const Read read = readText(text);
+    ASSERT_EQ(read.problems.size(), MaxProblems + 1);
+    EXPECT_EQ(read.problems.back().message, "и ещё ошибок ниже: 10; исправьте эти и проверьте файл снова");
+    EXPECT_EQ(read.problems.back().place, (Place{36, 1}));
+}
+
+TEST(BadBytes, DeepNestingIsAProblemNotACrash)
+{
+    const Read read = readText("topic = \"Тема\"\nx = " + std::string(100000, '[') + "\n");
+    ASSERT_EQ(read.problems.size(), 1u);
+    EXPECT_EQ(read.problems.front().message.rfind("слишком много скобок одна в другой", 0), 0u)
+        << read.problems.front().message;
+}
+
 TEST(Problem, TextIsFileLineColumnMessage)
 {
     EXPECT_EQ((Problem{"урок.toml", {3, 19}, "что не так"}.text()), "урок.toml:3:19: что не так");
