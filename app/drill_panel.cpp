@@ -48,7 +48,8 @@ void setTextColour(QLabel* label, QColor colour)
 
 } // namespace
 
-DrillPanel::DrillPanel(QWidget* window) : QWidget(window), drill_(*this)
+DrillPanel::DrillPanel(QWidget* window, std::vector<drill::Task> tasks, TaskPictures pictures)
+    : QWidget(window), pictures_(std::move(pictures)), drill_(*this, std::move(tasks))
 {
     setGeometry(window->rect());
     createTaskArea();
@@ -74,6 +75,7 @@ void DrillPanel::createTaskArea()
     taskPicture_ = new PictureBox(this);
     nameAs(taskPicture_, Control::TaskPicture);
     taskPicture_->setAttribute(Qt::WA_OpaquePaintEvent); // a picture or its placeholder covers it all
+    describeAs(taskPicture_, QAccessible::Graphic);
     taskPicture_->setFont(lessonFont(Face::Unicode, 16));
     taskPicture_->move(FrameDesign.topLeft() + QPoint(FrameMargin, FrameMargin));
 }
@@ -206,7 +208,7 @@ void DrillPanel::sayTask()
 {
     // A pupil quicker than the start has heard what matters already.
     if (announcer_->lastPhrase().isEmpty())
-        announcer_->say(spoken::task(drill_.task()));
+        announcer_->say(spoken::task(drill_.task(), drill_.taskCount()));
 }
 
 void DrillPanel::say(const QString& phrase)
@@ -228,9 +230,9 @@ void DrillPanel::showTask(const drill::Task& task)
     // Loaded when shown, so only the task on show costs memory.
     // Without its picture the task is still there, in words.
     taskPicture_->setPlaceholder(QStringLiteral("Рисунок задания не удалось показать.\n\n") + spoken::writtenTask(task),
-                                 QSize(drill::PictureWidth, task.pictureHeight));
-    taskPicture_->setPicture(loadPicture(task.picture));
-    const QString words = spoken::task(task);
+                                 pictures_.size(task));
+    taskPicture_->setPicture(pictures_.picture(task));
+    const QString words = spoken::task(task, drill_.taskCount());
     taskPicture_->setAccessibleName(words);
     say(words);
     taskFrame_->resize(taskFrame_->width(), taskPicture_->height() + 2 * FrameMargin);

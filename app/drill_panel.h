@@ -4,6 +4,7 @@
 // and keys go to the drill; what the drill says comes back as widgets.
 
 #include "drill.h"
+#include "picture_box.h"
 #include "screen_reader.h"
 
 #include <QStringList>
@@ -18,15 +19,14 @@ class QPushButton;
 namespace fd::app {
 
 class AnswerMark;
-class PictureBox;
 class Shape;
 
 class DrillPanel : public QWidget, private drill::DrillView {
     Q_OBJECT
 public:
     // Spans its parent's client area at (0, 0): the drill's pieces sit all over
-    // the window. It paints nothing of its own.
-    explicit DrillPanel(QWidget* window);
+    // the window. It paints nothing of its own. tasks: the lesson, at least one.
+    DrillPanel(QWidget* window, std::vector<drill::Task> tasks, TaskPictures pictures);
 
     const drill::Drill& drill() const { return drill_; }
 
@@ -81,6 +81,7 @@ private:
     std::array<QPushButton*, drill::AnswerCount> answerButtons_{};
     QPushButton* nextButton_ = nullptr;
     AnswerMark* answerMark_ = nullptr;
+    TaskPictures pictures_;
     QPushButton* repeatButton_ = nullptr;
     QPushButton* closeButton_ = nullptr;
     Announcer* announcer_ = nullptr;

@@ -22,6 +22,11 @@ constexpr std::chrono::milliseconds TaskSayDelay{700};
 } // namespace
 
 LessonWindow::LessonWindow(Clock clock, QWidget* parent)
+    : LessonWindow(lesson::builtin(), TaskPictures::builtin(), std::move(clock), parent)
+{
+}
+
+LessonWindow::LessonWindow(const lesson::Lesson& lesson, TaskPictures pictures, Clock clock, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::WindowStaysOnTopHint)
 {
@@ -30,11 +35,11 @@ LessonWindow::LessonWindow(Clock clock, QWidget* parent)
     setFixedSize(1004, 542);
     paintWhite(this);
     installScreenReaderSupport();
+    describeAs(this, QAccessible::Window); // a plain widget would pass for a filler
 
     // In creation order: a later widget lies above an earlier one.
-    nameAs(
-        lessonLabel(this, QStringLiteral("Правильные и неправильные дроби"), lessonFont(Face::Unicode, 24), {18, 10}),
-        Control::Topic);
+    nameAs(lessonLabel(this, QString::fromStdString(lesson.topic), lessonFont(Face::Unicode, 24), {18, 10}),
+           Control::Topic);
 
     auto* owl = new PictureBox(this);
     nameAs(owl, Control::Owl);
@@ -43,7 +48,7 @@ LessonWindow::LessonWindow(Clock clock, QWidget* parent)
     owl->move(912, 256);
     owl->setPicture(loadPicture(assets::OwlPicture));
 
-    drillPanel_ = new DrillPanel(this);
+    drillPanel_ = new DrillPanel(this, lesson.tasks, std::move(pictures));
     stopwatchPanel_ = new StopwatchPanel(this, std::move(clock));
     connect(drillPanel_, &DrillPanel::repeated, stopwatchPanel_, &StopwatchPanel::zero);
     connect(drillPanel_, &DrillPanel::closeRequested, this, &QWidget::close);

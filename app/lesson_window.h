@@ -3,6 +3,8 @@
 // frame with a close box only, centred on the screen, holding the topic line,
 // the owl, the drill panel and the stopwatch panel.
 
+#include "lesson.h"
+#include "picture_box.h"
 #include "stopwatch_panel.h"
 
 #include <QMargins>
@@ -15,8 +17,11 @@ class DrillPanel;
 class LessonWindow : public QWidget {
     Q_OBJECT
 public:
-    // The clock paces the stopwatch; tests pass their own.
+    // The clock paces the stopwatch; tests pass their own. The built-in lesson.
     explicit LessonWindow(Clock clock = steadyNow, QWidget* parent = nullptr);
+    // A lesson with at least one task, its pictures from `pictures`.
+    LessonWindow(const lesson::Lesson& lesson, TaskPictures pictures, Clock clock = steadyNow,
+                 QWidget* parent = nullptr);
 
     // Centred on the primary screen's available area; where it does not fit,
     // its caption bar and its left part stay on screen.

@@ -1,21 +1,95 @@
 // Program entry: the lesson window is the main window; closing it ends the program.
+//
+//   fraction-drill                      the built-in lesson
+//   fraction-drill FILE                 a teacher's lesson
+//   fraction-drill --check FILE         only check the file
+//   fraction-drill --pictures DIR FILE  each task's picture as a PNG
 #include "lesson_window.h"
 #include "look.h"
+#include "pages.h"
 #include "unix_signals.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QMessageBox>
 
 #include <clocale>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <langinfo.h>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+// What the command line asks for, read before Qt starts: checking a file or
+// drawing its pictures needs fonts but no screen.
+bool wantsNoWindow(int argc, char* argv[])
+{
+    for (int i = 1; i < argc; ++i)
+        for (const char* a : {"--check", "--pictures", "-h", "--help", "-v", "--version", "--help-all"})
+            if (std::strcmp(argv[i], a) == 0 || std::strncmp(argv[i], "--pictures=", 11) == 0)
+                return true;
+    return false;
+}
+
+std::filesystem::path pathOf(const QString& argument)
+{
+    const QByteArray utf8 = argument.toUtf8();
+    return std::filesystem::path(std::u8string(reinterpret_cast<const char8_t*>(utf8.constData()),
+                                               static_cast<std::size_t>(utf8.size())));
+}
+
+void printErr(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
+
+// The problems on standard error, and, where no terminal shows it (started
+// from a desktop), in a message box too.
+int refuse(const std::string& file, const std::vector<fd::lesson::Problem>& problems, bool window)
+{
+    QStringList lines;
+    for (const fd::lesson::Problem& p : problems) {
+        printErr(p.text());
+        // The box names the file once; each line then says where in it, in words.
+        lines << QStringLiteral("Строка %1, столбец %2: %3")
+                     .arg(p.place.line)
+                     .arg(p.place.column)
+                     .arg(QString::fromStdString(p.message));
+    }
+    if (window && !isatty(STDERR_FILENO)) {
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("ОБЫКНОВЕННЫЕ ДРОБИ"),
+                        QStringLiteral("Урок из файла «%1» открыть не удалось. Исправьте его и откройте снова.")
+                            .arg(QDir::toNativeSeparators(QString::fromStdString(file))));
+        box.setInformativeText(lines.join(QLatin1Char('\n')));
+        box.exec();
+    }
+    return 1;
+}
+
+int usageError(const QString& message)
+{
+    std::fprintf(stderr, "fraction-drill: %s\nПодробнее: fraction-drill --help\n", qPrintable(message));
+    return 1;
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
-    // A native Wayland window can neither place itself nor stay above other windows;
-    // through XWayland it can both. So X first, Wayland where there is no X; a
-    // platform the user chose stands.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "xcb;wayland");
+    // With a lesson file but no display (a terminal on a server, say), the file's
+    // problems are still worth telling: read it offscreen, then say why no window comes.
+    const bool noDisplay = qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    bool offscreen = false;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        // A native Wayland window can neither place itself nor stay above other windows;
+        // through XWayland it can both. So X first, Wayland where there is no X; a
+        // platform the user chose stands.
+        offscreen = wantsNoWindow(argc, argv) || (argc > 1 && noDisplay);
+        qputenv("QT_QPA_PLATFORM", offscreen ? "offscreen" : "xcb;wayland");
+    }
     QApplication app(argc, argv);
     // Qt passes all text to Xlib as UTF-8 whatever the locale; under LANG=C or
     // none, Xlib would take those bytes for Latin-1 and the title in WM_NAME
@@ -24,11 +98,85 @@ int main(int argc, char* argv[])
     if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0)
         std::setlocale(LC_CTYPE, "C.UTF-8");
     app.setApplicationName(QStringLiteral("fraction-drill"));
+    app.setApplicationVersion(QStringLiteral(FD_VERSION));
     app.setDesktopFileName(QStringLiteral("io.github.fraction_drill")); // the menu entry it belongs to
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Обыкновенные дроби: задания к уроку в одном окне, с кнопками ответа, счётчиками и "
+                       "секундомером.\nБез файла открывается встроенный урок о правильных и неправильных дробях; "
+                       "с файлом — урок учителя (формат: docs/lessons.md)."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QCommandLineOption check(QStringLiteral("check"),
+                                   QStringLiteral("Только проверить ФАЙЛ: напечатать все ошибки с их строкой и "
+                                                  "столбцом; код выхода 0, если ошибок нет, иначе 1."));
+    const QCommandLineOption pictures(QStringLiteral("pictures"),
+                                      QStringLiteral("Записать рисунок каждого задания из ФАЙЛА в ПАПКУ "
+                                                     "(task01.png, task02.png, …, и вдвое крупнее для "
+                                                     "печати: task01@2x.png, …) и выйти."),
+                                      QStringLiteral("ПАПКА"));
+    parser.addOption(check);
+    parser.addOption(pictures);
+    parser.addPositionalArgument(QStringLiteral("ФАЙЛ"), QStringLiteral("урок учителя, файл .toml"),
+                                 QStringLiteral("[ФАЙЛ]"));
+    if (!parser.parse(app.arguments()))
+        return usageError(parser.errorText());
+    if (parser.isSet(QStringLiteral("help")))
+        parser.showHelp(0);
+    if (parser.isSet(QStringLiteral("version")))
+        parser.showVersion();
+
+    const QStringList files = parser.positionalArguments();
+    if (files.size() > 1)
+        return usageError(QStringLiteral("урок открывается из одного файла, а названо %1").arg(files.size()));
+    const bool checking = parser.isSet(check), drawing = parser.isSet(pictures);
+    if (checking && drawing)
+        return usageError(QStringLiteral("--check и --pictures вместе не бывают"));
+    if ((checking || drawing) && files.isEmpty())
+        return usageError(QStringLiteral("не назван файл урока"));
+
     fd::app::prepareApplication(app);
 
-    fd::app::LessonWindow window;
-    window.show();
-    fd::app::closeOnTerminationSignals(window);
+    std::optional<fd::lesson::Lesson> lesson;
+    if (!files.isEmpty()) {
+        const std::string name = files.front().toStdString();
+        fd::lesson::Read read =
+            fd::lesson::load(pathOf(files.front()), name, fd::app::lessonFont(fd::app::Face::Unicode, 24));
+        if (!read.lesson)
+            return refuse(name, read.problems, !checking && !drawing && !offscreen);
+        lesson = std::move(read.lesson);
+        if (checking) {
+            std::printf("%s: ошибок нет, заданий: %zu\n", name.c_str(), lesson->tasks.size());
+            return 0;
+        }
+        if (drawing) {
+            const QDir dir(parser.value(pictures));
+            if (!QDir().mkpath(dir.path()))
+                return usageError(QStringLiteral("не удаётся создать папку %1").arg(dir.path()));
+            // Each at 1x, as on screen, and at 2x (task01@2x.png), sharp enough to print.
+            for (const fd::drill::Task& task : lesson->tasks) {
+                for (const int scale : {1, 2}) {
+                    const QString png = dir.filePath(QStringLiteral("task%1%2.png")
+                                                         .arg(task.number, 2, 10, QLatin1Char('0'))
+                                                         .arg(scale == 1 ? QString() : QStringLiteral("@2x")));
+                    if (!fd::lesson::drawPage(task, scale).save(png, "PNG"))
+                        return usageError(QStringLiteral("не удаётся записать %1").arg(png));
+                    std::printf("%s\n", qPrintable(QDir::toNativeSeparators(png)));
+                }
+            }
+            return 0;
+        }
+    }
+
+    if (offscreen) {
+        std::fprintf(stderr, "fraction-drill: нет экрана, на котором показать окно (не заданы DISPLAY и "
+                             "WAYLAND_DISPLAY); проверить урок без окна: fraction-drill --check ФАЙЛ\n");
+        return 1;
+    }
+    const auto window = lesson ? std::make_unique<fd::app::LessonWindow>(*lesson, fd::app::TaskPictures::typeset())
+                               : std::make_unique<fd::app::LessonWindow>();
+    window->show();
+    fd::app::closeOnTerminationSignals(*window);
     return app.exec();
 }

@@ -1,5 +1,6 @@
 #include "picture_box.h"
 
+#include "pages.h"
 #include "pictures.h"
 
 #include <QGuiApplication>
@@ -8,6 +9,8 @@
 #include <QSet>
 
 #include <cstdio>
+#include <map>
+#include <memory>
 #include <string>
 
 namespace fd::app {
@@ -64,6 +67,45 @@ QImage loadPicture(std::string_view resource)
         std::fprintf(stderr, "fraction-drill: built-in picture %s cannot be shown: %s; showing %s instead\n",
                      qPrintable(hiDpi), qPrintable(hiDpiFailure), qPrintable(path));
     return picture;
+}
+
+namespace {
+
+const assets::TaskPage* builtinPage(const drill::Task& task)
+{
+    const std::size_t i = static_cast<std::size_t>(task.number - 1);
+    return task.number >= 1 && i < assets::TaskPages.size() ? &assets::TaskPages[i] : nullptr;
+}
+
+} // namespace
+
+TaskPictures TaskPictures::builtin()
+{
+    return {[](const drill::Task& task) {
+                const assets::TaskPage* page = builtinPage(task);
+                return page ? loadPicture(page->path) : QImage();
+            },
+            [](const drill::Task& task) {
+                const assets::TaskPage* page = builtinPage(task);
+                return QSize(drill::PictureWidth, page ? page->height : drill::MaxPictureHeight);
+            }};
+}
+
+TaskPictures TaskPictures::typeset()
+{
+    // Each page's height is set once, for its stand-in and its picture alike.
+    auto heights = std::make_shared<std::map<int, int>>();
+    auto height = [heights](const drill::Task& task) {
+        auto [it, added] = heights->try_emplace(task.number, 0);
+        if (added)
+            it->second = lesson::pageHeight(task);
+        return it->second;
+    };
+    return {[height](const drill::Task& task) {
+                // The highest ratio of any screen, as for the built-in pictures.
+                return lesson::drawPage(task, qGuiApp ? qGuiApp->devicePixelRatio() : 1.0, height(task));
+            },
+            [height](const drill::Task& task) { return QSize(drill::PictureWidth, height(task)); }};
 }
 
 PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {}

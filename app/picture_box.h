@@ -2,10 +2,13 @@
 // The built-in pictures on screen: loading them from the resource, and the
 // widget that shows one.
 
+#include "task.h"
+
 #include <QImage>
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <string_view>
 
 namespace fd::app {
@@ -17,6 +20,18 @@ namespace fd::app {
 // same logical size; if only that one cannot be read, the 1x picture, and a
 // line on standard error the first time. At ratio 1 no @2x file is touched.
 QImage loadPicture(std::string_view resource);
+
+// Where a lesson's task pictures come from.
+struct TaskPictures {
+    std::function<QImage(const drill::Task&)> picture; // null where it cannot be had
+    std::function<QSize(const drill::Task&)> size;     // its logical size, also of its stand-in
+
+    // The built-in lesson's pre-drawn pages (fd::assets::TaskPages), task n on page n.
+    static TaskPictures builtin();
+    // Set from the task's words when it comes on show, at the screen's device
+    // pixel ratio, PictureWidth wide: a teacher's lesson.
+    static TaskPictures typeset();
+};
 
 // Shows a picture and, with auto-size, takes its logical size (the pixel size
 // over its device pixel ratio). Pixels with alpha 0 let the parent show
@@ -32,6 +47,7 @@ public:
     void setPicture(const QImage& picture);
     const QImage& picture() const { return picture_; }
     void setPlaceholder(const QString& text, QSize size);
+    const QString& placeholder() const { return placeholder_; }
 
 protected:
     void paintEvent(QPaintEvent*) override;

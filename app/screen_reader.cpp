@@ -1,21 +1,19 @@
 #include "screen_reader.h"
 
-#include "lesson_window.h"
-#include "picture_box.h"
-#include "stopwatch_panel.h"
+#include "words.h"
 
-#include <QAccessible>
 #include <QAccessibleWidget>
+#include <QHash>
 #include <QStringList>
 #include <QWidget>
 
-#include <string_view>
+#include <string>
+#include <utility>
 
 namespace fd::app {
 namespace {
 
 constexpr char DecorativeProperty[] = "fdDecorative";
-constexpr char TimeDisplayProperty[] = "fdTimeDisplay";
 
 class DecorativeAccessible : public QAccessibleWidget {
 public:
@@ -29,32 +27,33 @@ public:
     }
 };
 
-class TimeDisplayAccessible : public QAccessibleWidget {
-public:
-    explicit TimeDisplayAccessible(QWidget* w) : QAccessibleWidget(w, QAccessible::StaticText) {}
-    QString text(QAccessible::Text t) const override
-    {
-        if (t == QAccessible::Name)
-            if (auto* panel = qobject_cast<const StopwatchPanel*>(widget()->parentWidget()))
-                return panel->spokenTime();
-        if (t == QAccessible::Description)
-            return spoken::TimeDisplayDescription;
-        return QAccessibleWidget::text(t);
-    }
+struct Described {
+    QAccessible::Role role;
+    std::function<QString()> name;
+    QString description;
 };
 
-// The stopwatch box when it has focus: its name says the time.
-class StopwatchAccessible : public QAccessibleWidget {
+// The widgets that described themselves; each leaves when it is destroyed. GUI thread only.
+QHash<const QObject*, Described>& described()
+{
+    static QHash<const QObject*, Described> table;
+    return table;
+}
+
+class DescribedAccessible : public QAccessibleWidget {
 public:
-    explicit StopwatchAccessible(QWidget* w) : QAccessibleWidget(w, QAccessible::Grouping) {}
+    DescribedAccessible(QWidget* w, const Described& d) : QAccessibleWidget(w, d.role), described_(d) {}
     QString text(QAccessible::Text t) const override
     {
-        if (t == QAccessible::Name)
-            return static_cast<const StopwatchPanel*>(widget())->spokenName();
-        if (t == QAccessible::Description)
-            return QStringLiteral("Пробел, старт или пауза. Забой, сброс.");
+        if (t == QAccessible::Name && described_.name)
+            return described_.name();
+        if (t == QAccessible::Description && !described_.description.isEmpty())
+            return described_.description;
         return QAccessibleWidget::text(t);
     }
+
+private:
+    Described described_;
 };
 
 QAccessibleInterface* lessonAccessibleFactory(const QString&, QObject* object)
@@ -64,23 +63,17 @@ QAccessibleInterface* lessonAccessibleFactory(const QString&, QObject* object)
         return nullptr;
     if (widget->property(DecorativeProperty).toBool())
         return new DecorativeAccessible(widget);
-    if (qobject_cast<LessonWindow*>(widget))
-        return new QAccessibleWidget(widget, QAccessible::Window); // a plain widget would pass for a filler
-    if (qobject_cast<StopwatchPanel*>(widget))
-        return new StopwatchAccessible(widget);
-    if (widget->property(TimeDisplayProperty).toBool())
-        return new TimeDisplayAccessible(widget);
     if (qobject_cast<Announcer*>(widget))
         return new QAccessibleWidget(widget, QAccessible::Notification);
-    if (qobject_cast<PictureBox*>(widget))
-        return new QAccessibleWidget(widget, QAccessible::Graphic);
+    if (const auto it = described().constFind(widget); it != described().constEnd())
+        return new DescribedAccessible(widget, *it);
     return nullptr;
 }
 
-QString fromUtf8(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+QString fromUtf8(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 // Markup to plain words: fractions keep their slash, italics and no-break spaces go.
-QString plain(std::string_view markup)
+QString plain(const std::string& markup)
 {
     QString out = fromUtf8(markup);
     out.replace(QChar(0x00a0), QLatin1Char(' '));
@@ -102,7 +95,13 @@ void installScreenReaderSupport()
 }
 
 void markDecorative(QWidget* widget) { widget->setProperty(DecorativeProperty, true); }
-void markTimeDisplay(QWidget* widget) { widget->setProperty(TimeDisplayProperty, true); }
+
+void describeAs(QWidget* widget, QAccessible::Role role, std::function<QString()> name, const QString& description)
+{
+    if (!described().contains(widget))
+        QObject::connect(widget, &QObject::destroyed, [](QObject* gone) { described().remove(gone); });
+    described().insert(widget, Described{role, std::move(name), description});
+}
 
 void announce(QWidget* widget)
 {
@@ -138,24 +137,25 @@ QString counter(const QString& box, int value) { return box + QLatin1Char(' ') +
 
 QString verdict(const QString& text) { return text.isEmpty() ? VerdictDescription : text; }
 
-QString task(const drill::Task& task)
+QString task(const drill::Task& task, int taskCount)
 {
     // The total in words and in its case: a synthesiser reads «из 10» as «из десять».
-    static_assert(drill::TaskCount == 10, "say the new number of tasks in the genitive");
-    QString out = QStringLiteral("Задание %1 из десяти. ").arg(task.number);
+    QString out = QStringLiteral("Задание %1 из ").arg(task.number) +
+                  fromUtf8(words::number(taskCount, words::Gender::Neuter, words::Case::Genitive)) +
+                  QStringLiteral(". ");
     out += fromUtf8(task.spokenQuestion);
-    for (int i = 0; i < task.optionCount; ++i)
-        out += QStringLiteral(" Вариант %1, ").arg(i + 1) + fromUtf8(task.spokenOptions[static_cast<std::size_t>(i)]) +
-               QLatin1Char('.');
+    for (std::size_t i = 0; i < task.options.size(); ++i) {
+        const std::string& said = i < task.spokenOptions.size() ? task.spokenOptions[i] : task.options[i];
+        out += QStringLiteral(" Вариант %1, ").arg(i + 1) + fromUtf8(said) + QLatin1Char('.');
+    }
     return out;
 }
 
 QString writtenTask(const drill::Task& task)
 {
     QString out = QStringLiteral("Задание %1. ").arg(task.number) + plain(task.question) + QLatin1Char('\n');
-    for (int i = 0; i < task.optionCount; ++i)
-        out += QStringLiteral("%1) ").arg(i + 1) + plain(task.options[static_cast<std::size_t>(i)]) +
-               QStringLiteral("   ");
+    for (std::size_t i = 0; i < task.options.size(); ++i)
+        out += QStringLiteral("%1) ").arg(i + 1) + plain(task.options[i]) + QStringLiteral("   ");
     return out.trimmed();
 }
 
@@ -180,66 +180,27 @@ QString finished(const drill::Counts& counts)
         .arg(counts.wrong);
 }
 
-QString number(int n, Gender gender)
+// A count and its noun: «двадцать одна минута», «двенадцать минут».
+QString counted(int n, words::Gender gender, std::string_view one, std::string_view few, std::string_view many)
 {
-    static const char* const ones[] = {"",           "один",        "два",        "три",          "четыре",
-                                       "пять",       "шесть",       "семь",       "восемь",       "девять",
-                                       "десять",     "одиннадцать", "двенадцать", "тринадцать",   "четырнадцать",
-                                       "пятнадцать", "шестнадцать", "семнадцать", "восемнадцать", "девятнадцать"};
-    static const char* const tens[] = {"",          "",           "двадцать",  "тридцать",    "сорок",
-                                       "пятьдесят", "шестьдесят", "семьдесят", "восемьдесят", "девяносто"};
-    static const char* const hundreds[] = {"",        "сто",      "двести",  "триста",    "четыреста",
-                                           "пятьсот", "шестьсот", "семьсот", "восемьсот", "девятьсот"};
-    if (n <= 0 || n > 999)
-        return n == 0 ? QStringLiteral("ноль") : QString::number(n);
-    QStringList words;
-    if (n >= 100)
-        words << QString::fromUtf8(hundreds[n / 100]);
-    const int rest = n % 100;
-    if (rest >= 20) {
-        words << QString::fromUtf8(tens[rest / 10]);
-        if (rest % 10)
-            words << QString::fromUtf8(ones[rest % 10]);
-    } else if (rest > 0) {
-        words << QString::fromUtf8(ones[rest]);
-    }
-    QString& last = words.last();
-    if (gender == Gender::Feminine && last == QStringLiteral("один"))
-        last = QStringLiteral("одна");
-    else if (gender == Gender::Feminine && last == QStringLiteral("два"))
-        last = QStringLiteral("две");
-    return words.join(QLatin1Char(' '));
-}
-
-QString counted(int n, const QString& one, const QString& few, const QString& many)
-{
-    const int lastTwo = n % 100, last = n % 10;
-    if (lastTwo >= 11 && lastTwo <= 14)
-        return many;
-    if (last == 1)
-        return one;
-    if (last >= 2 && last <= 4)
-        return few;
-    return many;
+    return fromUtf8(words::number(n, gender) + ' ' + std::string(words::counted(n, one, few, many)));
 }
 
 QString time(const stopwatch::Time& t)
 {
+    using words::Gender;
     QStringList parts;
     if (t.hours > 0)
-        parts << number(t.hours, Gender::Masculine) + QLatin1Char(' ') +
-                     counted(t.hours, QStringLiteral("час"), QStringLiteral("часа"), QStringLiteral("часов"));
+        parts << counted(t.hours, Gender::Masculine, "час", "часа", "часов");
     if (t.minutes > 0)
-        parts << number(t.minutes, Gender::Feminine) + QLatin1Char(' ') +
-                     counted(t.minutes, QStringLiteral("минута"), QStringLiteral("минуты"), QStringLiteral("минут"));
+        parts << counted(t.minutes, Gender::Feminine, "минута", "минуты", "минут");
     if (t.tenths > 0) {
         // A fraction of a second: «двадцать три и четыре десятых секунды».
-        QString seconds = t.seconds > 0 ? number(t.seconds, Gender::Feminine) + QStringLiteral(" и ") : QString();
-        parts << seconds + number(t.tenths, Gender::Feminine) +
-                     (t.tenths == 1 ? QStringLiteral(" десятая секунды") : QStringLiteral(" десятых секунды"));
+        QString seconds =
+            t.seconds > 0 ? fromUtf8(words::number(t.seconds, Gender::Feminine)) + QStringLiteral(" и ") : QString();
+        parts << seconds + fromUtf8(words::fraction(t.tenths, 10)) + QStringLiteral(" секунды");
     } else if (t.seconds > 0 || parts.isEmpty()) {
-        parts << number(t.seconds, Gender::Feminine) + QLatin1Char(' ') +
-                     counted(t.seconds, QStringLiteral("секунда"), QStringLiteral("секунды"), QStringLiteral("секунд"));
+        parts << counted(t.seconds, Gender::Feminine, "секунда", "секунды", "секунд");
     }
     return parts.join(QLatin1Char(' '));
 }

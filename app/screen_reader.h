@@ -6,8 +6,11 @@
 #include "drill.h"
 #include "stopwatch.h"
 
+#include <QAccessible>
 #include <QString>
 #include <QWidget>
+
+#include <functional>
 
 namespace fd::app {
 
@@ -16,8 +19,11 @@ void installScreenReaderSupport();
 
 // Kept from screen readers altogether: the owl, the single digits, the dots.
 void markDecorative(QWidget* widget);
-// Speaks the stopwatch panel's time when asked (see StopwatchPanel::spokenTime).
-void markTimeDisplay(QWidget* widget);
+// Screen readers take the widget for one of the role; a name, where given, is
+// asked for afresh every time they read it (the stopwatch's time), and so is
+// the description. The widgets describe themselves: this file knows none of them.
+void describeAs(QWidget* widget, QAccessible::Role role, std::function<QString()> name = {},
+                const QString& description = {});
 // Tells screen readers that the widget's name has news, even if unchanged.
 void announce(QWidget* widget);
 
@@ -45,9 +51,10 @@ inline const QString VerdictDescription = QStringLiteral("проверка от�
 inline const QString AnswerMark = QStringLiteral("отметка ответа");
 inline const QString TimeDisplayDescription = QStringLiteral("время секундомера");
 
-// The task as a teacher reads it aloud: «Задание 3 из десяти.», the question,
-// then «Вариант 1, …» for every option. No digits glued to units, no slashes.
-QString task(const drill::Task& task);
+// The task as a teacher reads it aloud: «Задание 3 из десяти.» (out of the
+// lesson's taskCount), the question, then «Вариант 1, …» for every option. No
+// digits glued to units, no slashes.
+QString task(const drill::Task& task, int taskCount);
 // The same for the eye, with fractions as 12/7: shown where the picture cannot be.
 QString writtenTask(const drill::Task& task);
 
@@ -64,11 +71,6 @@ QString finished(const drill::Counts& counts); // the result, and that «пов�
 // секунды», «два часа», «ноль секунд».
 QString time(const stopwatch::Time& time);
 
-// A number 0..999 in words; feminine where the noun it counts is (минута, секунда).
-enum class Gender { Masculine, Feminine };
-QString number(int n, Gender gender);
-// The form of a noun after n: one (1, 21), few (2–4, 22–24) or many (0, 5–20, 25 …).
-QString counted(int n, const QString& one, const QString& few, const QString& many);
 } // namespace spoken
 
 } // namespace fd::app

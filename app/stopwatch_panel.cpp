@@ -54,6 +54,8 @@ StopwatchPanel::StopwatchPanel(QWidget* parent, Clock clock)
     createDisplay();
     createButtons();
     setFocusPolicy(Qt::TabFocus); // the one way to the stopwatch without a mouse
+    describeAs(this, QAccessible::Grouping, [this] { return spokenName(); },
+               QStringLiteral("Пробел, старт или пауза. Забой, сброс."));
     announcer_ = new Announcer(this);
 
     ticker_ = new QTimer(this);
@@ -69,7 +71,7 @@ void StopwatchPanel::createDisplay()
     timeDisplay_ = new Shape(this, Shape::Kind::RoundRect, colour::DisplayLine, palette().color(QPalette::Button));
     nameAs(timeDisplay_, Control::TimeDisplay);
     timeDisplay_->setGeometry(8, 22, 215, 70);
-    markTimeDisplay(timeDisplay_);
+    describeAs(timeDisplay_, QAccessible::StaticText, [this] { return spokenTime(); }, spoken::TimeDisplayDescription);
 
     const QFont sans16 = lessonFont(Face::Sans, 16);
     const QFont serif61 = lessonFont(Face::Serif, 61);

@@ -1,7 +1,7 @@
 #pragma once
-// The built-in pictures other than the task pages (those are in the task table):
-// their Qt resource paths and sizes, written once for the program, the
-// generator and the tests. Every built-in picture also comes drawn at twice
+// The built-in pictures: their Qt resource paths and sizes, written once for
+// the program, the generator and the tests. The words of the task pages are
+// the built-in lesson's (lessons/fractions.toml), page n drawing its task n. Every built-in picture also comes drawn at twice
 // its size, for screens with a device pixel ratio above 1, beside it under the
 // name hiDpiPath() gives.
 
@@ -15,6 +15,25 @@ struct Size {
     int width;
     int height;
 };
+
+// The built-in lesson's pages, task by task; fd::drill::PictureWidth wide.
+struct TaskPage {
+    std::string_view path;
+    int height;
+};
+inline constexpr int TaskPageCount = 10;
+inline constexpr std::array<TaskPage, TaskPageCount> TaskPages{{
+    {":/img/task01.jpg", 181},
+    {":/img/task02.jpg", 220},
+    {":/img/task03.jpg", 290},
+    {":/img/task04.jpg", 227},
+    {":/img/task05.jpg", 219},
+    {":/img/task06.jpg", 197},
+    {":/img/task07.jpg", 179},
+    {":/img/task08.jpg", 233},
+    {":/img/task09.jpg", 234},
+    {":/img/task10.jpg", 219},
+}};
 
 inline constexpr std::string_view OwlPicture = ":/img/mascot.gif";
 inline constexpr Size OwlSize{67, 78};

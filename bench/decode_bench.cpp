@@ -2,7 +2,7 @@
 // resource through QImage (Qt's JPEG and GIF plugins); task pages when shown,
 // the owl and the digit 0 at start-up, the other digits when first shown.
 #include "pictures.h"
-#include "task_bank.h"
+#include "task.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -46,8 +46,8 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     benchmark::Initialize(&argc, argv);
     QGuiApplication app(argc, argv);
-    for (const fd::drill::Task& t : fd::drill::Tasks)
-        add(t.picture);
+    for (const fd::assets::TaskPage& t : fd::assets::TaskPages)
+        add(t.path);
     add(fd::assets::OwlPicture);
     for (std::string_view digit : fd::assets::DigitPictures)
         add(digit);

@@ -3,7 +3,7 @@
 
     python3 bench/run.py BUILD_DIR [--runs N] [--cpu-seconds S] [--cpu-turns T]
 
-BUILD_DIR holds app/fraction-drill and bench/{fd-floor,fd-xwatch,fd-decode-bench}
+BUILD_DIR holds app/fraction-drill and bench/{fd-floor,fd-xwatch,fd-decode-bench,fd-lesson-bench}
 (bash bench/run.sh builds them). Runs alternate between the two programs, turn by
 turn, so a machine that slows down or speeds up during the run affects both alike.
 Prints figures and the targets they are meant to meet; never fails on a figure.
@@ -265,6 +265,14 @@ def decoding(decode_bench):
     return rows
 
 
+def lesson_reading(lesson_bench):
+    out = subprocess.run([lesson_bench, "--benchmark_format=json", "--benchmark_repetitions=5",
+                          "--benchmark_report_aggregates_only=true", "--benchmark_min_time=0.2"],
+                         capture_output=True, text=True, check=True, timeout=600).stdout
+    return [(b["run_name"], b["real_time"], b["time_unit"])
+            for b in json.loads(out)["benchmarks"] if b.get("aggregate_name") == "median"]
+
+
 def ratio(a, b):
     return a / b if b else float("nan")
 
@@ -284,17 +292,23 @@ def main():
     floor = os.path.join(b, "bench", "fd-floor")
     xwatch = os.path.join(b, "bench", "fd-xwatch")
     decode_bench = os.path.join(b, "bench", "fd-decode-bench")
-    for exe in (ours, floor, xwatch, decode_bench):
+    lesson_bench = os.path.join(b, "bench", "fd-lesson-bench")
+    # A 10-task file: the built-in lesson's own words, typeset at run time.
+    lesson_file = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "lessons",
+                               "fractions.toml")
+    for exe in (ours, floor, xwatch, decode_bench, lesson_bench):
         if not os.access(exe, os.X_OK):
             sys.exit(f"bench: {exe} is missing; build with -DFD_BUILD_BENCH=ON (bash bench/run.sh does)")
 
     with XSession() as session:
         log(f"X session on {session.env['DISPLAY']}")
-        su = startup_and_memory(session, xwatch, {"ours": [ours], "floor": [floor]}, a.runs, a.settle)
+        su = startup_and_memory(session, xwatch, {"ours": [ours], "file": [ours, lesson_file], "floor": [floor]},
+                                a.runs, a.settle)
         cp = None
         if not a.skip_cpu:
             cp = cpu(session, xwatch, {"ours": [ours], "floor": [floor, "--tick"]}, a.cpu_seconds, a.cpu_turns)
     dec = decoding(decode_bench)
+    les = lesson_reading(lesson_bench)
 
     med = statistics.median
     print()
@@ -303,7 +317,10 @@ def main():
     rows = []
     o, f = med(su["ours"]["paint"]), med(su["floor"]["paint"])
     rows.append(("start-up to first full paint, median ms", f"{o:.1f}", f"{f:.1f}",
-                 f"{ratio(o, f):.2f} ×", "≤ 1.15 ×", ratio(o, f) <= 1.15))
+                 f"{ratio(o, f):.2f} ×", "≤ 1.10 ×", ratio(o, f) <= 1.10))
+    o = med(su["file"]["paint"])
+    rows.append(("  same, a 10-task lesson file", f"{o:.1f}", f"{f:.1f}",
+                 f"{ratio(o, f):.2f} ×", "≤ 1.10 ×", ratio(o, f) <= 1.10))
     o, f = med(su["ours"]["map"]), med(su["floor"]["map"])
     rows.append(("start-up to map, median ms", f"{o:.1f}", f"{f:.1f}", f"{ratio(o, f):.2f} ×", "", None))
     o, f = med(su["ours"]["hwm"]) / 1024, med(su["floor"]["hwm"]) / 1024
@@ -328,6 +345,12 @@ def main():
         print(line(r))
     if cp and med(cp["ours"]["events"]) < 5:
         print("warning: the lesson window hardly repainted; did the click on \"старт\" start the stopwatch?")
+
+    print()
+    print("lesson files (Google Benchmark, median of 5)")
+    for name, t, unit in les:
+        target = "  < 50 ms: " + ("met" if t < 50 else "MISSED") if name.startswith("read+check+draw") else ""
+        print(f"{name:<32} {t:>8.2f} {unit}{target}")
 
     print()
     print("picture loading from the resource through QImage (Google Benchmark, median of 5)")

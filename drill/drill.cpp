@@ -1,6 +1,15 @@
 #include "drill.h"
 
+#include <stdexcept>
+#include <utility>
+
 namespace fd::drill {
+
+Drill::Drill(DrillView& view, std::vector<Task> tasks) : view_(view), tasks_(std::move(tasks))
+{
+    if (tasks_.empty())
+        throw std::invalid_argument("a drill needs at least one task");
+}
 
 void Drill::showTask() { view_.showTask(task()); }
 
@@ -13,17 +22,19 @@ void Drill::start()
     showTask();
 }
 
-void Drill::answer(int n)
+bool Drill::answer(int n)
 {
+    if (n < 1 || n > AnswerCount)
+        return false;
     if (solved_)
-        return;
+        return true;
     const bool right = n == task().answer;
     view_.markAnswer(n, right);
     if (!right) {
         ++counts_.wrong;
         view_.showVerdict(Verdict::Wrong);
         view_.showCounts(counts_);
-        return;
+        return true;
     }
     solved_ = true;
     ++counts_.right;
@@ -31,6 +42,7 @@ void Drill::answer(int n)
     view_.showCounts(counts_);
     if (finished())
         view_.showFinished(true);
+    return true;
 }
 
 void Drill::next()

@@ -4,7 +4,9 @@
 // last task. It tells its view what happened in lesson terms; the view decides
 // how that looks. Standard library only.
 
-#include "task_bank.h"
+#include "task.h"
+
+#include <vector>
 
 namespace fd::drill {
 
@@ -38,27 +40,33 @@ public:
 
 class Drill {
 public:
-    explicit Drill(DrillView& view) : view_(view) {}
+    // tasks: the lesson, at least one task, shown in this order; numbered by the lesson.
+    // An empty list is a programming error and throws std::invalid_argument.
+    Drill(DrillView& view, std::vector<Task> tasks);
 
     // Task 1 on show with zero counts; the view starts out unfinished.
     void start();
-    // The pupil gives answer n. Ignored once the task on show is solved.
-    void answer(int n);
+    // The pupil gives answer n. Ignored once the task on show is solved, and
+    // refused (false, nothing changes) for n outside 1..AnswerCount: there is no such button.
+    bool answer(int n);
     // «далее»: the next task if this one is solved, else the verdict says it is not.
     void next();
     // «повторить»: back to task 1 with zero counts.
     void repeat();
 
-    const Task& task() const { return taskAt(counts_.task); }
+    const Task& task() const { return tasks_[static_cast<std::size_t>(counts_.task - 1)]; }
     int taskNumber() const { return counts_.task; }
+    int taskCount() const { return static_cast<int>(tasks_.size()); }
+    const std::vector<Task>& tasks() const { return tasks_; }
     const Counts& counts() const { return counts_; }
     bool solved() const { return solved_; }
-    bool finished() const { return solved_ && counts_.task == TaskCount; }
+    bool finished() const { return solved_ && counts_.task == taskCount(); }
 
 private:
     void showTask();
 
     DrillView& view_;
+    std::vector<Task> tasks_;
     Counts counts_;
     bool solved_ = false;
 };

@@ -10,13 +10,16 @@
 #          bindings, the Orca screen reader with speech-dispatcher and the
 #          locale sources for the Russian it speaks)
 #   bench - the test set plus Google Benchmark and the X DAMAGE headers
-# Usage: bash scripts/deps.sh run|test|bench   (or source it and call fd_deps SET)
+#   fuzz  - the test set plus clang and libFuzzer, for tests/fuzz/run.sh
+# Usage: bash scripts/deps.sh run|test|bench|fuzz   (or source it and call fd_deps SET)
 # Installs only what is missing; as a non-root user it prints the command to run.
 
 FD_RUN_PKGS=(
   cmake g++ make
   qt6-base-dev qt6-base-dev-tools libxcb1-dev
   fonts-liberation2
+  # Teachers' lesson files are TOML, read with toml++ (its headers only).
+  libtomlplusplus-dev
 )
 FD_TEST_PKGS=(
   "${FD_RUN_PKGS[@]}"
@@ -45,6 +48,11 @@ FD_BENCH_PKGS=(
   "${FD_TEST_PKGS[@]}"
   libbenchmark-dev libxcb-damage0-dev
 )
+# The lesson reader's libFuzzer run by hand (tests/fuzz/run.sh); not in CI.
+FD_FUZZ_PKGS=(
+  "${FD_TEST_PKGS[@]}"
+  clang-14 libclang-rt-14-dev ninja-build
+)
 
 # Prints the packages among "$@" that are not installed.
 fd_missing_pkgs() {
@@ -64,7 +72,8 @@ fd_deps() {
     run) want=("${FD_RUN_PKGS[@]}") ;;
     test) want=("${FD_TEST_PKGS[@]}") ;;
     bench) want=("${FD_BENCH_PKGS[@]}") ;;
-    *) echo "usage: deps.sh run|test|bench" >&2; return 2 ;;
+    fuzz) want=("${FD_FUZZ_PKGS[@]}") ;;
+    *) echo "usage: deps.sh run|test|bench|fuzz" >&2; return 2 ;;
   esac
   if ! command -v dpkg-query >/dev/null; then
     echo "deps.sh: dpkg-query not found; this script expects Debian 12" >&2

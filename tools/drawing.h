@@ -1,6 +1,6 @@
 #pragma once
-// The pictures fd-assetgen draws. Their sizes and names are the program's:
-// drill/task_bank.h for the task pages, assets/pictures.h for the rest.
+// The pictures fd-assetgen draws. Their sizes and names are the program's, in
+// assets/pictures.h; the words of the task pages are the built-in lesson's.
 // scale draws the same picture that many times larger (2 for the @2x files):
 // drawn afresh at that size, with the layout of scale 1, never enlarged pixels.
 
@@ -17,8 +17,7 @@ struct Task;
 
 namespace fdgen {
 
-QSize taskPageSize(const fd::drill::Task& task);
-QImage drawTaskPage(const fd::drill::Task& task, int scale = 1); // black on white, taskPageSize(task) * scale
+QImage drawTaskPage(const fd::drill::Task& task, QSize size, int scale = 1); // black on white, size * scale
 
 Indexed drawMascot(QSize page, int scale = 1); // 256 colours, one transparent
 // The owl itself on its page (fd::assets::OwlSize); fd-owlicon scales it up for

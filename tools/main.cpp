@@ -3,10 +3,10 @@
 // The output is byte-for-byte repeatable: no clocks, fixed seeds.
 #include "drawing.h"
 #include "encoders.h"
-#include "markup.h"
 
+#include "lesson.h"
 #include "pictures.h"
-#include "task_bank.h"
+#include "task.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -38,19 +38,20 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    // All of the words are checked before any page is drawn, so a slip in the
-    // task bank leaves the committed pictures as they were.
-    int faults = 0;
-    for (const fd::drill::Task& task : fd::drill::Tasks) {
-        for (const std::string& e : fdgen::taskErrors(task)) {
-            std::fprintf(stderr, "fd-assetgen: drill/task_bank.h: %s\n", e.c_str());
-            ++faults;
-        }
-    }
-    if (faults > 0) {
+    // The built-in lesson is read and checked as a teacher's file is, before
+    // any page is drawn, so a slip in it leaves the committed pictures as they were.
+    fd::lesson::Read read = fd::lesson::parse(fd::lesson::builtinText(), fd::lesson::BuiltinName);
+    if (read.lesson && int(read.lesson->tasks.size()) != fd::assets::TaskPageCount)
+        read.problems.push_back({std::string(fd::lesson::BuiltinName), {1, 1},
+                                 std::to_string(read.lesson->tasks.size()) + " tasks, but assets/pictures.h has " +
+                                     std::to_string(fd::assets::TaskPageCount) + " pages"});
+    if (!read.problems.empty()) {
+        for (const fd::lesson::Problem& p : read.problems)
+            std::fprintf(stderr, "fd-assetgen: %s\n", p.text().c_str());
         std::fprintf(stderr, "fd-assetgen: nothing written\n");
         return 1;
     }
+    const std::vector<fd::drill::Task>& tasks = read.lesson->tasks;
 
     const QDir out(QString::fromLocal8Bit(argv[1]));
     if (!QDir().mkpath(out.path())) {
@@ -71,9 +72,11 @@ int main(int argc, char** argv)
         return out.filePath(fileName(scale == 1 ? std::string(resource) : fd::assets::hiDpiPath(resource)));
     };
     for (const int scale : scales) {
-        for (const fd::drill::Task& task : fd::drill::Tasks) {
-            const QString name = named(task.picture, scale);
-            report(fdgen::writeJpeg(fdgen::drawTaskPage(task, scale), name, 95), name);
+        for (std::size_t i = 0; i < tasks.size(); ++i) {
+            const fd::assets::TaskPage& page = fd::assets::TaskPages[i];
+            const QString name = named(page.path, scale);
+            const QSize size(fd::drill::PictureWidth, page.height);
+            report(fdgen::writeJpeg(fdgen::drawTaskPage(tasks[i], size, scale), name, 95), name);
         }
         const QString owl = named(fd::assets::OwlPicture, scale);
         const QSize owlPage(fd::assets::OwlSize.width, fd::assets::OwlSize.height);

@@ -1,27 +1,25 @@
-// The task pages: the words and sizes come from the drill's task bank; the
-// pages carry no hint of which option is right.
+// The task pages: the words come from the built-in lesson, the sizes from
+// assets/pictures.h; the pages carry no hint of which option is right.
 #include "drawing.h"
 #include "typeset.h"
 
-#include "task_bank.h"
+#include "task.h"
 
-#include <string_view>
+#include <string>
 
 namespace fdgen {
 namespace {
 
-QString fromUtf8(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+QString fromUtf8(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 } // namespace
 
-QSize taskPageSize(const fd::drill::Task& task) { return QSize(fd::drill::PictureWidth, task.pictureHeight); }
-
-QImage drawTaskPage(const fd::drill::Task& task, int scale)
+QImage drawTaskPage(const fd::drill::Task& task, QSize size, int scale)
 {
     QStringList options;
-    for (int i = 0; i < task.optionCount; ++i)
-        options << fromUtf8(task.options[static_cast<std::size_t>(i)]);
-    return composePage(fromUtf8(task.question), options, taskPageSize(task), scale);
+    for (const std::string& o : task.options)
+        options << fromUtf8(o);
+    return fd::typeset::composePage(fromUtf8(task.question), options, size, scale);
 }
 
 } // namespace fdgen

@@ -238,6 +238,17 @@ def drill(pupil):
     pupil.hear(SAY["again"])
 
 
+def file_lesson(pupil, answers):
+    """A teacher's lesson file: its tasks said out of its own count, from their markup."""
+    pupil.begin("start")
+    pupil.hear(["задание 1 из пяти", "какая из дробей больше три седьмых или пять седьмых",
+                "вариант 1", "три седьмых", "вариант 2", "пять седьмых"], timeout=START_WAIT)
+    pupil.press(KEYS["answer"](answers[0]), f"task 1: right answer {answers[0]}")
+    pupil.hear(SAY["right"](1), forbid=NOT_WRONG)
+    pupil.press(KEYS["next"], "«далее» to task 2")
+    pupil.hear(["задание 2 из пяти", "сравните дроби две третьих и две пятых"])
+
+
 def stopwatch(pupil):
     pupil.focus_on(SAY["stopwatch focused"])
     pupil.press(KEYS["start or pause"], "stopwatch: start")
@@ -275,8 +286,9 @@ def main():
         signal.signal(signal.SIGTERM, signal.SIG_IGN)
         raise Failure("terminated (test timeout?)")
     signal.signal(signal.SIGTERM, terminated)
-    if len(sys.argv) != 2:
-        sys.exit("usage: test_orca.py PROGRAM")
+    if len(sys.argv) not in (2, 3):
+        sys.exit("usage: test_orca.py PROGRAM [LESSON]")
+    lesson = sys.argv[2:]
     for var in ("FD_SPEECH", "FD_SPEECH_STARTED", "FD_ORCA_LOG", "FD_ORCA_PID"):
         if var not in os.environ:
             sys.exit(f"orca: {var} is not set; run me inside orca_session.sh")
@@ -284,12 +296,17 @@ def main():
     log = tempfile.TemporaryFile(mode="w+", prefix="fd-orca-program-")
     env = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_SCALE_FACTOR="1",
                QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1")
-    program = subprocess.Popen([sys.argv[1]], env=env, stdin=subprocess.DEVNULL,
+    program = subprocess.Popen([sys.argv[1]] + lesson, env=env, stdin=subprocess.DEVNULL,
                                stdout=log, stderr=subprocess.STDOUT)
     pupil = Pupil(program)
     began = time.monotonic()
     try:
-        drill(pupil)
+        if lesson:
+            import tomllib
+            with open(lesson[0], "rb") as f:
+                file_lesson(pupil, [t["answer"] for t in tomllib.load(f)["task"]])
+        else:
+            drill(pupil)
         print(f"orca: ok in {time.monotonic() - began:.0f} s")
     except (Failure, subprocess.SubprocessError, OSError) as e:
         print(f"orca: FAILED at step «{pupil.step}»: {e}")

@@ -1,9 +1,9 @@
-// The asset generator on bad task words: the check names the problem and the
-// column, the generator's line names the task, and the typesetter always returns.
+// The typesetter on bad task words: the check names the problem and the
+// column, and the typesetter always returns.
 #include "markup.h"
 #include "typeset.h"
 
-#include "task_bank.h"
+#include "task.h"
 
 #include <QGuiApplication>
 
@@ -15,15 +15,13 @@
 #include <string>
 #include <string_view>
 
-namespace fdgen {
+namespace fd::typeset {
 
 void PrintTo(const MarkupError& e, std::ostream* os) { *os << describe(e.problem) << " at column " << e.column; }
 
 namespace {
 
 using namespace std::string_view_literals;
-using ::testing::ElementsAre;
-using ::testing::HasSubstr;
 
 struct BadCase {
     const char* name;
@@ -80,36 +78,10 @@ TEST_P(BadMarkup, IsRefusedWithItsProblemAndColumn)
 
 INSTANTIATE_TEST_SUITE_P(Cases, BadMarkup, ::testing::ValuesIn(kBad), caseName);
 
-TEST(GoodMarkup, EveryTaskInTheBankPasses)
-{
-    for (const fd::drill::Task& task : fd::drill::Tasks)
-        EXPECT_THAT(taskErrors(task), ::testing::IsEmpty()) << "task " << task.number;
-}
-
 TEST(GoodMarkup, SlashOutsideAFractionAndItalicInsideOneAreText)
 {
     for (std::string_view m : {"70\u00a0км/ч"sv, "{_x_/5}"sv, "{4/_a_} и _a_ > 4"sv})
         EXPECT_EQ(checkMarkup(m), std::nullopt) << m;
-}
-
-fd::drill::Task fakeTask(std::string_view question, std::array<std::string_view, fd::drill::AnswerCount> options,
-                         int optionCount)
-{
-    return {7, 1, ":/img/task07.jpg", 179, question, options, optionCount, {}, {}};
-}
-
-TEST(TaskErrors, NameTheTaskThePlaceAndTheColumn)
-{
-    EXPECT_THAT(taskErrors(fakeTask("Дробь {1/2 правильная?", {"{1/}", "нет"}, 2)),
-                ElementsAre("task 7, question, column 7: '{' is never closed by '}'",
-                            "task 7, option 1, column 4: the fraction's denominator is empty"));
-}
-
-TEST(TaskErrors, OptionCountOutOfRangeIsReportedNotRead)
-{
-    EXPECT_THAT(taskErrors(fakeTask("Да?", {"1", "2", "3", "4"}, 5)), ElementsAre("task 7: 5 options, not 1..4"));
-    EXPECT_THAT(taskErrors(fakeTask("Да?", {"да", "нет"}, 1)),
-                ElementsAre("task 7, option 2: written, but optionCount is 1"));
 }
 
 // The typesetter draws with real fonts, so it needs a QGuiApplication; the
@@ -122,7 +94,7 @@ protected:
             return;
         qputenv("QT_QPA_PLATFORM", "offscreen");
         static int argc = 1;
-        static char arg0[] = "fd_unit_assetgen";
+        static char arg0[] = "fd_unit_typeset";
         static char* argv[] = {arg0, nullptr};
         static QGuiApplication app(argc, argv);
     }
@@ -139,4 +111,4 @@ TEST_P(TypesetterOnBadMarkup, ReturnsAPage)
 INSTANTIATE_TEST_SUITE_P(Cases, TypesetterOnBadMarkup, ::testing::ValuesIn(kBad), caseName);
 
 } // namespace
-} // namespace fdgen
+} // namespace fd::typeset

@@ -9,7 +9,7 @@
 // and checks that each @2x file shows what its 1x picture shows.
 
 #include "pictures.h"
-#include "task_bank.h"
+#include "task.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -195,8 +195,8 @@ std::vector<Asset> committedAssets()
         all.push_back({fileOf(resource), kind, width, height});
         all.push_back({fileOf(fd::assets::hiDpiPath(resource)), kind, width * s, height * s});
     };
-    for (const fd::drill::Task& t : fd::drill::Tasks)
-        add(t.picture, Kind::Task, fd::drill::PictureWidth, t.pictureHeight);
+    for (const fd::assets::TaskPage& t : fd::assets::TaskPages)
+        add(t.path, Kind::Task, fd::drill::PictureWidth, t.height);
     for (std::string_view digit : fd::assets::DigitPictures)
         add(digit, Kind::Digit, fd::assets::DigitSize.width, fd::assets::DigitSize.height);
     add(fd::assets::OwlPicture, Kind::Owl, fd::assets::OwlSize.width, fd::assets::OwlSize.height);

@@ -1,9 +1,11 @@
 // The drill's rules against a fake view that remembers what it was told.
 #include "drill.h"
+#include "lesson.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <stdexcept>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -56,12 +58,15 @@ public:
     }
 };
 
+constexpr int TaskCount = 10; // of the built-in lesson
 constexpr int Key[TaskCount] = {2, 1, 3, 4, 2, 2, 1, 3, 4, 2};
+
+const std::vector<Task>& builtinTasks() { return lesson::builtin().tasks; }
 
 class DrillTest : public ::testing::Test {
 protected:
     FakeView view;
-    Drill drill{view};
+    Drill drill{view, builtinTasks()};
 
     void SetUp() override { drill.start(); }
     int right() const { return drill.task().answer; }
@@ -73,20 +78,70 @@ protected:
     }
 };
 
-TEST(TaskBank, AnswerKeyPicturesAndWordsInOrder)
+TEST(BuiltinLesson, AnswerKeyAndOptionCountsInOrder)
 {
+    ASSERT_EQ(builtinTasks().size(), std::size_t(TaskCount));
+    constexpr int OptionCounts[TaskCount] = {2, 2, 4, 4, 4, 3, 2, 4, 4, 4};
     for (int n = 1; n <= TaskCount; ++n) {
         SCOPED_TRACE("task " + std::to_string(n));
-        const Task& t = taskAt(n);
+        const Task& t = builtinTasks()[std::size_t(n - 1)];
         EXPECT_EQ(t.number, n);
         EXPECT_EQ(t.answer, Key[n - 1]);
-        EXPECT_LE(t.answer, t.optionCount); // the right option is one the picture offers
-        EXPECT_EQ(t.picture, (n < 10 ? ":/img/task0" : ":/img/task") + std::to_string(n) + ".jpg");
-        for (int i = 0; i < AnswerCount; ++i)
-            EXPECT_EQ(t.options[static_cast<std::size_t>(i)].empty(), i >= t.optionCount) << "option " << i + 1;
+        EXPECT_EQ(t.optionCount(), OptionCounts[n - 1]);
+        EXPECT_EQ(t.spokenOptions.size(), t.options.size());
     }
-    EXPECT_EQ(taskAt(3).pictureHeight, 290); // the tallest
-    EXPECT_EQ(taskAt(7).pictureHeight, 179); // the lowest
+}
+
+// A short lesson of a teacher's: the counters and the end follow its own count.
+std::vector<Task> lessonOf(int count)
+{
+    std::vector<Task> tasks;
+    for (int n = 1; n <= count; ++n)
+        tasks.push_back({n, n % 2 + 1, "Вопрос?", {"да", "нет"}, "Вопрос?", {"да", "нет"}});
+    return tasks;
+}
+
+TEST(ShortLesson, FiveTasksFinishAtFive)
+{
+    FakeView view;
+    Drill drill(view, lessonOf(5));
+    drill.start();
+    EXPECT_EQ(drill.taskCount(), 5);
+    for (int n = 1; n <= 5; ++n) {
+        EXPECT_FALSE(view.now.finished) << "task " << n;
+        drill.answer(drill.task().answer);
+        drill.next();
+    }
+    EXPECT_EQ(view.now, (Shown{5, {5, 5, 0}, Verdict::None, 2, true, true}));
+    EXPECT_EQ(view.tasksShown, (std::vector<int>{1, 2, 3, 4, 5}));
+}
+
+TEST(ShortLesson, OneTaskIsALessonToo)
+{
+    FakeView view;
+    Drill drill(view, lessonOf(1));
+    drill.start();
+    drill.answer(2);
+    EXPECT_TRUE(drill.finished());
+    EXPECT_EQ(view.now.counts, (Counts{1, 1, 0}));
+}
+
+TEST(ShortLesson, NoTasksIsRefused)
+{
+    FakeView view;
+    EXPECT_THROW(Drill(view, {}), std::invalid_argument);
+}
+
+// There is no button 0 or 5: such an answer would mark a place past the buttons.
+TEST_F(DrillTest, AnswerOutsideTheButtonsIsRefusedAndChangesNothing)
+{
+    const Shown before = view.now;
+    for (int n : {0, -1, AnswerCount + 1, 1000}) {
+        EXPECT_FALSE(drill.answer(n)) << n;
+        EXPECT_EQ(view.now, before) << n;
+    }
+    EXPECT_TRUE(drill.answer(wrong()));
+    EXPECT_EQ(view.now.counts, (Counts{1, 0, 1}));
 }
 
 TEST_F(DrillTest, StartsAtTaskOneWithZeroCountsAndNothingMarked)

@@ -6,7 +6,7 @@
 // stale or swapped @2x file shows a HiDPI pupil another task than a 1x one.
 
 #include "pictures.h"
-#include "task_bank.h"
+#include "task.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -42,8 +42,8 @@ struct Picture {
 std::vector<Picture> onePictures()
 {
     std::vector<Picture> all;
-    for (const fd::drill::Task& t : fd::drill::Tasks)
-        all.push_back({std::string(t.picture), Kind::Task, fd::drill::PictureWidth, t.pictureHeight, 1});
+    for (const fd::assets::TaskPage& t : fd::assets::TaskPages)
+        all.push_back({std::string(t.path), Kind::Task, fd::drill::PictureWidth, t.height, 1});
     for (std::string_view digit : fd::assets::DigitPictures)
         all.push_back({std::string(digit), Kind::Digit, fd::assets::DigitSize.width, fd::assets::DigitSize.height, 1});
     all.push_back(

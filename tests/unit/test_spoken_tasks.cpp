@@ -1,7 +1,8 @@
 // The words a screen reader speaks for each task: present for every option the
 // picture offers, free of the signs and digits a synthesiser misreads, and
 // saying every fraction of the picture in words.
-#include "task_bank.h"
+#include "lesson.h"
+#include "words.h"
 
 #include <gtest/gtest.h>
 
@@ -77,18 +78,26 @@ const SpokenCase kCases[] = {
       {3, "семь килограммов"},
       {4, "семь тысяч килограммов"}}},
 };
-static_assert(std::size(kCases) == TaskCount, "every task needs its row of spoken forms here");
+TEST(SpokenTasks, EveryBuiltInTaskHasItsRowHere)
+{
+    EXPECT_EQ(std::size(kCases), lesson::builtin().tasks.size());
+}
 
 void PrintTo(const SpokenCase& c, std::ostream* os) { *os << "task " << c.task; }
 
 std::string_view markupAt(const Task& t, int place)
 {
-    return place == Question ? t.question : t.options[static_cast<std::size_t>(place - 1)];
+    if (place == Question)
+        return t.question;
+    return place <= t.optionCount() ? std::string_view(t.options[static_cast<std::size_t>(place - 1)]) : ""sv;
 }
 
 std::string_view spokenAt(const Task& t, int place)
 {
-    return place == Question ? t.spokenQuestion : t.spokenOptions[static_cast<std::size_t>(place - 1)];
+    if (place == Question)
+        return t.spokenQuestion;
+    const auto i = static_cast<std::size_t>(place - 1);
+    return i < t.spokenOptions.size() ? std::string_view(t.spokenOptions[i]) : ""sv;
 }
 
 std::string placeName(int place) { return place == Question ? "the question" : "option " + std::to_string(place); }
@@ -127,7 +136,7 @@ std::string withPlainSpaces(std::string_view markup)
 
 class SpokenTask : public ::testing::TestWithParam<SpokenCase> {
 protected:
-    const Task& task() const { return taskAt(GetParam().task); }
+    const Task& task() const { return lesson::builtin().tasks.at(static_cast<std::size_t>(GetParam().task - 1)); }
 };
 
 TEST_P(SpokenTask, QuestionAndEveryOfferedOptionAreSpokenAndNothingBeyond)
@@ -136,7 +145,7 @@ TEST_P(SpokenTask, QuestionAndEveryOfferedOptionAreSpokenAndNothingBeyond)
     ASSERT_EQ(t.number, GetParam().task);
     EXPECT_FALSE(t.spokenQuestion.empty());
     for (int place = 1; place <= AnswerCount; ++place)
-        EXPECT_EQ(spokenAt(t, place).empty(), place > t.optionCount) << placeName(place);
+        EXPECT_EQ(spokenAt(t, place).empty(), place > t.optionCount()) << placeName(place);
 }
 
 TEST_P(SpokenTask, HoldsNoSignOrDigitTheVoiceWouldMisread)
@@ -147,7 +156,7 @@ TEST_P(SpokenTask, HoldsNoSignOrDigitTheVoiceWouldMisread)
     static constexpr std::string_view Banned[] = {"/"sv, ":"sv, "("sv, ")"sv, ";"sv, "{"sv,
                                                   "}"sv, "_"sv, "—"sv, "–"sv, "…"sv, ".."sv};
     const Task& t = task();
-    for (int place = Question; place <= t.optionCount; ++place) {
+    for (int place = Question; place <= t.optionCount(); ++place) {
         const std::string_view spoken = spokenAt(t, place);
         SCOPED_TRACE(placeName(place) + ": «" + std::string(spoken) + "»");
         for (std::string_view sign : Banned)
@@ -180,7 +189,7 @@ TEST_P(SpokenTask, SaysEveryFractionNumberAndUnitInWordsWhereThePictureHasThem)
 TEST_P(SpokenTask, PlainWordsAreSpokenAsThePictureWritesThem)
 {
     const Task& t = task();
-    for (int place = Question; place <= t.optionCount; ++place) {
+    for (int place = Question; place <= t.optionCount(); ++place) {
         if (isPlainWords(markupAt(t, place))) {
             EXPECT_EQ(spokenAt(t, place), withPlainSpaces(markupAt(t, place))) << placeName(place);
         }
@@ -198,6 +207,34 @@ TEST_P(SpokenTask, EveryFractionInTheMarkupHasItsSpokenForm)
         const auto spoken = std::count_if(GetParam().fractions.begin(), GetParam().fractions.end(),
                                           [place](const Spoken& f) { return f.place == place; });
         EXPECT_EQ(stacked, spoken) << placeName(place) << ": «" << markup << "»";
+    }
+}
+
+bool allDigits(std::string_view s)
+{
+    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The spoken form follows the markup: a fraction whose denominator changed
+// ({12/7} made {12/5}) while its words stayed «двенадцать седьмых» fails.
+// Compared on the ordinal's stem, which every case of it keeps (седьмых, седьмой, седьмыми).
+TEST_P(SpokenTask, EachFractionsDenominatorIsInTheWordsSpokenForIt)
+{
+    const Task& t = task();
+    for (int place = Question; place <= t.optionCount(); ++place) {
+        const std::string_view markup = markupAt(t, place);
+        const std::string_view spoken = spokenAt(t, place);
+        for (std::size_t open = markup.find('{'); open != std::string_view::npos; open = markup.find('{', open + 1)) {
+            const std::size_t close = markup.find('}', open);
+            const std::string_view body = markup.substr(open + 1, close - open - 1);
+            const std::string_view den = body.substr(body.find('/') + 1);
+            if (!allDigits(den))
+                continue; // a letter: «делённое на а»
+            std::string stem = words::fraction(2, std::stoll(std::string(den))).substr(std::string_view("две ").size());
+            stem.resize(stem.size() - std::string_view("ых").size());
+            EXPECT_NE(spoken.find(stem), std::string_view::npos)
+                << placeName(place) << ": {" << body << "} but «" << spoken << "»";
+        }
     }
 }
 

@@ -3,6 +3,8 @@
 // beside them; a 1x picture enlarged would be visibly softer, and that is shown too.
 #include "window_fixture.h"
 
+#include "pictures.h"
+
 #include <QFile>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -107,7 +109,7 @@ private slots:
     void picturesAreTheirHiDpiDrawings_data()
     {
         QTest::addColumn<QSize>("size"); // logical
-        QTest::newRow("Img_zad") << QSize(fd::drill::PictureWidth, fd::drill::taskAt(1).pictureHeight);
+        QTest::newRow("Img_zad") << QSize(fd::drill::PictureWidth, fd::assets::TaskPages[0].height);
         QTest::newRow("Image1") << QSize(fd::assets::OwlSize.width, fd::assets::OwlSize.height);
         for (const char* cell : kDigitCells)
             QTest::newRow(cell) << QSize(fd::assets::DigitSize.width, fd::assets::DigitSize.height);
@@ -136,8 +138,8 @@ private slots:
         QTest::addColumn<QStringList>("boxes");
         QTest::addColumn<QString>("onePicture"); // resource path of the 1x picture shown there
         QTest::newRow("task picture") << QStringList{"Img_zad"}
-                                      << QString::fromUtf8(fd::drill::taskAt(1).picture.data(),
-                                                           qsizetype(fd::drill::taskAt(1).picture.size()));
+                                      << QString::fromUtf8(fd::assets::TaskPages[0].path.data(),
+                                                           qsizetype(fd::assets::TaskPages[0].path.size()));
         QTest::newRow("owl") << QStringList{"Image1"}
                              << QString::fromUtf8(fd::assets::OwlPicture.data(),
                                                   qsizetype(fd::assets::OwlPicture.size()));

@@ -228,7 +228,7 @@ private slots:
     {
         for (int n = 1; n <= 10; ++n) {
             const QString task = name(object("Img_zad"));
-            QCOMPARE(task, fd::app::spoken::task(form->drillPanel().drill().task())); // the task on show
+            QCOMPARE(task, fd::app::spoken::task(form->drillPanel().drill().task(), form->drillPanel().drill().taskCount())); // the task on show
             QVERIFY2(task.startsWith(QString("Задание %1 из десяти. ").arg(n)), qPrintable(task));
             QVERIFY2(description(object("Img_zad")).isEmpty(), qPrintable(description(object("Img_zad"))));
             const int count = n == 1 || n == 2 || n == 7 ? 2 : n == 6 ? 3 : 4;

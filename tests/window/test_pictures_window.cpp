@@ -2,6 +2,8 @@
 // standard error and shows as its placeholder, never as an empty frame.
 #include "window_fixture.h"
 
+#include "pictures.h"
+
 #include <QFile>
 #include <QPushButton>
 #include <QTemporaryFile>
@@ -120,7 +122,7 @@ private slots:
     void everyPictureOfTheWindowLoads_data()
     {
         QTest::addColumn<QSize>("size");
-        QTest::newRow("Img_zad") << QSize(fd::drill::PictureWidth, fd::drill::taskAt(1).pictureHeight);
+        QTest::newRow("Img_zad") << QSize(fd::drill::PictureWidth, fd::assets::TaskPages[0].height);
         QTest::newRow("Image1") << sizeOf(fd::assets::OwlSize);
         for (const char* cell : {"Img_he", "Img_md", "Img_me", "Img_sd", "Img_se", "Img_s_01"})
             QTest::newRow(cell) << sizeOf(fd::assets::DigitSize);
@@ -140,9 +142,9 @@ private slots:
         LessonWindow window(clock.clock());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        for (int n = 1; n <= fd::drill::TaskCount; ++n) {
+        for (int n = 1; n <= fd::assets::TaskPageCount; ++n) {
             QCOMPARE(window.drillPanel().drill().taskNumber(), n);
-            expectPicture(window, "Img_zad", QSize(fd::drill::PictureWidth, fd::drill::taskAt(n).pictureHeight));
+            expectPicture(window, "Img_zad", QSize(fd::drill::PictureWidth, fd::assets::TaskPages[std::size_t(n - 1)].height));
             if (QTest::currentTestFailed())
                 return;
             const QByteArray answer = "k" + QByteArray::number(window.drillPanel().drill().task().answer);

@@ -19,7 +19,7 @@
 #include <functional>
 #include <vector>
 
-namespace fdgen {
+namespace fd::typeset {
 
 struct Box {
     double width = 0;
@@ -70,8 +70,17 @@ Box hbox(const std::vector<Box>& parts, double gap = 0);
 // A whole task page: the question wrapped to the width, the numbered options
 // below it, the block centred vertically on white. The layout is always the
 // one of size; scale > 1 draws that same layout on a page scale times larger,
-// with the type set at scale times its size.
-QImage composePage(const QString& question, const QStringList& options, QSize size, int scale = 1,
+// with the type set at scale times its size (any ratio, 1.5 too: drawn afresh,
+// never enlarged).
+QImage composePage(const QString& question, const QStringList& options, QSize size, qreal scale = 1,
                    const PageStyle& style = PageStyle{});
 
-} // namespace fdgen
+// How a page of that width sets the words, before anything is drawn.
+struct PageFit {
+    int height = 0;   // the least page height that keeps the comfortable margins
+    int overflow = 0; // pixels by which the widest line reaches into the right margin; 0 if none
+};
+PageFit fitPage(const QString& question, const QStringList& options, int width,
+                const PageStyle& style = PageStyle{});
+
+} // namespace fd::typeset

@@ -5,10 +5,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <utility>
 
-namespace fdgen {
+namespace fd::typeset {
 
 Box hbox(const std::vector<Box>& parts, double gap)
 {
@@ -266,9 +267,11 @@ struct Block {
 
 constexpr int kScratchPad = 100;
 
+// draw: also draw it and find its ink; else top and bottom are the boxes' own
+// extent (never less than the ink's), and nothing is drawn.
 Block setBlock(const Typesetter& ts, const std::vector<std::vector<Box>>& lines,
                const std::vector<std::vector<std::pair<double, Box>>>& rows, const PageStyle& style, int pageWidth,
-               double optionGap, double rowGap)
+               double optionGap, double rowGap, bool draw = true)
 {
     Block blk;
     blk.rows = int(rows.size());
@@ -301,6 +304,16 @@ Block setBlock(const Typesetter& ts, const std::vector<std::vector<Box>>& lines,
         for (const auto& [ox, b] : row)
             blk.placed.push_back({b, ox, baseline});
     }
+    if (!draw) {
+        double top = 0, bottom = 0;
+        for (const Placed& pl : blk.placed) {
+            top = std::min(top, pl.baseline - pl.box.ascent);
+            bottom = std::max(bottom, pl.baseline + pl.box.descent);
+        }
+        blk.top = int(std::floor(top));
+        blk.bottom = int(std::ceil(bottom));
+        return blk;
+    }
 
     const int h = baseline + 2 * kScratchPad + 100;
     blk.scratch = QImage(pageWidth, h, QImage::Format_RGB32);
@@ -313,32 +326,75 @@ Block setBlock(const Typesetter& ts, const std::vector<std::vector<Box>>& lines,
         for (const Placed& pl : blk.placed)
             pl.box.paint(p, QPointF(style.sideMargin + pl.x, pl.baseline + kScratchPad));
     }
+    // The ink: rows compared whole with a white one (most of the scratch is
+    // white), and a row with ink searched from the right only as far as the
+    // rightmost ink found so far. RGB32 white is 0xffffffff.
     blk.top = -1;
+    const std::vector<QRgb> white(std::size_t(pageWidth), 0xffffffffu);
+    const std::size_t rowBytes = std::size_t(pageWidth) * sizeof(QRgb);
     for (int y = 0; y < h; ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(blk.scratch.constScanLine(y));
-        for (int x = 0; x < pageWidth; ++x) {
+        if (std::memcmp(row, white.data(), rowBytes) == 0)
+            continue;
+        if (blk.top < 0)
+            blk.top = y;
+        blk.bottom = y;
+        for (int x = pageWidth - 1; x > blk.right; --x) {
             if ((row[x] & 0xffffff) != 0xffffff) {
-                if (blk.top < 0)
-                    blk.top = y;
-                blk.bottom = y;
-                blk.right = std::max(blk.right, x);
+                blk.right = x;
+                break;
             }
         }
     }
     return blk;
 }
 
-} // namespace
+struct Set {
+    std::vector<std::vector<Box>> lines;
+    std::vector<std::vector<std::pair<double, Box>>> rows;
+};
 
-QImage composePage(const QString& question, const QStringList& options, QSize size, int scale, const PageStyle& style)
+Set setWords(const Typesetter& ts, const QString& question, const QStringList& options, int pageWidth,
+             const PageStyle& style)
 {
-    const Typesetter ts(style);
-    const double width = size.width() - 2 * style.sideMargin;
-    const auto lines = breakLines(ts.words(question), ts.spaceWidth(), width);
+    const double width = pageWidth - 2 * style.sideMargin;
+    Set set;
+    set.lines = breakLines(ts.words(question), ts.spaceWidth(), width);
     std::vector<Box> opts;
     for (int i = 0; i < options.size(); ++i)
         opts.push_back(ts.numbered(i + 1, options[i]));
-    const auto rows = arrangeOptions(opts, width, std::round(style.textPx * 0.9));
+    set.rows = arrangeOptions(opts, width, std::round(style.textPx * 0.9));
+    return set;
+}
+
+} // namespace
+
+PageFit fitPage(const QString& question, const QStringList& options, int width, const PageStyle& style)
+{
+    const Typesetter ts(style);
+    const Set set = setWords(ts, question, options, width, style);
+    // Set, not drawn: the boxes' extent holds the ink, so a page this tall has
+    // at least the comfortable margins.
+    const Block blk = setBlock(ts, set.lines, set.rows, style, width, style.optionGapPx, 0, false);
+    PageFit fit;
+    fit.height = blk.placed.empty() ? 2 * style.comfortMargin : blk.bottom - blk.top + 1 + 2 * style.comfortMargin;
+    // Measured on the boxes, not the ink: ink past the page's edge is lost.
+    double right = 0;
+    for (const auto& line : set.lines)
+        right = std::max(right, hbox(line, ts.spaceWidth()).width);
+    for (const auto& row : set.rows)
+        for (const auto& [ox, b] : row)
+            right = std::max(right, ox + b.width);
+    // Half the side margin may take ink, as on the built-in pages.
+    fit.overflow = std::max(0, int(std::ceil(style.sideMargin + right - (width - style.sideMargin / 2.0))));
+    return fit;
+}
+
+QImage composePage(const QString& question, const QStringList& options, QSize size, qreal scale,
+                   const PageStyle& style)
+{
+    const Typesetter ts(style);
+    const auto [lines, rows] = setWords(ts, question, options, size.width(), style);
 
     // Set it tight first; then give part of the spare height to the gap
     // before the options and between option rows, so a short task does not
@@ -356,12 +412,12 @@ QImage composePage(const QString& question, const QStringList& options, QSize si
     const int inkH = blk.bottom - blk.top + 1;
     const int offset = (size.height() - inkH) / 2;
     if (offset < style.minMargin || blk.right >= size.width() - style.sideMargin / 2) {
-        const std::string at = scale == 1 ? std::string() : " @" + std::to_string(scale) + "x";
-        std::fprintf(stderr, "fd-assetgen: page %dx%d%s is crowded (ink %d px tall, right edge %d)\n", size.width(),
+        const std::string at = scale == 1 ? std::string() : " @" + QString::number(scale).toStdString() + "x";
+        std::fprintf(stderr, "typeset: page %dx%d%s is crowded (ink %d px tall, right edge %d)\n", size.width(),
                      size.height(), at.c_str(), inkH, blk.right);
     }
 
-    QImage page(size * scale, QImage::Format_RGB32);
+    QImage page((QSizeF(size) * scale).toSize(), QImage::Format_RGB32);
     page.fill(Qt::white);
     QPainter p(&page);
     if (scale == 1) {
@@ -380,4 +436,4 @@ QImage composePage(const QString& question, const QStringList& options, QSize si
     return page;
 }
 
-} // namespace fdgen
+} // namespace fd::typeset

@@ -1,18 +1,18 @@
 #include "markup.h"
 
-#include "task_bank.h"
-
 #include <cstddef>
 #include <cstdint>
 
-namespace fdgen {
+namespace fd::typeset {
 namespace {
 
 constexpr char32_t kNoBreakSpace = 0xa0;
 
-// Strict UTF-8: no overlong forms, no surrogates, nothing past U+10FFFF.
-// Returns the length of the sequence at s[i], 0 if it is not valid.
-std::size_t decode(std::string_view s, std::size_t i, char32_t& cp)
+bool isControl(char32_t cp) { return cp < 0x20 || (cp >= 0x7f && cp <= 0x9f); }
+
+} // namespace
+
+std::size_t decodeUtf8(std::string_view s, std::size_t i, char32_t& cp)
 {
     const auto byte = [&](std::size_t k) { return static_cast<std::uint8_t>(s[k]); };
     const std::uint8_t b0 = byte(i);
@@ -53,10 +53,6 @@ std::size_t decode(std::string_view s, std::size_t i, char32_t& cp)
     return len;
 }
 
-bool isControl(char32_t cp) { return cp < 0x20 || (cp >= 0x7f && cp <= 0x9f); }
-
-} // namespace
-
 std::optional<MarkupError> checkMarkup(std::string_view markup)
 {
     auto fail = [](MarkupProblem p, int column) { return std::optional<MarkupError>(MarkupError{p, column}); };
@@ -73,7 +69,7 @@ std::optional<MarkupError> checkMarkup(std::string_view markup)
     for (std::size_t i = 0; i < markup.size();) {
         ++column;
         char32_t c;
-        const std::size_t len = decode(markup, i, c);
+        const std::size_t len = decodeUtf8(markup, i, c);
         if (len == 0)
             return fail(MarkupProblem::InvalidUtf8, column);
         i += len;
@@ -156,50 +152,23 @@ std::optional<MarkupError> checkMarkup(std::string_view markup)
 std::string_view describe(MarkupProblem problem)
 {
     switch (problem) {
-    case MarkupProblem::Empty: return "nothing to print";
-    case MarkupProblem::InvalidUtf8: return "not valid UTF-8";
-    case MarkupProblem::ControlCharacter: return "a control character (tab, newline, ...)";
-    case MarkupProblem::Asterisk: return "'*' is not markup of the task words (bold is for the option numbers)";
-    case MarkupProblem::UnclosedBrace: return "'{' is never closed by '}'";
-    case MarkupProblem::StrayCloseBrace: return "'}' without a '{' before it";
-    case MarkupProblem::NestedBrace: return "'{' inside a fraction";
-    case MarkupProblem::SpaceInFraction: return "a space inside a fraction";
-    case MarkupProblem::EmptyFraction: return "an empty fraction {}";
-    case MarkupProblem::NoSlash: return "a fraction without '/'";
-    case MarkupProblem::ExtraSlash: return "a second '/' in a fraction";
-    case MarkupProblem::EmptyNumerator: return "the fraction's numerator is empty";
-    case MarkupProblem::EmptyDenominator: return "the fraction's denominator is empty";
-    case MarkupProblem::UnclosedItalic: return "'_' opens an italic that is not closed in its word or fraction part";
-    case MarkupProblem::EmptyItalic: return "an empty italic __";
+    case MarkupProblem::Empty: return "пусто: нечего напечатать";
+    case MarkupProblem::InvalidUtf8: return "текст не в кодировке UTF-8";
+    case MarkupProblem::ControlCharacter: return "управляющий символ (табуляция, перевод строки)";
+    case MarkupProblem::Asterisk: return "звёздочка «*» не нужна: жирным печатаются только номера вариантов";
+    case MarkupProblem::UnclosedBrace: return "скобка «{» не закрыта скобкой «}»";
+    case MarkupProblem::StrayCloseBrace: return "скобка «}» без открывающей «{»";
+    case MarkupProblem::NestedBrace: return "скобка «{» внутри дроби";
+    case MarkupProblem::SpaceInFraction: return "пробел внутри дроби";
+    case MarkupProblem::EmptyFraction: return "пустая дробь «{}»";
+    case MarkupProblem::NoSlash: return "в дроби нет черты «/»: пишите, например, {12/7}";
+    case MarkupProblem::ExtraSlash: return "в дроби вторая черта «/»";
+    case MarkupProblem::EmptyNumerator: return "у дроби нет числителя";
+    case MarkupProblem::EmptyDenominator: return "у дроби нет знаменателя";
+    case MarkupProblem::UnclosedItalic: return "знак «_» открывает курсив, но в том же слове он не закрыт: пишите _x_";
+    case MarkupProblem::EmptyItalic: return "пустой курсив «__»";
     }
-    return "unknown problem";
+    return "ошибка разметки";
 }
 
-std::vector<std::string> taskErrors(const fd::drill::Task& task)
-{
-    std::vector<std::string> out;
-    const std::string name = "task " + std::to_string(task.number);
-    auto check = [&](const std::string& where, std::string_view markup) {
-        if (const auto e = checkMarkup(markup))
-            out.push_back(name + ", " + where + ", column " + std::to_string(e->column) + ": " +
-                          std::string(describe(e->problem)));
-    };
-
-    if (task.pictureHeight <= 0)
-        out.push_back(name + ": picture height " + std::to_string(task.pictureHeight) + " is not positive");
-    check("question", task.question);
-    if (task.optionCount < 1 || task.optionCount > fd::drill::AnswerCount)
-        out.push_back(name + ": " + std::to_string(task.optionCount) + " options, not 1.." +
-                      std::to_string(fd::drill::AnswerCount));
-    for (int i = 0; i < fd::drill::AnswerCount; ++i) {
-        const std::string_view option = task.options[static_cast<std::size_t>(i)];
-        const std::string where = "option " + std::to_string(i + 1);
-        if (i < task.optionCount)
-            check(where, option);
-        else if (!option.empty())
-            out.push_back(name + ", " + where + ": written, but optionCount is " + std::to_string(task.optionCount));
-    }
-    return out;
-}
-
-} // namespace fdgen
+} // namespace fd::typeset

@@ -1,25 +1,22 @@
 #pragma once
 // The markup of the task words, checked before anything is drawn, so a slip in
-// the task table stops the generator with the task and column instead of
-// hanging the typesetter or printing a wrong page. Standard library only.
+// a lesson is reported with its column instead of hanging the typesetter or
+// printing a wrong page. Standard library only.
 //
-// The markup (see drill/task_bank.h):
+// The markup:
 //   {12/7}   a stacked fraction; both parts non-empty, no space, no nested '{'
 //   _x_      italic, closed within the same word or fraction part
 //   ' '      a place where a line may break; U+00A0 keeps words together
 // and nothing else: the text is UTF-8 without control characters, and '*' is
 // refused because bold is the option numbers' alone.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace fd::drill {
-struct Task;
-}
-
-namespace fdgen {
+namespace fd::typeset {
 
 enum class MarkupProblem {
     Empty, // nothing to print
@@ -47,15 +44,15 @@ struct MarkupError {
     bool operator==(const MarkupError&) const = default;
 };
 
+// Strict UTF-8: no overlong forms, no surrogates, nothing past U+10FFFF.
+// Returns the length of the sequence at s[i] (i < s.size()) with its code
+// point in cp, 0 if it is not valid.
+std::size_t decodeUtf8(std::string_view s, std::size_t i, char32_t& cp);
+
 // Never throws; linear in the length of the markup.
 std::optional<MarkupError> checkMarkup(std::string_view markup);
 
-// What went wrong, in a phrase for the message.
+// What went wrong, in a Russian phrase for a teacher.
 std::string_view describe(MarkupProblem problem);
 
-// Every fault in one task that would spoil its page, one line each, e.g.
-// "task 3, option 2, column 5: '{' is never closed by '}'": the markup of the
-// question and of each offered option, the option count, the picture height.
-std::vector<std::string> taskErrors(const fd::drill::Task& task);
-
-} // namespace fdgen
+} // namespace fd::typeset

@@ -1,0 +1,92 @@
+// A teacher's lesson from bytes to pictures: a 20-task file read and checked
+// (its pages set, as --check and the program do before any window), then every
+// page drawn at device pixel ratio 1 and 2, as the window draws each task when
+// it comes on show. Also the built-in lesson's reading, which every start pays.
+#include "lesson.h"
+#include "pages.h"
+
+#include <QFont>
+#include <QGuiApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+namespace {
+
+// Twenty tasks of the kinds a teacher writes: fractions, italics, two to four
+// options, one wrapping question.
+std::string twentyTasks()
+{
+    std::string out = "topic = \"Сравнение дробей\"\n";
+    const char* tasks[] = {
+        "question = \"Какая из дробей больше: {3/7} или {5/7}?\"\noptions = [\"{3/7}\", \"{5/7}\", \"они равны\"]\nanswer = 2\n",
+        "question = \"Сравните дроби {2/3} и\\u00A0{2/5}.\"\noptions = [\"{2/3} > {2/5}\", \"{2/3} < {2/5}\", \"{2/3} = {2/5}\"]\nanswer = 1\n",
+        "question = \"При каких значениях _a_ дробь {4/_a_} неправильная?\"\noptions = [\"1, 2, 3\", \"1, 2, 3, 4\", \"_a_ > 4\", \"при любых\"]\nanswer = 2\n",
+        "question = \"В каком ряду дроби {1/2}, {1/3}, {1/4} записаны в\\u00A0порядке возрастания? Подумайте и выберите один из вариантов ниже.\"\noptions = [\"{1/4}, {1/3}, {1/2}\", \"{1/2}, {1/3}, {1/4}\"]\nanswer = 1\n",
+    };
+    for (int i = 0; i < 20; ++i)
+        out += std::string("\n[[task]]\n") + tasks[i % 4];
+    return out;
+}
+
+QFont topicFont()
+{
+    QFont f;
+    f.setFamilies({QStringLiteral("Arial Unicode MS"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
+    f.setPixelSize(24);
+    return f;
+}
+
+void readAndCheck(benchmark::State& state, const std::string& text)
+{
+    for (auto _ : state) {
+        fd::lesson::Read read = fd::lesson::parse(text, "урок.toml");
+        fd::lesson::checkPages(read, topicFont());
+        if (!read.lesson) {
+            state.SkipWithError("the lesson has problems");
+            break;
+        }
+        benchmark::DoNotOptimize(read);
+    }
+}
+
+void readCheckAndDraw(benchmark::State& state, const std::string& text, qreal ratio)
+{
+    for (auto _ : state) {
+        fd::lesson::Read read = fd::lesson::parse(text, "урок.toml");
+        fd::lesson::checkPages(read, topicFont());
+        if (!read.lesson) {
+            state.SkipWithError("the lesson has problems");
+            break;
+        }
+        for (const fd::drill::Task& t : read.lesson->tasks)
+            benchmark::DoNotOptimize(fd::lesson::drawPage(t, ratio).constBits());
+    }
+}
+
+void builtinReading(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(fd::lesson::parse(fd::lesson::builtinText(), fd::lesson::BuiltinName));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    benchmark::Initialize(&argc, argv);
+    QGuiApplication app(argc, argv);
+    const std::string text = twentyTasks();
+    benchmark::RegisterBenchmark("read+check 20 tasks", readAndCheck, text)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("read+check+draw 20 tasks @1x", readCheckAndDraw, text, 1.0)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("read+check+draw 20 tasks @2x", readCheckAndDraw, text, 2.0)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("read built-in lesson", builtinReading)->Unit(benchmark::kMicrosecond);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,34 @@
+#pragma once
+// One task of a lesson, as the drill and its view need it: the question and the
+// options in the lesson's markup, the right option, and how each is read aloud.
+// Where the tasks come from (the built-in lesson or a teacher's file) is none of
+// the drill's business. Standard library only.
+//
+// Markup of the words: {12/7} a stacked fraction, _x_ an italic letter standing
+// for a number; U+00A0 (no-break space) keeps words together on a line.
+
+#include <string>
+#include <vector>
+
+namespace fd::drill {
+
+inline constexpr int AnswerCount = 4;    // answer buttons offered for every task
+inline constexpr int MinOptionCount = 2; // a task offers 2..AnswerCount options
+inline constexpr int MaxTaskCount = 20;  // tasks in one lesson, at most
+inline constexpr int PictureWidth = 730; // of every task picture
+// The tallest picture the frame above the answer box holds (its design height less the margins).
+inline constexpr int MaxPictureHeight = 327;
+
+struct Task {
+    int number = 1;                   // its place in the lesson, from 1
+    int answer = 1;                   // the right option, 1..optionCount()
+    std::string question;             // markup
+    std::vector<std::string> options; // markup, MinOptionCount..AnswerCount of them
+    // In words, not digits or signs: a synthesiser reads 12/7 as «двенадцать слэш семь», 72 мин as «семьдесят два мин».
+    std::string spokenQuestion;             // the question as a teacher reads it aloud
+    std::vector<std::string> spokenOptions; // each option, the same way
+
+    int optionCount() const { return static_cast<int>(options.size()); }
+};
+
+} // namespace fd::drill

@@ -1,0 +1,75 @@
+#pragma once
+// A lesson: its topic line and its tasks, read from a teacher's TOML file or
+// from the built-in lesson (lessons/fractions.toml, compiled in). Every mistake
+// in a file comes back as a problem with its line and column and a plain
+// Russian message; a file with problems gives no lesson. This is the one place
+// that knows TOML. Standard library and toml++ only.
+//
+//   topic = "Сравнение дробей"
+//   [[task]]
+//   question = "Какая дробь больше?"
+//   options = ["{1/2}", "{1/3}"]
+//   answer = 1
+//   spoken_question = "…"            # optional: how it is read aloud
+//   spoken_options = ["…", "…"]      # optional, one per option
+
+#include "task.h"
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace fd::lesson {
+
+struct Lesson {
+    std::string topic;
+    std::vector<drill::Task> tasks; // 1..drill::MaxTaskCount, numbered from 1
+};
+
+// Where a task's words stand in the file, for the problems found later, when
+// the pages are set (see pages.h).
+struct Place {
+    int line = 1;
+    int column = 1;
+    bool operator==(const Place&) const = default;
+};
+
+struct Problem {
+    std::string file; // as the teacher named it
+    Place place;
+    std::string message;
+    // «FILE:LINE:COLUMN: message», as compilers and editors write it.
+    std::string text() const;
+    bool operator==(const Problem&) const = default;
+};
+
+struct Read {
+    std::string file;              // as the problems name it
+    std::optional<Lesson> lesson;  // only when there are no problems
+    std::vector<Problem> problems; // in the order of the file
+    std::vector<Place> questions;  // where each task's question stands, task by task
+    Place topic;                   // where the topic stands
+};
+
+inline constexpr std::size_t MaxFileBytes = 1024 * 1024;
+// Problems told at most; then one line says how many more there are.
+inline constexpr std::size_t MaxProblems = 30;
+
+// The bytes of a lesson file. file names it in the problems. Reads nothing else.
+Read parse(std::string_view bytes, std::string_view file);
+
+// Reads the file once, never writes it: refuses a directory, a device or pipe,
+// an unreadable file and one over MaxFileBytes before parsing. file is how the
+// problems name it.
+Read readFile(const std::filesystem::path& path, std::string_view file);
+
+// The built-in lesson: the ten tasks the program shows when started without a
+// file. Read from the text compiled into the program; no file is opened.
+const Lesson& builtin();
+std::string_view builtinText();
+inline constexpr std::string_view BuiltinName = "lessons/fractions.toml";
+
+} // namespace fd::lesson

@@ -1,0 +1,93 @@
+#include "pages.h"
+
+#include "typeset.h"
+
+#include <QFontMetricsF>
+#include <QStringList>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace fd::lesson {
+namespace {
+
+QString fromUtf8(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+QStringList optionsOf(const drill::Task& task)
+{
+    QStringList out;
+    for (const std::string& o : task.options)
+        out << fromUtf8(o);
+    return out;
+}
+
+typeset::PageFit fit(const drill::Task& task)
+{
+    return typeset::fitPage(fromUtf8(task.question), optionsOf(task), drill::PictureWidth);
+}
+
+std::string px(int n) { return std::to_string(n) + " пикс."; }
+
+} // namespace
+
+void checkPages(Read& read, const QFont& topicFont)
+{
+    if (!read.lesson)
+        return;
+    const Lesson& lesson = *read.lesson;
+    std::vector<Problem> found;
+
+    const int topicWidth = int(std::ceil(QFontMetricsF(topicFont).horizontalAdvance(fromUtf8(lesson.topic))));
+    if (topicWidth > TopicRoom)
+        found.push_back({read.file, read.topic,
+                         "тема урока не помещается в строку над заданием: она длиннее на " +
+                             px(topicWidth - TopicRoom) + ", сократите её"});
+    for (std::size_t i = 0; i < lesson.tasks.size(); ++i) {
+        const drill::Task& task = lesson.tasks[i];
+        const typeset::PageFit f = fit(task);
+        const Place at = i < read.questions.size() ? read.questions[i] : Place{};
+        const std::string n = "задание " + std::to_string(task.number);
+        if (f.height > drill::MaxPictureHeight)
+            found.push_back({read.file, at,
+                             n + " не помещается в окне: вместе с вариантами оно выше места для рисунка на " +
+                                 px(f.height - drill::MaxPictureHeight) + ", сократите вопрос или варианты"});
+        if (f.overflow > 0)
+            found.push_back({read.file, at,
+                             n + ": слово или вариант шире страницы на " + px(f.overflow) +
+                                 ", разбейте его пробелом или сократите"});
+    }
+    if (found.empty())
+        return;
+    read.lesson.reset();
+    read.problems.insert(read.problems.end(), found.begin(), found.end());
+    std::stable_sort(read.problems.begin(), read.problems.end(), [](const Problem& a, const Problem& b) {
+        return std::pair(a.place.line, a.place.column) < std::pair(b.place.line, b.place.column);
+    });
+}
+
+int pageHeight(const drill::Task& task)
+{
+    // A little air beyond the least height, shared out between the question and the options.
+    constexpr int Air = 24;
+    return std::clamp(fit(task).height + Air, MinPageHeight, drill::MaxPictureHeight);
+}
+
+QImage drawPage(const drill::Task& task, qreal ratio) { return drawPage(task, ratio, pageHeight(task)); }
+
+QImage drawPage(const drill::Task& task, qreal ratio, int height)
+{
+    QImage page =
+        typeset::composePage(fromUtf8(task.question), optionsOf(task), QSize(drill::PictureWidth, height), ratio);
+    page.setDevicePixelRatio(ratio);
+    return page;
+}
+
+Read load(const std::filesystem::path& path, std::string_view file, const QFont& topicFont)
+{
+    Read read = readFile(path, file);
+    checkPages(read, topicFont);
+    return read;
+}
+
+} // namespace fd::lesson

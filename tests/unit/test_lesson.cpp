@@ -1,0 +1,573 @@
+// Reading a lesson file: every mistake a teacher can make, each with its exact
+// message and place (line, and column in characters); the file-level refusals;
+// the built-in lesson exactly as the program has always had it; the example lessons.
+#include "lesson.h"
+#include "pages.h"
+
+#include <QFont>
+#include <QGuiApplication>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace fd::lesson {
+
+void PrintTo(const Problem& p, std::ostream* os) { *os << p.text(); }
+
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+// The font the window shows the topic in (app/look.cpp, Face::Unicode 24 px).
+QFont topicFont()
+{
+    QFont f;
+    f.setFamilies({QStringLiteral("Arial Unicode MS"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
+    f.setPixelSize(24);
+    return f;
+}
+
+// As the program reads a file: the words, then the pages.
+Read readText(const std::string& text)
+{
+    Read read = parse(text, "урок.toml");
+    checkPages(read, topicFont());
+    return read;
+}
+
+std::vector<std::string> placesAndMessages(const Read& read)
+{
+    std::vector<std::string> out;
+    for (const Problem& p : read.problems)
+        out.push_back(std::to_string(p.place.line) + ':' + std::to_string(p.place.column) + ": " + p.message);
+    return out;
+}
+
+const std::string OkTask = "[[task]]\nquestion = \"Да?\"\noptions = [\"да\", \"нет\"]\nanswer = 1\n";
+
+std::string repeat(const std::string& s, int n)
+{
+    std::string out;
+    for (int i = 0; i < n; ++i)
+        out += s;
+    return out;
+}
+
+struct BadFile {
+    const char* name;
+    std::string text;
+    std::vector<std::string> problems; // "LINE:COLUMN: message", in the order of the file
+};
+
+// Columns count characters, so the Cyrillic before a fault shows they are not bytes.
+const BadFile kBadFiles[] = {
+    {"AnswerAsText",
+     "topic = \"Тема\"\n"
+         "[[task]]\n"
+         "question = \"Да?\"\n"
+         "options = [\"да\", \"нет\"]\n"
+         "answer = \"2\"\n",
+     {"5:10: номер верного варианта (answer) — целое число без кавычек, например answer = 2"}},
+    {"AnswerOutOfRange",
+     "topic = \"Тема\"\n"
+         "[[task]]\n"
+         "question = \"Да?\"\n"
+         "options = [\"да\", \"нет\", \"не знаю\"]\n"
+         "answer = 4\n",
+     {"5:10: верный вариант answer = 4, а вариантов всего 3"}},
+    {"AnswerZero",
+     "topic = \"Тема\"\n"
+         "[[task]]\n"
+         "question = \"Да?\"\n"
+         "options = [\"да\", \"нет\"]\n"
+         "answer = 0\n",
+     {"5:10: номер верного варианта (answer) начинается с 1"}},
+    {"BlankFile",
+     "\n"
+         "  \n",
+     {"1:1: файл пустой: в нём нет ни темы, ни заданий"}},
+    {"ColumnAfterEscape",
+     "topic = \"Тема\"\n"
+         "[[task]]\n"
+         "question = \"Дробь\\u00A0{12}?\"\n"
+         "options = [\"да\", \"нет\"]\n"
+         "answer = 1\n",
+     {"3:27: в вопросе: в дроби нет черты «/»: пишите, например, {12/7}"}},
+    {"EmptyFile",
+     "",
+     {"1:1: файл пустой: в нём нет ни темы, ни заданий"}},
+    {"EmptyQuestion",
+     "topic = \"Тема\"\n"
+         "[[task]]\n"
+         "question = \"\"\n"
+         "options = [\"да\", \"нет\"]\n"
+         "answer = 1\n",
+     {"3:13: в вопросе: пусто: нечего напечатать"}},
+    {"EmptyTopic",
+     "topic = \" \"\n"
+         "[[task]]\n"
+         "question = \"Да?\"\n"
+         "options = [\"да\", \"нет\"]\n"
+         "answer = 1\n",
+     {"1:9: тема урока пустая"}},
+    {"FiveOptions",
+     "topic = \"Тема\"\n"
+         "[[task]]\n"
+         "question = \"Да?\"\n"
+         "options = [\"1\", \"2\", \"3\", \"4\", \"5\"]\n"
+         "answer = 1\n",
+     {"4:11: вариантов ответа должно быть от 2 до 4, а здесь 5"}},
+    {"LongTopic",
+     "topic = \"Правильные и неправильные дроби, Правильные и неправильные дроби, Правильные и неправильные дроби, \"\n"
+         "[[task]]\n"
+         "question = \"Да?\"\n"
+         "options = [\"да\", \"нет\"]\n"
+         "answer = 1\n",
+     {"1:9: тема урока не помещается в строку над заданием: она длиннее на 658 пикс., сократите её"}},
+    {"MissingAnswer",
+     "topic = \"Тема\"\n"
+         "[[task]]\n"
+         "question = \"Да?\"\n"
+         "options = [\"да\", \"нет\"]\n",
+     {"2:1: в задании 1 не указан верный вариант: допишите answer = его номер"}},
+    {"MissingOptions",
+     "topic = \"Тема\"\n"
+         "[[task]]\n"
+         "question = \"Да?\"\n"
+         "answer = 1\n",
+     {"2:1: в задании 1 нет вариантов ответа: допишите options = [\"…\", \"…\"]"}},
+    {"MissingQuestion",
+     "topic = \"Тема\"\n"
+         "[[task]]\n"
+         "options = [\"да\", \"нет\"]\n"
+         "answer = 1\n",
+     {"2:1: в задании 1 нет вопроса: допишите question = \"…\""}},
+    {"MissingTasks",
+     "topic = \"Тема\"\n",
+     {"1:1: в уроке нет ни одного задания: каждое начинается строкой [[task]]"}},
+    {"MissingTopic",
+     "[[task]]\n"
+         "question = \"Да?\"\n"
+         "options = [\"да\", \"нет\"]\n"
+         "answer = 1\n",
+     {"1:1: нет темы урока: допишите в начало файла строку topic = \"…\""}},
+    {"NoSlash",
+     "topic = \"Тема\"\n"
+         "[[task]]\n"
+         "question = \"Дробь {12}?\"\n"
+         "options = [\"да\", \"нет\"]\n"
+         "answer = 1\n",
+     {"3:22: в вопросе: в дроби нет черты «/»: пишите, например, {12/7}"}},
+    {"OneOption",
+     "topic = \"Тема\"\n"
+         "[[task]]\n"
+         "question = \"Да?\"\n"
+         "options = [\"да\"]\n"
+         "answer = 1\n",
+     {"4:11: вариантов ответа должно быть от 2 до 4, а здесь 1"}},
+    {"OptionNotText",
+     "topic = \"Тема\"\n"
+         "[[task]]\n"
+         "question = \"Да?\"\n"
+         "options = [\"да\", 2]\n"
+         "answer = 1\n",
+     {"4:18: вариант 2 пишется в кавычках"}},
+    {"SingleTaskTable",
+     "topic = \"Тема\"\n"
+         "[task]\n"
+         "question = \"Да?\"\n",
+     {"2:1: задания записываются под заголовком [[task]], в двойных квадратных скобках"}},
+    {"SpokenCount",
+     "topic = \"Тема\"\n"
+         "[[task]]\n"
+         "question = \"Да?\"\n"
+         "options = [\"да\", \"нет\"]\n"
+         "answer = 1\n"
+         "spoken_options = [\"да\"]\n",
+     {"6:18: вариантов ответа 2, а как их читать (spoken_options) записано для 1"}},
+    {"SpokenEmpty",
+     "topic = \"Тема\"\n"
+         "[[task]]\n"
+         "question = \"Да?\"\n"
+         "options = [\"да\", \"нет\"]\n"
+         "answer = 1\n"
+         "spoken_question = \"\"\n",
+     {"6:19: как читать вопрос (spoken_question) пишется в кавычках и не пустым: spoken_question = \"…\""}},
+    {"SyntaxBackslash",
+     "topic = \"Тема\"\n"
+         "[[task]]\n"
+         "question = \"Дробь {1\\2}\"\n",
+     {"3:22: обратная косая черта «\\» в кавычках начинает особый знак; для дроби пишите «/», а саму «\\» — двумя: «\\\\» (TOML: Error while parsing string: unknown escape sequence '\\2')"}},
+    {"SyntaxCyrillicKey",
+     "topic = \"Тема\"\n"
+         "[[task]]\n"
+         "вопрос = \"Да?\"\n",
+     {"3:1: здесь ожидается имя поля и знак «=», например question = \"…\"; имена полей пишутся латиницей (TOML: Error while parsing root table: expected keys, tables, whitespace or comments, saw 'в')"}},
+    {"SyntaxCyrillicTableName",
+     "topic = \"Тема\"\n"
+         "[[задание]]\n",
+     {"2:3: после «[» ожидается имя: задание начинается строкой [[task]]"}},
+    {"SyntaxLoneBracket",
+     "topic = \"Тема\"\n"
+         "[\n",
+     {"2:2: после «[» ожидается имя: задание начинается строкой [[task]]"}},
+    {"SyntaxDuplicateKey",
+     "topic = \"Тема\"\n"
+         "[[task]]\n"
+         "question = \"Да?\"\n"
+         "question = \"Нет?\"\n",
+     {"4:12: это поле или задание уже записано выше (TOML: Error while parsing key-value pair: cannot redefine existing string 'question')"}},
+    {"SyntaxMissingComma",
+     "topic = \"Тема\"\n"
+         "[[task]]\n"
+         "question = \"Да?\"\n"
+         "options = [\"да\" \"нет\"]\n"
+         "answer = 1\n",
+     {"4:17: варианты в квадратных скобках разделяются запятыми: [\"да\", \"нет\"] (TOML: Error while parsing array: expected comma or closing ']', saw '\"')"}},
+    {"SyntaxMissingEquals",
+     "topic = \"Тема\"\n"
+         "[[task]]\n"
+         "question \"Да?\"\n",
+     {"3:10: здесь ожидается имя поля и знак «=», например question = \"…\"; имена полей пишутся латиницей (TOML: Error while parsing key-value pair: expected '=', saw '\"')"}},
+    {"SyntaxUnclosedQuote",
+     "topic = \"Тема\"\n"
+         "[[task]]\n"
+         "question = \"Какая дробь больше?\n"
+         "options = [\"да\", \"нет\"]\n"
+         "answer = 1\n",
+     {"3:32: текст не закрыт кавычкой в конце строки (TOML: Error while parsing string: unescaped control characters other than TAB (U+0009) are explicitly prohibited)"}},
+    {"TooManyTasks",
+     std::string("topic = \"Тема\"\n") + repeat(OkTask, 21),
+     {"82:1: заданий больше 20: в уроке их может быть не больше 20, а здесь 21"}},
+    {"TooTall",
+     "topic = \"Тема\"\n"
+         "[[task]]\n"
+         "question = \"Очень длинный вопрос про дроби {1/2} и {3/4}. Очень длинный вопрос про дроби {1/2} и {3/4}. Очень длинный вопрос про дроби {1/2} и {3/4}. Очень длинный вопрос про дроби {1/2} и {3/4}. Очень длинный вопрос про дроби {1/2} и {3/4}. Очень длинный вопрос про дроби {1/2} и {3/4}. Очень длинный вопрос про дроби {1/2} и {3/4}. Очень длинный вопрос про дроби {1/2} и {3/4}.\"\n"
+         "options = [\"да\", \"нет\", \"может быть\", \"не знаю\"]\n"
+         "answer = 1\n",
+     {"3:12: задание 1 не помещается в окне: вместе с вариантами оно выше места для рисунка на 134 пикс., сократите вопрос или варианты"}},
+    {"TooWideWord",
+     "topic = \"Тема\"\n"
+         "[[task]]\n"
+         "question = \"Очень\\u00A0Очень\\u00A0Очень\\u00A0Очень\\u00A0Очень\\u00A0Очень\\u00A0Очень\\u00A0Очень\\u00A0Очень\\u00A0Очень\\u00A0Очень\\u00A0Очень\\u00A0Очень\\u00A0Очень\\u00A0Очень\\u00A0Очень\\u00A0Очень\\u00A0Очень\\u00A0Очень\\u00A0Очень\\u00A0длинно?\"\n"
+         "options = [\"да\", \"нет\"]\n"
+         "answer = 1\n",
+     {"3:12: задание 1: слово или вариант шире страницы на 1041 пикс., разбейте его пробелом или сократите"}},
+    {"UnclosedBrace",
+     "topic = \"Тема\"\n"
+         "[[task]]\n"
+         "question = \"Дробь {12/7 правильная?\"\n"
+         "options = [\"да\", \"нет\"]\n"
+         "answer = 1\n",
+     {"3:19: в вопросе: скобка «{» не закрыта скобкой «}»"}},
+    {"UnclosedItalic",
+     "topic = \"Тема\"\n"
+         "[[task]]\n"
+         "question = \"Да?\"\n"
+         "options = [\"_x > 5\", \"нет\"]\n"
+         "answer = 1\n",
+     {"4:13: в варианте 1: знак «_» открывает курсив, но в том же слове он не закрыт: пишите _x_"}},
+    {"UnknownKey",
+     "topic = \"Тема\"\n"
+         "[[task]]\n"
+         "question = \"Да?\"\n"
+         "options = [\"да\", \"нет\"]\n"
+         "anwser = 1\n",
+     {"2:1: в задании 1 не указан верный вариант: допишите answer = его номер",
+      "5:1: неизвестное поле «anwser»: может быть, «answer»?"}},
+    {"UnknownKeyFar",
+     "topic = \"Тема\"\n"
+         "[[task]]\n"
+         "question = \"Да?\"\n"
+         "options = [\"да\", \"нет\"]\n"
+         "answer = 1\n"
+         "picture = \"a.png\"\n",
+     {"6:1: неизвестное поле «picture»; в задании бывают только question, options, answer, spoken_question, spoken_options"}},
+    {"UnknownTopKey",
+     "topic = \"Тема\"\n"
+         "author = \"Я\"\n"
+         "[[task]]\n"
+         "question = \"Да?\"\n"
+         "options = [\"да\", \"нет\"]\n"
+         "answer = 1\n",
+     {"2:1: неизвестное поле «author»; в уроке бывают только topic, task"}},
+};
+
+void PrintTo(const BadFile& c, std::ostream* os) { *os << c.name; }
+
+class BadFiles : public ::testing::TestWithParam<BadFile> {};
+
+TEST_P(BadFiles, AreRefusedWithEveryProblemInItsPlace)
+{
+    const Read read = readText(GetParam().text);
+    EXPECT_EQ(placesAndMessages(read), GetParam().problems);
+    EXPECT_FALSE(read.lesson.has_value());
+    for (const Problem& p : read.problems)
+        EXPECT_EQ(p.text().rfind("урок.toml:", 0), 0u) << p.text();
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BadFiles, ::testing::ValuesIn(kBadFiles),
+                         [](const ::testing::TestParamInfo<BadFile>& info) { return info.param.name; });
+
+TEST(BadBytes, NotUtf8IsFoundAtItsCharacter)
+{
+    const Read read = readText("topic = \"Тема\"\n" + OkTask + "# \xe4\n");
+    EXPECT_THAT(placesAndMessages(read),
+                ElementsAre("6:3: файл не в кодировке UTF-8: сохраните его заново, выбрав кодировку UTF-8"));
+}
+
+TEST(BadBytes, AByteOrderMarkIsNoPartOfTheText)
+{
+    const Read read = readText("\xef\xbb\xbftopic = \"Тема\"\n" + OkTask);
+    EXPECT_THAT(read.problems, IsEmpty());
+    ASSERT_TRUE(read.lesson);
+    EXPECT_EQ(read.lesson->topic, "Тема");
+}
+
+TEST(BadBytes, ProblemsPastThirtyAreCountedNotListed)
+{
+    std::string text = "topic = \"Тема\"\n" + OkTask;
+    for (int i = 0; i < 40; ++i)
+        text += "k" + std::to_string(i) + " = 1\n";
+    const Read read = readText(text);
+    ASSERT_EQ(read.problems.size(), MaxProblems + 1);
+    EXPECT_EQ(read.problems.back().message, "и ещё ошибок ниже: 10; исправьте эти и проверьте файл снова");
+    EXPECT_EQ(read.problems.back().place, (Place{36, 1}));
+}
+
+TEST(BadBytes, DeepNestingIsAProblemNotACrash)
+{
+    const Read read = readText("topic = \"Тема\"\nx = " + std::string(100000, '[') + "\n");
+    ASSERT_EQ(read.problems.size(), 1u);
+    EXPECT_EQ(read.problems.front().message.rfind("слишком много скобок одна в другой", 0), 0u)
+        << read.problems.front().message;
+}
+
+TEST(Problem, TextIsFileLineColumnMessage)
+{
+    EXPECT_EQ((Problem{"урок.toml", {3, 19}, "что не так"}.text()), "урок.toml:3:19: что не так");
+}
+
+TEST(GoodFile, TwentyTasksAreALesson)
+{
+    const Read read = readText("topic = \"Тема\"\n" + repeat(OkTask, 20));
+    EXPECT_THAT(read.problems, IsEmpty());
+    ASSERT_TRUE(read.lesson);
+    ASSERT_EQ(read.lesson->tasks.size(), 20u);
+    EXPECT_EQ(read.lesson->tasks.back().number, 20);
+}
+
+TEST(GoodFile, SpokenFormsGivenAreUsedAndMissingOnesAreMadeFromTheMarkup)
+{
+    const Read read = readText("topic = \"Тема\"\n"
+                               "[[task]]\n"
+                               "question = \"Что больше: {1/2} или {2/3}?\"\n"
+                               "options = [\"{1/2}\", \"{2/3}\"]\n"
+                               "answer = 2\n"
+                               "spoken_options = [\"половина\", \"две трети\"]\n");
+    ASSERT_TRUE(read.lesson) << ::testing::PrintToString(read.problems);
+    const drill::Task& t = read.lesson->tasks.front();
+    EXPECT_EQ(t.spokenQuestion, "Что больше: одна вторая или две третьих?");
+    EXPECT_THAT(t.spokenOptions, ElementsAre("половина", "две трети"));
+}
+
+// A lesson file on disk: what is not a lesson file is refused before it is parsed.
+class LessonFiles : public ::testing::Test {
+protected:
+    std::filesystem::path dir;
+    void SetUp() override
+    {
+        dir = std::filesystem::temp_directory_path() /
+              ("fd-lesson-test-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    std::filesystem::path write(const std::string& name, const std::string& text)
+    {
+        const std::filesystem::path p = dir / name;
+        std::ofstream(p, std::ios::binary) << text;
+        return p;
+    }
+    static std::vector<std::string> problemsOf(const std::filesystem::path& p)
+    {
+        return placesAndMessages(readFile(p, "урок.toml"));
+    }
+};
+
+TEST_F(LessonFiles, AGoodFileIsReadAsItsText)
+{
+    const Read read = load(write("урок.toml", "topic = \"Тема\"\n" + OkTask), "урок.toml", topicFont());
+    EXPECT_THAT(read.problems, IsEmpty());
+    ASSERT_TRUE(read.lesson);
+    EXPECT_EQ(read.lesson->tasks.size(), 1u);
+}
+
+TEST_F(LessonFiles, ADirectoryIsRefused)
+{
+    std::filesystem::create_directory(dir / "урок.toml");
+    EXPECT_THAT(problemsOf(dir / "урок.toml"), ElementsAre("1:1: это папка, а не файл урока"));
+}
+
+TEST_F(LessonFiles, AMissingFileIsRefused)
+{
+    EXPECT_THAT(problemsOf(dir / "нет.toml"), ElementsAre("1:1: такого файла нет"));
+}
+
+// Opening a pipe for reading would wait for a writer for ever.
+TEST_F(LessonFiles, APipeOrADeviceIsRefusedWithoutWaiting)
+{
+    ASSERT_EQ(::mkfifo((dir / "труба.toml").c_str(), 0600), 0);
+    EXPECT_THAT(problemsOf(dir / "труба.toml"),
+                ElementsAre("1:1: это не обычный файл, а урок читается только из файла"));
+    EXPECT_THAT(problemsOf("/dev/zero"), ElementsAre("1:1: это не обычный файл, а урок читается только из файла"));
+}
+
+TEST_F(LessonFiles, OverOneMegabyteIsRefusedAndOneMegabyteIsRead)
+{
+    const std::string lesson = "topic = \"Тема\"\n" + OkTask;
+    const std::string padding(MaxFileBytes - lesson.size() - 1, '#');
+    EXPECT_THAT(problemsOf(write("ровно.toml", lesson + padding + "\n")), IsEmpty());
+    EXPECT_THAT(problemsOf(write("больше.toml", lesson + padding + "#\n")),
+                ElementsAre("1:1: файл больше 1 МБ: урок из двадцати заданий занимает несколько килобайт, "
+                            "это, наверное, не тот файл"));
+}
+
+TEST_F(LessonFiles, AnUnreadableFileIsRefused)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root reads every file";
+    const std::filesystem::path p = write("закрыт.toml", "topic = \"Тема\"\n" + OkTask);
+    std::filesystem::permissions(p, std::filesystem::perms::none);
+    EXPECT_THAT(problemsOf(p), ElementsAre("1:1: файл не удаётся прочитать: нет прав на чтение или он занят"));
+}
+
+// The ten built-in tasks, word for word as the program has always shown and spoken them.
+struct Expected {
+    int answer;
+    std::string question;
+    std::vector<std::string> options;
+    std::string spokenQuestion;
+    std::vector<std::string> spokenOptions;
+};
+
+const Expected kBuiltin[] = {
+    {2,
+     "Какой является дробь {12/7}?",
+     {"правильной", "неправильной"},
+     "Какой является дробь двенадцать седьмых?",
+     {"правильной", "неправильной"}},
+    {1,
+     "Какая из дробей больше 1?",
+     {"{13/6}", "{6/13}"},
+     "Какая из дробей больше единицы?",
+     {"тринадцать шестых", "шесть тринадцатых"}},
+    {3,
+     "Какая из дробей {1/2}, {6/7}, {11/10}, {3/8} записана не\u00a0по\u00a0тому правилу, по\u00a0которому записаны остальные?",
+     {"{1/2}", "{6/7}", "{11/10}", "{3/8}"},
+     "Какая из дробей, одна вторая, шесть седьмых, одиннадцать десятых, три восьмых, записана не по тому правилу, по которому записаны остальные?",
+     {"одна вторая", "шесть седьмых", "одиннадцать десятых", "три восьмых"}},
+    {4,
+     "Дробь {_x_/5} правильная, если\u00a0…",
+     {"_x_\u00a0— любое число", "_x_ = 5 или _x_ < 5", "_x_ = 5 или _x_ > 5", "0 < _x_ < 5"},
+     "Дробь икс пятых правильная, если.",
+     {"икс любое число", "икс равен пяти или икс меньше пяти", "икс равен пяти или икс больше пяти", "икс больше нуля и меньше пяти"}},
+    {2,
+     "При каких значениях _a_ дробь {4/_a_} неправильная?",
+     {"1, 2, 3", "1, 2, 3, 4", "_a_ > 4", "при любых"},
+     "При каких значениях а дробь четыре, делённое на а, неправильная?",
+     {"один, два, три", "один, два, три, четыре", "а больше четырёх", "при любых"}},
+    {2,
+     "Дроби {9/20}, {7/20}, {6/20}, {3/20} расположены\u00a0…",
+     {"в\u00a0порядке возрастания", "в\u00a0порядке убывания", "без порядка"},
+     "Дроби девять двадцатых, семь двадцатых, шесть двадцатых, три двадцатых расположены.",
+     {"в порядке возрастания", "в порядке убывания", "без порядка"}},
+    {1,
+     "Правильная\u00a0ли дробь, если её числитель на\u00a012 меньше знаменателя?",
+     {"да", "нет"},
+     "Правильная ли дробь, если её числитель на двенадцать меньше знаменателя?",
+     {"да", "нет"}},
+    {3,
+     "Сколько правильных дробей со\u00a0знаменателем\u00a07 расположено на\u00a0координатном луче между дробями {1/7} и\u00a0{5/7}?",
+     {"одна", "две", "три", "четыре"},
+     "Сколько правильных дробей со знаменателем семь расположено на координатном луче между дробями одной седьмой и пятью седьмыми?",
+     {"одна", "две", "три", "четыре"}},
+    {4,
+     "Сколько минут составляют {6/5} часа?",
+     {"12\u00a0мин", "10\u00a0мин", "50\u00a0мин", "72\u00a0мин"},
+     "Сколько минут составляют шесть пятых часа?",
+     {"двенадцать минут", "десять минут", "пятьдесят минут", "семьдесят две минуты"}},
+    {2,
+     "Сколько килограммов составляют {7/10} тонны?",
+     {"70\u00a0кг", "700\u00a0кг", "7\u00a0кг", "7000\u00a0кг"},
+     "Сколько килограммов составляют семь десятых тонны?",
+     {"семьдесят килограммов", "семьсот килограммов", "семь килограммов", "семь тысяч килограммов"}},
+};
+
+TEST(BuiltinLesson, IsTheTenTasksWordForWord)
+{
+    const Lesson& lesson = builtin();
+    EXPECT_EQ(lesson.topic, "Правильные и неправильные дроби");
+    ASSERT_EQ(lesson.tasks.size(), std::size(kBuiltin));
+    for (std::size_t i = 0; i < std::size(kBuiltin); ++i) {
+        SCOPED_TRACE("task " + std::to_string(i + 1));
+        const drill::Task& t = lesson.tasks[i];
+        const Expected& e = kBuiltin[i];
+        EXPECT_EQ(t.number, int(i) + 1);
+        EXPECT_EQ(t.answer, e.answer);
+        EXPECT_EQ(t.question, e.question);
+        EXPECT_EQ(t.options, e.options);
+        EXPECT_EQ(t.spokenQuestion, e.spokenQuestion);
+        EXPECT_EQ(t.spokenOptions, e.spokenOptions);
+    }
+}
+
+TEST(BuiltinLesson, IsTheFileInLessons)
+{
+    std::ifstream in(FD_LESSONS_DIR "/fractions.toml", std::ios::binary);
+    const std::string file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(builtinText(), file) << "configure the build again after changing lessons/fractions.toml";
+}
+
+TEST(ExampleLessons, ReadWithoutProblemsAndFitTheirPages)
+{
+    for (const char* name : {"fractions.toml", "comparing.toml"}) {
+        const Read read = load(std::filesystem::path(FD_LESSONS_DIR) / name, name, topicFont());
+        EXPECT_THAT(read.problems, IsEmpty()) << name;
+    }
+}
+
+TEST(ExampleLessons, ComparingIsFiveTasksSpokenFromTheMarkup)
+{
+    const Read read = readFile(std::filesystem::path(FD_LESSONS_DIR) / "comparing.toml", "comparing.toml");
+    ASSERT_TRUE(read.lesson);
+    ASSERT_EQ(read.lesson->tasks.size(), 5u);
+    EXPECT_EQ(read.lesson->tasks[0].spokenQuestion, "Какая из дробей больше: три седьмых или пять седьмых?");
+    EXPECT_THAT(read.lesson->tasks[1].spokenOptions,
+                ElementsAre("две третьих больше две пятых", "две третьих меньше две пятых",
+                            "две третьих равно две пятых"));
+}
+
+} // namespace
+} // namespace fd::lesson
+
+int main(int argc, char** argv)
+{
+    // Setting the pages needs fonts, not a screen.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

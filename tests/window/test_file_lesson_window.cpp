@@ -1,0 +1,146 @@
+// The window with a teacher's lesson: its topic, pictures set at run time,
+// heading, counters and end at the lesson's own count, and the task in words;
+// the written stand-in when a picture cannot be had; keys with Ctrl or Alt
+// answer nothing.
+#include "window_fixture.h"
+
+#include "pages.h"
+#include "screen_reader.h"
+
+#include <QAbstractButton>
+#include <QtTest>
+
+#include <memory>
+
+using namespace fd;
+using fd::test::control;
+
+class FileLessonWindow : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<app::LessonWindow> form;
+
+    static lesson::Lesson comparing()
+    {
+        const lesson::Read read = lesson::load(FD_LESSONS_DIR "/comparing.toml", "comparing.toml",
+                                               app::lessonFont(app::Face::Unicode, 24));
+        return read.lesson ? *read.lesson : lesson::Lesson{};
+    }
+    void open(const lesson::Lesson& lesson, app::TaskPictures pictures)
+    {
+        form = std::make_unique<app::LessonWindow>(lesson, std::move(pictures));
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    }
+    QString text(const char* name) const { return control<QLabel>(*form, name)->text(); }
+    void click(const char* name) { QTest::mouseClick(control<QAbstractButton>(*form, name), Qt::LeftButton); }
+    QString answerName(int n) const { return QStringLiteral("k%1").arg(n); }
+    void clickAnswer(int n) { QTest::mouseClick(control<QAbstractButton>(*form, qPrintable(answerName(n))), Qt::LeftButton); }
+    app::Announcer* announcer() const { return form->drillPanel().findChild<app::Announcer*>(); }
+
+private slots:
+    void cleanup() { form.reset(); }
+
+    void fiveTasksAreCountedAndEndAtFive()
+    {
+        const lesson::Lesson lesson = comparing();
+        QCOMPARE(lesson.tasks.size(), 5u);
+        open(lesson, app::TaskPictures::typeset());
+        QCOMPARE(text("L_tema"), QStringLiteral("Сравнение дробей"));
+        for (const drill::Task& task : lesson.tasks) {
+            QCOMPARE(text("Lbl_zad"), QStringLiteral("Задание  %1").arg(task.number));
+            QCOMPARE(text("Lbl_nz"), QString::number(task.number));
+            auto* picture = control<app::PictureBox>(*form, "Img_zad");
+            QVERIFY(!picture->picture().isNull());
+            QCOMPARE(picture->size(), QSize(drill::PictureWidth, lesson::pageHeight(task)));
+            QCOMPARE(control<QWidget>(*form, "Shp_z")->height(), picture->height() + 10);
+            QVERIFY(picture->accessibleName().startsWith(QStringLiteral("Задание %1 из пяти. ").arg(task.number)));
+            clickAnswer(task.answer % 4 + 1); // wrong first
+            clickAnswer(task.answer);
+            if (task.number < 5)
+                click("Btn_zd");
+        }
+        QCOMPARE(text("Lbl_np"), QStringLiteral("5"));
+        QCOMPARE(text("Lbl_nn"), QStringLiteral("5"));
+        QVERIFY(!control<QAbstractButton>(*form, "Btn_zd")->isEnabled());
+        QVERIFY(control<QAbstractButton>(*form, "Btn_2")->isEnabled());
+        QVERIFY(announcer()->lastPhrase().contains(QStringLiteral("Все задания решены. Верных ответов 5, ошибок 5.")));
+        click("Btn_2");
+        QCOMPARE(text("Lbl_zad"), QStringLiteral("Задание  1"));
+        QCOMPARE(text("Lbl_np"), QStringLiteral("0"));
+    }
+
+    // Set afresh at the screen's ratio (run at 1, 1.5 and 2), never an enlarged 1x page.
+    void picturesAreDrawnAtTheScreensRatio()
+    {
+        open(comparing(), app::TaskPictures::typeset());
+        auto* picture = control<app::PictureBox>(*form, "Img_zad");
+        const qreal ratio = form->devicePixelRatioF();
+        QCOMPARE(ratio, qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1")).toDouble());
+        QCOMPARE(picture->picture().devicePixelRatio(), ratio);
+        QCOMPARE(picture->picture().width(), qRound(drill::PictureWidth * ratio));
+        QCOMPARE(picture->size().width(), drill::PictureWidth);
+    }
+
+    void theTaskIsSpokenFromItsMarkup()
+    {
+        const lesson::Lesson lesson = comparing();
+        open(lesson, app::TaskPictures::typeset());
+        QCOMPARE(control<QWidget>(*form, "Img_zad")->accessibleName(),
+                 QStringLiteral("Задание 1 из пяти. Какая из дробей больше: три седьмых или пять седьмых? "
+                                "Вариант 1, три седьмых. Вариант 2, пять седьмых. Вариант 3, они равны."));
+    }
+
+    // Without its picture a task is written out in full, every option with its number.
+    void theWrittenStandInKeepsEveryOption()
+    {
+        const lesson::Lesson& lesson = lesson::builtin();
+        app::TaskPictures none = app::TaskPictures::builtin();
+        none.picture = [](const drill::Task&) { return QImage(); };
+        open(lesson, none);
+        for (const drill::Task& task : lesson.tasks) {
+            const QString written = control<app::PictureBox>(*form, "Img_zad")->placeholder();
+            QVERIFY2(written.contains(QStringLiteral("Задание %1. ").arg(task.number)), qPrintable(written));
+            for (int i = 1; i <= task.optionCount(); ++i) {
+                QString option = QString::fromStdString(task.options[std::size_t(i - 1)]);
+                option.replace(QChar(0xa0), QLatin1Char(' ')).remove(QLatin1Char('{')).remove(QLatin1Char('}'));
+                option.remove(QLatin1Char('_'));
+                QVERIFY2(written.contains(QStringLiteral("%1) ").arg(i) + option), qPrintable(written));
+            }
+            QVERIFY2(!written.contains(QStringLiteral("%1) ").arg(task.optionCount() + 1)), qPrintable(written));
+            clickAnswer(task.answer);
+            click("Btn_zd");
+        }
+    }
+
+    void keysWithCtrlOrAltAnswerNothing_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::newRow("Ctrl+2") << int(Qt::Key_2) << Qt::KeyboardModifiers(Qt::ControlModifier);
+        QTest::newRow("Alt+1") << int(Qt::Key_1) << Qt::KeyboardModifiers(Qt::AltModifier);
+        QTest::newRow("Ctrl+Shift+3") << int(Qt::Key_3) << (Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::newRow("Meta+4") << int(Qt::Key_4) << Qt::KeyboardModifiers(Qt::MetaModifier);
+        QTest::newRow("Alt+Enter") << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::AltModifier);
+    }
+
+    void keysWithCtrlOrAltAnswerNothing()
+    {
+        QFETCH(int, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        open(lesson::builtin(), app::TaskPictures::builtin());
+        auto* k1 = control<QWidget>(*form, "k1");
+        QTest::keyClick(k1, Qt::Key(key), modifiers);
+        QTest::keyClick(form.get(), Qt::Key(key), modifiers);
+        QCOMPARE(text("Lbl_nn"), QStringLiteral("0"));
+        QCOMPARE(text("Lbl_np"), QStringLiteral("0"));
+        QCOMPARE(text("L_ver"), QString());
+        QVERIFY(!control<QWidget>(*form, "ind")->isVisible());
+        // The same key alone does answer: the test would see it.
+        QTest::keyClick(k1, Qt::Key_1);
+        QCOMPARE(text("Lbl_nn"), QStringLiteral("1"));
+    }
+};
+
+QTEST_MAIN(FileLessonWindow)
+#include "test_file_lesson_window.moc"
