@@ -22,8 +22,9 @@ constexpr std::chrono::milliseconds TaskSayDelay{700};
 } // namespace
 
 LessonWindow::LessonWindow(Clock clock, QWidget* parent)
+    // The fixed-size hint gives a thin frame that offers no resizing on Windows; X ignores it.
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                          Qt::WindowStaysOnTopHint)
+                          Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint)
 {
     nameAs(this, Control::Window);
     setWindowTitle(QStringLiteral("ОБЫКНОВЕННЫЕ ДРОБИ"));
@@ -72,7 +73,7 @@ void LessonWindow::showEvent(QShowEvent* event)
     if (!placed_) {
         placed_ = true;
         placeOnScreen();
-        keepAboveWithoutWindowManager(this);
+        platform::keepAboveWithoutWindowManager(this);
     }
     if (!taskSaid_) {
         taskSaid_ = true;
