@@ -9,7 +9,7 @@ set(CMAKE_C_COMPILER ${FD_MINGW_TRIPLET}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${FD_MINGW_TRIPLET}-g++-posix)
 set(CMAKE_RC_COMPILER ${FD_MINGW_TRIPLET}-windres)
 
-if(NOT FD_WINDOWS_QT AND DEFINED ENV{FD_WINDOWS_QT})
+if(NOT "$ENV{FD_WINDOWS_QT}" STREQUAL "")
   set(FD_WINDOWS_QT "$ENV{FD_WINDOWS_QT}")
 endif()
 if(NOT FD_WINDOWS_QT OR NOT EXISTS "${FD_WINDOWS_QT}/lib/cmake/Qt6/Qt6Config.cmake")
@@ -17,7 +17,7 @@ if(NOT FD_WINDOWS_QT OR NOT EXISTS "${FD_WINDOWS_QT}/lib/cmake/Qt6/Qt6Config.cma
                       "  export FD_WINDOWS_QT=$(bash scripts/windows-qt | tail -n 1)\n"
                       "then configure again (cmake --preset windows).")
 endif()
-set(FD_WINDOWS_QT "${FD_WINDOWS_QT}" CACHE PATH "Qt for Windows, built by scripts/windows-qt")
+set(FD_WINDOWS_QT "${FD_WINDOWS_QT}" CACHE PATH "Qt for Windows, built by scripts/windows-qt" FORCE)
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES FD_WINDOWS_QT)
 
 set(CMAKE_FIND_ROOT_PATH /usr/${FD_MINGW_TRIPLET} ${FD_WINDOWS_QT})
