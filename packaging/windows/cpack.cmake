@@ -13,6 +13,7 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_INSTALL_DIRECTORY "fraction-drill")
 set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY "fraction-drill")
 set(CPACK_PACKAGE_EXECUTABLES "fraction-drill;Дроби")
+set(CPACK_NSIS_EXECUTABLES_DIRECTORY ".") # the exe lies at the top of the folder, beside its DLLs
 set(CPACK_NSIS_PACKAGE_NAME "Дроби")
 set(CPACK_NSIS_DISPLAY_NAME "Дроби ${PROJECT_VERSION}")
 set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")

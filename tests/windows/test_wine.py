@@ -106,6 +106,24 @@ class WineProgram(e2e.Program):
         self.seen = []
 
 
+class ShortcutProgram(WineProgram):
+    """The program opened from a shortcut, as the Start menu opens it. Wine's start
+    returns at once, so what stands for the program's process is the prefix itself:
+    it ends, with 0, once every process in it has ended."""
+
+    def __init__(self, shortcut, artifacts, case, prefix):
+        self.artifacts, self.case = artifacts, case
+        self.home = tempfile.mkdtemp(prefix="fd-wine-log-")
+        self.log = open(os.path.join(self.home, "output.log"), "w+")
+        windows_path = "C:\\" + os.path.relpath(shortcut, prefix.drive_c()).replace("/", "\\")
+        subprocess.run([WINE, "start", windows_path], env=prefix.env, timeout=60, check=True,
+                       stdin=subprocess.DEVNULL, stdout=self.log, stderr=subprocess.STDOUT)
+        self.proc = subprocess.Popen([WINESERVER, "-w"], env=prefix.env, stdin=subprocess.DEVNULL,
+                                     stdout=self.log, stderr=subprocess.STDOUT)
+        self.wid = None
+        self.seen = []
+
+
 # --- comparing pictures --------------------------------------------------------
 
 def largest_difference(a, b):
@@ -244,11 +262,8 @@ def case_install(prefix, folder, artifacts, installer):
     if not os.path.isfile(shortcut):
         found = sorted(f for f in prefix.files() - before if f.endswith(".lnk"))
         raise Failure(f"no Start-menu shortcut {os.path.relpath(shortcut, prefix.dir)}; new shortcuts: {found}")
-    if "fraction-drill.exe" not in open(shortcut, "rb").read().decode("utf-16-le", "replace") + \
-            open(shortcut, "rb").read().decode("latin-1"):
-        raise Failure("the Start-menu shortcut does not point at fraction-drill.exe")
-
-    run_and_close(prefix, exe, artifacts, "install-run")
+    # Started as a teacher starts it: through the shortcut.
+    run_and_close(prefix, exe, artifacts, "install-run", shortcut)
 
     uninstaller = os.path.join(installed, "Uninstall.exe")
     prefix.wine(uninstaller, "/S", timeout=120)
@@ -272,8 +287,8 @@ def case_zip(prefix, folder, artifacts, archive):
     run_and_close(prefix, os.path.join(stick, tops[0], EXE), artifacts, "zip-run")
 
 
-def run_and_close(prefix, exe, artifacts, case):
-    p = WineProgram(exe, artifacts, case, prefix)
+def run_and_close(prefix, exe, artifacts, case, shortcut=None):
+    p = ShortcutProgram(shortcut, artifacts, case, prefix) if shortcut else WineProgram(exe, artifacts, case, prefix)
     try:
         e2e.case_close_button(p)
     except Failure:
