@@ -10,6 +10,7 @@ their names, so the layout is the one the Linux program shows. On failure a
 case prints what it saw and leaves a screenshot in ARTIFACT_DIR.
 """
 
+import math
 import os
 import shutil
 import signal
@@ -46,12 +47,13 @@ VERDICT_SIZE = (260, 32)
 # Channel levels two JPEG decoders may round a task picture apart: the Linux
 # program reads it with Debian's libjpeg-turbo, the Windows one with Qt's own copy.
 DECODER_ROUNDING = 4
+SCALED_CLIENT_SIZE = (1506, 813)
 
 
 class Prefix:
     """A freshly booted 64-bit Wine prefix in a directory of its own."""
 
-    def __init__(self):
+    def __init__(self, dpi=96):
         self.dir = tempfile.mkdtemp(prefix="fd-wine-")
         self.env = {k: v for k, v in os.environ.items() if not k.startswith(("QT_", "WINE"))}
         self.env.update(WINEPREFIX=self.dir, WINEARCH="win64", WINEDEBUG="-all",
@@ -61,6 +63,9 @@ class Prefix:
         for face, stand_in in FONT_STAND_INS.items():
             self.wine("reg", "add", r"HKCU\Software\Wine\Fonts\Replacements", "/v", face,
                       "/t", "REG_SZ", "/d", stand_in, "/f")
+        if dpi != 96:
+            self.wine("reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels",
+                      "/t", "REG_DWORD", "/d", str(dpi), "/f")
         self.wait()
 
     def wine(self, *args, timeout=60, check=True):
@@ -197,6 +202,50 @@ def compare_with(p, want):
     print("pictures: " + "; ".join(p.seen[1:]))
 
 
+def case_scaled(prefix, folder, artifacts, linux_program):
+    """At 150 % (144 dpi) the window is 1.5 times as large and shows the @2x pictures:
+    the same pixels as the Linux program shows at that scale."""
+    if not linux_program or not os.access(linux_program, os.X_OK):
+        print(f"SKIP: no Linux program at {linux_program!r} to compare with")
+        sys.exit(77)
+    # Qt on X takes its scale from the X resource Xft.dpi.
+    run("xprop", "-root", "-f", "RESOURCE_MANAGER", "8s", "-set", "RESOURCE_MANAGER", "Xft.dpi:\t144\n")
+    linux = e2e.Program(linux_program, artifacts, "scaled-linux")
+    try:
+        linux.find_window()
+        time.sleep(0.5)
+        want = linux.image("start")
+    finally:
+        linux.close()
+        run("xprop", "-root", "-remove", "RESOURCE_MANAGER", check=False)
+    p = WineProgram(os.path.join(folder, EXE), artifacts, "scaled-wine", prefix)
+
+    def check():
+        p.find_window()
+        time.sleep(0.5)
+        got = p.image("start")
+        if (got.width, got.height) != SCALED_CLIENT_SIZE:
+            raise Failure(f"client area {got.width}x{got.height} at 144 dpi, expected {SCALED_CLIENT_SIZE}")
+        for name, at, size in regions():
+            at, size = scaled(at, size)
+            d = largest_difference(got.crop(at, size), want.crop(at, size))
+            p.note(f"{name}: {d} levels apart at most")
+            if d > DECODER_ROUNDING:
+                raise Failure(f"at 144 dpi the {name} differs from the Linux program's by {d} levels "
+                              f"(Wine {got.path}, Linux {want.path})")
+        print("pictures at 150 %: " + "; ".join(p.seen[1:]))
+    return p, check
+
+
+def scaled(at, size):
+    """The whole pixels well inside a rectangle scaled by 1.5, whose edges fall
+    between pixels and are blended differently by each side's smoothing."""
+    (x, y), (w, h) = at, size
+    x0, y0 = math.ceil(x * 1.5) + 1, math.ceil(y * 1.5) + 1
+    x1, y1 = math.floor((x + w) * 1.5) - 1, math.floor((y + h) * 1.5) - 1
+    return (x0, y0), (x1 - x0, y1 - y0)
+
+
 def case_answer(p):
     """A wrong then a right answer on task 1: «неверно» in red and a red bar, then the green
     bar and no verdict; the wrong counter moves on the first, the right counter on the second."""
@@ -312,22 +361,23 @@ def report(p):
 def main():
     # ctest's timeout sends TERM: unwind, so Wine is stopped too.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit("terminated"))
-    cases = [*WINDOW_CASES, "same-pictures", "install", "zip"]
+    cases = [*WINDOW_CASES, "same-pictures", "scaled", "install", "zip"]
     if len(sys.argv) not in (4, 5) or sys.argv[1] not in cases:
         sys.exit(f"usage: test_wine.py {{{'|'.join(cases)}}} ARTIFACT_DIR FOLDER [FILE]")
     case, artifacts, folder = sys.argv[1:4]
     extra = sys.argv[4] if len(sys.argv) == 5 else None
     os.makedirs(artifacts, exist_ok=True)
     booted = time.monotonic()
-    prefix = Prefix()
+    prefix = Prefix(dpi=144 if case == "scaled" else 96)
     print(f"fresh Wine prefix booted in {time.monotonic() - booted:.1f} s")
     p = None
     try:
         if case in WINDOW_CASES:
             p = WineProgram(os.path.join(folder, EXE), artifacts, case, prefix)
             WINDOW_CASES[case](p)
-        elif case == "same-pictures":
-            p, check = case_same_pictures(prefix, folder, artifacts, extra)
+        elif case in ("same-pictures", "scaled"):
+            p, check = (case_same_pictures if case == "same-pictures" else case_scaled)(
+                prefix, folder, artifacts, extra)
             check()
         elif case == "install":
             case_install(prefix, folder, artifacts, extra)
