@@ -169,71 +169,67 @@ def regions():
 
 # --- cases -----------------------------------------------------------------------
 
-def case_same_pictures(prefix, folder, artifacts, linux_program):
-    """The pictures and counters at start match the Linux program's on this X server."""
+def start_shot(p):
+    """The program's window once it has settled after start."""
+    p.find_window()
+    time.sleep(0.5)
+    return p.image("start")
+
+
+def linux_start_shot(linux_program, artifacts, case):
     if not linux_program or not os.access(linux_program, os.X_OK):
         print(f"SKIP: no Linux program at {linux_program!r} to compare with")
         sys.exit(77)
-    linux = e2e.Program(linux_program, artifacts, "same-pictures-linux")
+    linux = e2e.Program(linux_program, artifacts, case)
     try:
-        linux.find_window()
-        time.sleep(0.5)
-        want = linux.image("start")
+        return start_shot(linux)
     finally:
         linux.close()
-    p = WineProgram(os.path.join(folder, EXE), artifacts, "same-pictures-wine", prefix)
-    return p, lambda: compare_with(p, want)
 
 
-def compare_with(p, want):
-    p.find_window()
-    time.sleep(0.5)
-    got = p.image("start")
+def same_pictures(p, got, want, place=lambda at, size: (at, size)):
+    """Every picture's pixels in got are want's, to within the decoders' rounding."""
     for name, at, size in regions():
+        at, size = place(at, size)
         d = largest_difference(got.crop(at, size), want.crop(at, size))
         p.note(f"{name}: {d} levels apart at most")
         if d > DECODER_ROUNDING:
             raise Failure(f"the {name} differs from the Linux program's by {d} levels "
                           f"(Wine {got.path}, Linux {want.path})")
-    for name, at in COUNTERS.items():
-        if not same_text(got.crop(at, COUNTER_SIZE), want.crop(at, COUNTER_SIZE), COUNTER_SIZE):
-            raise Failure(f"the {name} counter does not show what the Linux program's shows "
-                          f"(Wine {got.path}, Linux {want.path})")
     print("pictures: " + "; ".join(p.seen[1:]))
+
+
+def case_same_pictures(prefix, folder, artifacts, linux_program):
+    """The pictures and counters at start match the Linux program's on this X server."""
+    want = linux_start_shot(linux_program, artifacts, "same-pictures-linux")
+    p = WineProgram(os.path.join(folder, EXE), artifacts, "same-pictures-wine", prefix)
+
+    def check():
+        got = start_shot(p)
+        same_pictures(p, got, want)
+        for name, at in COUNTERS.items():
+            if not same_text(got.crop(at, COUNTER_SIZE), want.crop(at, COUNTER_SIZE), COUNTER_SIZE):
+                raise Failure(f"the {name} counter does not show what the Linux program's shows "
+                              f"(Wine {got.path}, Linux {want.path})")
+    return p, check
 
 
 def case_scaled(prefix, folder, artifacts, linux_program):
     """At 150 % (144 dpi) the window is 1.5 times as large and shows the @2x pictures:
     the same pixels as the Linux program shows at that scale."""
-    if not linux_program or not os.access(linux_program, os.X_OK):
-        print(f"SKIP: no Linux program at {linux_program!r} to compare with")
-        sys.exit(77)
     # Qt on X takes its scale from the X resource Xft.dpi.
     run("xprop", "-root", "-f", "RESOURCE_MANAGER", "8s", "-set", "RESOURCE_MANAGER", "Xft.dpi:\t144\n")
-    linux = e2e.Program(linux_program, artifacts, "scaled-linux")
     try:
-        linux.find_window()
-        time.sleep(0.5)
-        want = linux.image("start")
+        want = linux_start_shot(linux_program, artifacts, "scaled-linux")
     finally:
-        linux.close()
         run("xprop", "-root", "-remove", "RESOURCE_MANAGER", check=False)
     p = WineProgram(os.path.join(folder, EXE), artifacts, "scaled-wine", prefix)
 
     def check():
-        p.find_window()
-        time.sleep(0.5)
-        got = p.image("start")
+        got = start_shot(p)
         if (got.width, got.height) != SCALED_CLIENT_SIZE:
             raise Failure(f"client area {got.width}x{got.height} at 144 dpi, expected {SCALED_CLIENT_SIZE}")
-        for name, at, size in regions():
-            at, size = scaled(at, size)
-            d = largest_difference(got.crop(at, size), want.crop(at, size))
-            p.note(f"{name}: {d} levels apart at most")
-            if d > DECODER_ROUNDING:
-                raise Failure(f"at 144 dpi the {name} differs from the Linux program's by {d} levels "
-                              f"(Wine {got.path}, Linux {want.path})")
-        print("pictures at 150 %: " + "; ".join(p.seen[1:]))
+        same_pictures(p, got, want, scaled)
     return p, check
 
 
@@ -249,9 +245,7 @@ def scaled(at, size):
 def case_answer(p):
     """A wrong then a right answer on task 1: «неверно» in red and a red bar, then the green
     bar and no verdict; the wrong counter moves on the first, the right counter on the second."""
-    p.find_window()
-    time.sleep(0.5)
-    start = p.image("start")
+    start = start_shot(p)
 
     def counter(shot, name):
         return shot.crop(COUNTERS[name], COUNTER_SIZE)
