@@ -27,8 +27,9 @@ LessonWindow::LessonWindow(Clock clock, QWidget* parent)
 }
 
 LessonWindow::LessonWindow(const lesson::Lesson& lesson, TaskPictures pictures, Clock clock, QWidget* parent)
+    // The fixed-size hint gives a thin frame that offers no resizing on Windows; X ignores it.
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                          Qt::WindowStaysOnTopHint)
+                          Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint)
 {
     nameAs(this, Control::Window);
     setWindowTitle(QStringLiteral("ОБЫКНОВЕННЫЕ ДРОБИ"));
@@ -77,7 +78,7 @@ void LessonWindow::showEvent(QShowEvent* event)
     if (!placed_) {
         placed_ = true;
         placeOnScreen();
-        keepAboveWithoutWindowManager(this);
+        platform::keepAboveWithoutWindowManager(this);
     }
     if (!taskSaid_) {
         taskSaid_ = true;

@@ -7,22 +7,20 @@
 #include "lesson_window.h"
 #include "look.h"
 #include "pages.h"
-#include "unix_signals.h"
+#include "process.h"
+#include "termination.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QMessageBox>
 
-#include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <langinfo.h>
 #include <memory>
 #include <optional>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -59,7 +57,7 @@ int refuse(const std::string& file, const std::vector<fd::lesson::Problem>& prob
                      .arg(p.place.column)
                      .arg(QString::fromStdString(p.message));
     }
-    if (window && !isatty(STDERR_FILENO)) {
+    if (window && !fd::platform::hasTerminal()) {
         QMessageBox box(QMessageBox::Critical, QStringLiteral("ОБЫКНОВЕННЫЕ ДРОБИ"),
                         QStringLiteral("Урок из файла «%1» открыть не удалось. Исправьте его и откройте снова.")
                             .arg(QDir::toNativeSeparators(QString::fromStdString(file))));
@@ -79,24 +77,13 @@ int usageError(const QString& message)
 
 int main(int argc, char* argv[])
 {
-    // With a lesson file but no display (a terminal on a server, say), the file's
-    // problems are still worth telling: read it offscreen, then say why no window comes.
-    const bool noDisplay = qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-    bool offscreen = false;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        // A native Wayland window can neither place itself nor stay above other windows;
-        // through XWayland it can both. So X first, Wayland where there is no X; a
-        // platform the user chose stands.
-        offscreen = wantsNoWindow(argc, argv) || (argc > 1 && noDisplay);
-        qputenv("QT_QPA_PLATFORM", offscreen ? "offscreen" : "xcb;wayland");
-    }
+    fd::platform::attachTerminal();
+    // Checking a file or drawing its pictures shows no window; with a lesson file
+    // but no display (a terminal on a server, say), the file's problems are still
+    // worth telling: read it offscreen, then say why no window comes.
+    const bool offscreen = fd::platform::chooseWindowSystem(wantsNoWindow(argc, argv), argc > 1);
     QApplication app(argc, argv);
-    // Qt passes all text to Xlib as UTF-8 whatever the locale; under LANG=C or
-    // none, Xlib would take those bytes for Latin-1 and the title in WM_NAME
-    // would be garbled. Only the character type changes; messages, numbers
-    // and dates keep the user's locale.
-    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0)
-        std::setlocale(LC_CTYPE, "C.UTF-8");
+    fd::platform::fixWindowTextEncoding();
     app.setApplicationName(QStringLiteral("fraction-drill"));
     app.setApplicationVersion(QStringLiteral(FD_VERSION));
     app.setDesktopFileName(QStringLiteral("io.github.fraction_drill")); // the menu entry it belongs to
@@ -177,6 +164,6 @@ int main(int argc, char* argv[])
     const auto window = lesson ? std::make_unique<fd::app::LessonWindow>(*lesson, fd::app::TaskPictures::typeset())
                                : std::make_unique<fd::app::LessonWindow>();
     window->show();
-    fd::app::closeOnTerminationSignals(*window);
+    fd::platform::closeOnTerminationSignals(*window);
     return app.exec();
 }

@@ -11,6 +11,8 @@
 #          locale sources for the Russian it speaks)
 #   bench - the test set plus Google Benchmark and the X DAMAGE headers
 #   fuzz  - the test set plus clang and libFuzzer, for tests/fuzz/run.sh
+# The test set also holds what the Windows program is built and tried with:
+# mingw-w64, apt's source tools for Qt's source, NSIS, and Wine.
 # Usage: bash scripts/deps.sh run|test|bench|fuzz   (or source it and call fd_deps SET)
 # Installs only what is missing; as a non-root user it prints the command to run.
 
@@ -43,6 +45,11 @@ FD_TEST_PKGS=(
   # they run under, comes with dbus-daemon.
   mutter marco mate-settings-daemon-common muffin cinnamon-settings-daemon
   kwin-x11 kwin-style-breeze kwin-wayland
+  # The Windows program: scripts/windows-qt builds Qt for it from Debian's
+  # qt6-base source (dpkg-dev unpacks it, ninja builds it); CPack makes its
+  # installer with NSIS; its tests run it under Wine.
+  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 dpkg-dev ninja-build perl
+  nsis wine wine64
 )
 FD_BENCH_PKGS=(
   "${FD_TEST_PKGS[@]}"

@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <memory>
 
-namespace fd::app {
+namespace fd::platform {
 namespace {
 
 template <class T>
@@ -132,4 +132,4 @@ void keepAboveWithoutWindowManager(QWidget* window)
     new KeepAbove(window, x11->connection());
 }
 
-} // namespace fd::app
+} // namespace fd::platform

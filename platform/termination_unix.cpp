@@ -1,4 +1,4 @@
-#include "unix_signals.h"
+#include "termination.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -12,7 +12,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-namespace fd::app {
+namespace fd::platform {
 
 namespace {
 
@@ -65,4 +65,4 @@ bool closeOnTerminationSignals(QWidget& window)
     return true;
 }
 
-} // namespace fd::app
+} // namespace fd::platform

@@ -1,0 +1,24 @@
+// What the process sets up around the application object, where platforms differ.
+#pragma once
+
+namespace fd::platform {
+
+// First of all: standard output and error reach the terminal the program was
+// started from, if any.
+void attachTerminal();
+
+// Before the application object exists: the window system to ask for, unless
+// the user chose one. Where no window will be shown (`windowless`), or where
+// `mayGoWithoutDisplay` and there is no display to show one on, that is an
+// offscreen one; returns whether it is.
+bool chooseWindowSystem(bool windowless, bool mayGoWithoutDisplay);
+
+// Whether standard error reaches a terminal a person reads; not so for a
+// program started from a desktop, whose messages then need a window.
+bool hasTerminal();
+
+// After the application object exists: text handed to the window system
+// arrives in the encoding it expects, whatever the user's locale.
+void fixWindowTextEncoding();
+
+} // namespace fd::platform

@@ -1,0 +1,48 @@
+#include "termination.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QPointer>
+#include <QWidget>
+
+#include <windows.h>
+
+namespace fd::platform {
+
+namespace {
+
+// Touched only on the GUI thread.
+QPointer<QWidget> target;
+
+// Windows calls this on a thread of its own; the window is closed on the GUI
+// thread, through the application's event queue, which is safe to post to from anywhere.
+BOOL WINAPI onConsoleControl(DWORD event)
+{
+    if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT)
+        return FALSE;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [] {
+            if (!target || !target->close())
+                QCoreApplication::quit();
+        },
+        Qt::QueuedConnection);
+    return TRUE;
+}
+
+} // namespace
+
+// taskkill without /F and the end of a session reach the window as WM_CLOSE
+// and WM_ENDSESSION, which Qt already turns into closing it; what is left is
+// Ctrl+C and Ctrl+Break when it was started from a console.
+bool closeOnTerminationSignals(QWidget& window)
+{
+    target = &window;
+    if (!SetConsoleCtrlHandler(onConsoleControl, TRUE)) {
+        qWarning("fraction-drill: cannot watch for Ctrl+C: error %lu", GetLastError());
+        return false;
+    }
+    return true;
+}
+
+} // namespace fd::platform
