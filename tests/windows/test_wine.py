@@ -102,11 +102,20 @@ class WineProgram(e2e.Program):
     """The e2e module's program, started through Wine in prefix."""
 
     def __init__(self, exe, artifacts, case, prefix):
-        self.artifacts, self.case = artifacts, case
-        self.home = tempfile.mkdtemp(prefix="fd-wine-log-")
-        self.log = open(os.path.join(self.home, "output.log"), "w+")
+        self.prepare(exe, artifacts, case, prefix)
         self.proc = subprocess.Popen([WINE, exe], env=prefix.env, cwd=os.path.dirname(exe),
                                      stdin=subprocess.DEVNULL, stdout=self.log, stderr=subprocess.STDOUT)
+
+    def prepare(self, path, artifacts, case, prefix):
+        """What the e2e module's program keeps, for a program that Wine starts."""
+        self.path, self.artifacts, self.case = path, artifacts, case
+        self.display = os.environ.get("DISPLAY")
+        self.env = prefix.env
+        self.own_home = True
+        self.home = tempfile.mkdtemp(prefix="fd-wine-log-")
+        self.cwd = self.home
+        self.log = open(os.path.join(self.home, "output.log"), "w+")
+        self.proc = None
         self.wid = None
         self.seen = []
 
@@ -117,16 +126,12 @@ class ShortcutProgram(WineProgram):
     it ends, with 0, once every process in it has ended."""
 
     def __init__(self, shortcut, artifacts, case, prefix):
-        self.artifacts, self.case = artifacts, case
-        self.home = tempfile.mkdtemp(prefix="fd-wine-log-")
-        self.log = open(os.path.join(self.home, "output.log"), "w+")
+        self.prepare(shortcut, artifacts, case, prefix)
         windows_path = "C:\\" + os.path.relpath(shortcut, prefix.drive_c()).replace("/", "\\")
         subprocess.run([WINE, "start", windows_path], env=prefix.env, timeout=60, check=True,
                        stdin=subprocess.DEVNULL, stdout=self.log, stderr=subprocess.STDOUT)
         self.proc = subprocess.Popen([WINESERVER, "-w"], env=prefix.env, stdin=subprocess.DEVNULL,
                                      stdout=self.log, stderr=subprocess.STDOUT)
-        self.wid = None
-        self.seen = []
 
 
 # --- comparing pictures --------------------------------------------------------
