@@ -221,6 +221,8 @@ std::string syntaxMessage(std::string_view what)
         hint = "текст не закрыт кавычкой в конце строки";
     else if (has("expected '='") || has("bare key") || has("expected keys"))
         hint = "здесь ожидается имя поля и знак «=», например question = \"…\"; имена полей пишутся латиницей";
+    else if (has("table header"))
+        hint = "задание начинается строкой [[task]]: две квадратные скобки с каждой стороны";
     else if (has("comma") || has("']'"))
         hint = "варианты в квадратных скобках разделяются запятыми: [\"да\", \"нет\"]";
     else if (has("value"))

@@ -223,6 +223,11 @@ const BadFile kBadFiles[] = {
      "topic = \"Тема\"\n"
          "[\n",
      {"2:2: после «[» ожидается имя: задание начинается строкой [[task]]"}},
+    {"SyntaxUnclosedTableHeader",
+     "topic = \"Тема\"\n"
+         "[[task]\n"
+         "question = \"Да?\"\n",
+     {"2:8: задание начинается строкой [[task]]: две квадратные скобки с каждой стороны (TOML: Error while parsing table header: expected ']', saw '\\n')"}},
     {"SyntaxDuplicateKey",
      "topic = \"Тема\"\n"
          "[[task]]\n"
