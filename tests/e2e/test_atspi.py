@@ -7,18 +7,19 @@ runs the program with its accessibility bridge on, reads the accessible tree
 and does one task through the Action interface. On failure it prints the tree.
 """
 
-import os
-import select
-import shutil
 import signal
-import subprocess
 import sys
 import time
 import warnings
 
 sys.dont_write_bytecode = True  # no cache beside the sources
-import harness  # noqa: E402
-from harness import TITLE, Failure  # noqa: E402
+from harness import Failure  # noqa: E402
+
+try:
+    import atspi
+    from atspi import WAIT, Atspi, GLib, poll, pump
+except ImportError as e:
+    sys.exit(f"atspi: needs PyGObject and the Atspi typelib (python3-gi, gir1.2-atspi-2.0): {e}")
 
 TASK_1 = ("Задание 1 из десяти. Какой является дробь двенадцать седьмых? "
           "Вариант 1, правильной. Вариант 2, неправильной.")
@@ -27,92 +28,6 @@ TASK_1_RIGHT, TASK_1_WRONG = 2, 3
 # Texts that would give an answer away; "верн" also catches "верно" and "неверно".
 GIVEAWAYS = ("верн", "✓", "(ответ", "ответ:")
 VERDICT_DESCRIPTION = "проверка ответа"
-WAIT = 30  # s; generous, for a loaded machine
-
-
-def poll(what, probe, timeout=WAIT):
-    """Calls probe() until it returns something truthy, pumping D-Bus events
-    meanwhile; an object that went away mid-walk means "look again"."""
-    return harness.poll(what, probe, timeout, every=0.05, retry=(GLib.Error,), before=pump)
-
-
-def pump():
-    ctx = GLib.MainContext.default()
-    while ctx.pending():
-        ctx.iteration(False)
-
-
-class Session:
-    """A private session bus, so nothing outside this test can answer or listen."""
-
-    def __init__(self):
-        self.home = harness.make_home("fd-atspi-")
-        # The bus launcher puts the accessibility bus socket under these.
-        self.env = {k: v for k, v in os.environ.items() if not k.startswith(("QT_", "DBUS_", "AT_SPI"))}
-        self.env.update(harness.home_env(self.home))
-        self.log = open(os.path.join(self.home, "output.log"), "w+")
-        self.bus = self.program = None
-
-    def start_bus(self):
-        # The bus and the services it starts write here too: shown only on failure.
-        self.bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
-                                    env=self.env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                                    stderr=self.log, text=True)
-        ready, _, _ = select.select([self.bus.stdout], [], [], WAIT)
-        address = self.bus.stdout.readline().strip() if ready else ""
-        if not address:
-            raise Failure("dbus-daemon printed no address")
-        self.env["DBUS_SESSION_BUS_ADDRESS"] = address
-        os.environ.update(self.env)  # for this process's own AT-SPI client
-
-    def start(self, path):
-        env = dict(self.env,
-                   QT_QPA_PLATFORM="xcb", QT_SCALE_FACTOR="1",
-                   QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1")
-        self.program = subprocess.Popen([path], env=env, stdin=subprocess.DEVNULL,
-                                        stdout=self.log, stderr=subprocess.STDOUT)
-
-    def output(self):
-        self.log.flush()
-        self.log.seek(0)
-        return self.log.read()
-
-    def close(self):
-        for p in (self.program, self.bus):
-            if p and p.poll() is None:
-                p.kill()
-                p.wait()
-        self.log.close()
-        shutil.rmtree(self.home, ignore_errors=True)
-
-
-class Node:
-    """What AT-SPI says about one accessible object, read once."""
-
-    def __init__(self, acc):
-        self.acc = acc
-        self.role = acc.get_role()
-        self.name = acc.get_name() or ""
-        self.description = acc.get_description() or ""
-        self.states = acc.get_state_set()
-
-    def has(self, state):
-        return self.states.contains(state)
-
-    def __str__(self):
-        states = ",".join(s.value_nick for s in self.states.get_states())
-        return f"{self.acc.get_role_name()} {self.name!r} {self.description!r} [{states}]"
-
-
-def walk(acc, depth=0, out=None):
-    """Every node under acc, depth first, as (depth, Node)."""
-    out = [] if out is None else out
-    out.append((depth, Node(acc)))
-    for i in range(acc.get_child_count()):
-        child = acc.get_child_at_index(i)
-        if child is not None:
-            walk(child, depth + 1, out)
-    return out
 
 
 class Window:
@@ -121,11 +36,11 @@ class Window:
         self.nodes = []
 
     def read(self):
-        self.nodes = [n for _, n in walk(self.frame)]
+        self.nodes = [n for _, n in atspi.walk(self.frame)]
         return self.nodes
 
     def dump(self):
-        return "\n".join("  " * d + str(n) for d, n in walk(self.frame))
+        return atspi.dump(self.frame)
 
     def find(self, role, name=None, description=None, fresh=True):
         nodes = self.read() if fresh else self.nodes
@@ -190,32 +105,6 @@ class Announcements:
             poll(f"an announced name {what}", lambda: any(test(v) for v in self.heard), timeout)
         except Failure as e:
             raise Failure(f"{e}; heard {self.heard}") from None
-
-
-def find_frame(program):
-    def app():
-        if program.poll() is not None:
-            raise Failure(f"program exited with {program.returncode}")
-        desktop = Atspi.get_desktop(0)
-        for i in range(desktop.get_child_count()):
-            a = desktop.get_child_at_index(i)
-            if a is not None and a.get_process_id() == program.pid:
-                return a
-        return None
-
-    application = poll("the program on the accessibility bus", app)
-    # Read everything afresh: a cached name could hide a change that was never announced.
-    application.set_cache_mask(Atspi.Cache.NONE)
-    application.clear_cache()
-
-    def frame():
-        found = [application.get_child_at_index(i) for i in range(application.get_child_count())]
-        # A screen reader knows a window by its role: the lesson window must be a frame.
-        found = [f for f in found
-                 if f is not None and f.get_name() == TITLE and f.get_role() == Atspi.Role.FRAME]
-        return found[0] if len(found) == 1 else None
-
-    return Window(poll(f'a frame named "{TITLE}"', frame))
 
 
 def check_start(w, seen):
@@ -305,14 +194,13 @@ def main():
     signal.signal(signal.SIGTERM, lambda *_: sys.exit("terminated"))
     if len(sys.argv) != 2:
         sys.exit("usage: test_atspi.py PROGRAM")
-    session = Session()
+    session = atspi.Session("fd-atspi-")
     seen = []
     w = None
     try:
         session.start_bus()
-        Atspi.init()  # after Session: it connects to the bus the environment names
         session.start(sys.argv[1])
-        w = find_frame(session.program)
+        w = Window(atspi.find_frame(session.program))
         heard = Announcements()
         check_start(w, seen)
         check_drill(w, heard, seen)
@@ -330,13 +218,6 @@ def main():
     finally:
         session.close()
 
-
-try:
-    import gi
-    gi.require_version("Atspi", "2.0")
-    from gi.repository import Atspi, GLib
-except (ImportError, ValueError) as e:
-    sys.exit(f"atspi: needs PyGObject and the Atspi typelib (python3-gi, gir1.2-atspi-2.0): {e}")
 
 if __name__ == "__main__":
     main()
