@@ -125,6 +125,18 @@ class Program(harness.Program):
         run(X_TOOL["import"], "-silent", "-window", self.wid, path)
         return path
 
+    def report(self):
+        """What a failed case needs shown: what was seen, the window while it is
+        still there, and the program's output."""
+        if self.seen:
+            print("seen:\n  " + "\n  ".join(self.seen))
+        if self.wid and self.proc.poll() is None:
+            try:
+                print(f"screenshot: {self.screenshot('failure')}")
+            except (Failure, subprocess.SubprocessError):
+                pass
+        print("program output:\n" + self.output())
+
     def image(self, name="shot"):
         return Image.load(self.screenshot(name))
 
@@ -318,14 +330,7 @@ def main():
         print(f"{case}: ok")
     except (Failure, subprocess.SubprocessError) as e:
         print(f"{case}: FAILED: {e}")
-        if p.seen:
-            print("seen:\n  " + "\n  ".join(p.seen))
-        if p.wid and p.proc.poll() is None:
-            try:
-                print(f"screenshot: {p.screenshot('failure')}")
-            except (Failure, subprocess.SubprocessError):
-                pass
-        print("program output:\n" + p.output())
+        p.report()
         sys.exit(1)
     finally:
         p.close()

@@ -340,21 +340,10 @@ def run_and_close(prefix, exe, artifacts, case, shortcut=None):
     try:
         e2e.case_close_button(p)
     except Failure:
-        report(p)
+        p.report()
         raise
     finally:
         p.close()
-
-
-def report(p):
-    if p.seen:
-        print("seen:\n  " + "\n  ".join(p.seen))
-    if p.wid and p.proc.poll() is None:
-        try:
-            print(f"screenshot: {p.screenshot('failure')}")
-        except (Failure, subprocess.SubprocessError):
-            pass
-    print("program output:\n" + p.output())
 
 
 def main():
@@ -386,7 +375,7 @@ def main():
     except (Failure, subprocess.SubprocessError) as e:
         print(f"{case}: FAILED: {e}")
         if p:
-            report(p)
+            p.report()
         sys.exit(1)
     finally:
         if p:
