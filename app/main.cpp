@@ -4,9 +4,11 @@
 //   fraction-drill FILE                 a teacher's lesson
 //   fraction-drill --check FILE         only check the file
 //   fraction-drill --pictures DIR FILE  each task's picture as a PNG
+#include "fonts.h"
 #include "lesson_window.h"
 #include "look.h"
 #include "pages.h"
+#include "picture_box.h"
 #include "process.h"
 #include "termination.h"
 
@@ -14,6 +16,7 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QMessageBox>
+#include <QThread>
 
 #include <cstdio>
 #include <cstring>
@@ -82,7 +85,9 @@ int main(int argc, char* argv[])
     // but no display (a terminal on a server, say), the file's problems are still
     // worth telling: read it offscreen, then say why no window comes.
     const bool offscreen = fd::platform::chooseWindowSystem(wantsNoWindow(argc, argv), argc > 1);
+    fd::platform::FontConfigLoad fontConfig; // while the application object connects to the display
     QApplication app(argc, argv);
+    fontConfig.wait();
     fd::platform::fixWindowTextEncoding();
     app.setApplicationName(QStringLiteral("fraction-drill"));
     app.setApplicationVersion(QStringLiteral(FD_VERSION));
@@ -123,16 +128,39 @@ int main(int argc, char* argv[])
     if ((checking || drawing) && files.isEmpty())
         return usageError(QStringLiteral("не назван файл урока"));
 
+    // Where a window will show, its first pictures are decoded meanwhile.
+    std::optional<fd::app::PicturesReadAhead> picturesAhead;
+    if (!checking && !drawing && !offscreen)
+        picturesAhead.emplace(files.isEmpty());
     fd::app::prepareApplication(app);
 
     std::optional<fd::lesson::Lesson> lesson;
+    fd::lesson::Read read;
+    std::unique_ptr<QThread> pageCheck;
     if (!files.isEmpty()) {
         const std::string name = files.front().toStdString();
-        fd::lesson::Read read =
-            fd::lesson::load(pathOf(files.front()), name, fd::app::lessonFont(fd::app::Face::Unicode, 24));
-        if (!read.lesson)
-            return refuse(name, read.problems, !checking && !drawing && !offscreen);
-        lesson = std::move(read.lesson);
+        read = fd::lesson::readFile(pathOf(files.front()), name);
+        const QFont topicFont = fd::app::lessonFont(fd::app::Face::Unicode, 24);
+        const bool window = !checking && !drawing && !offscreen;
+        if (window && read.lesson && !read.lesson->tasks.empty()) {
+            // Setting every page to see that it fits takes about as long as
+            // building the window (each loads the typesetter's fonts), so the
+            // two run side by side, and the window shows only if every page fits.
+            lesson = *read.lesson;
+            pageCheck.reset(QThread::create([&read, topicFont] { fd::lesson::checkPages(read, topicFont); }));
+            pageCheck->start();
+            // The window draws the first page, so that one must be known to fit
+            // first: drawing a crowded page warns of it.
+            if (!fd::lesson::pageFits(lesson->tasks.front())) {
+                pageCheck->wait();
+                return refuse(name, read.problems, window);
+            }
+        } else {
+            fd::lesson::checkPages(read, topicFont);
+            if (!read.lesson)
+                return refuse(name, read.problems, window);
+            lesson = std::move(read.lesson);
+        }
         if (checking) {
             std::printf("%s: ошибок нет, заданий: %zu\n", name.c_str(), lesson->tasks.size());
             return 0;
@@ -161,8 +189,15 @@ int main(int argc, char* argv[])
                              "WAYLAND_DISPLAY); проверить урок без окна: fraction-drill --check ФАЙЛ\n");
         return 1;
     }
-    const auto window = lesson ? std::make_unique<fd::app::LessonWindow>(*lesson, fd::app::TaskPictures::typeset())
-                               : std::make_unique<fd::app::LessonWindow>();
+    auto window = lesson ? std::make_unique<fd::app::LessonWindow>(*lesson, fd::app::TaskPictures::typeset())
+                         : std::make_unique<fd::app::LessonWindow>();
+    if (pageCheck) {
+        pageCheck->wait();
+        if (!read.lesson) {
+            window.reset(); // never shown
+            return refuse(read.file, read.problems, true);
+        }
+    }
     window->show();
     fd::platform::closeOnTerminationSignals(*window);
     return app.exec();

@@ -21,6 +21,18 @@ namespace fd::app {
 // line on standard error the first time. At ratio 1 no @2x file is touched.
 QImage loadPicture(std::string_view resource);
 
+// The pictures a start shows first (the owl, the stopwatch's 0 and, for the
+// built-in lesson, task 1's page), decoded on threads of their own while the
+// window is built; loadPicture then takes them from here. Lives in main(),
+// inside the application object's life, and waits for its threads on leaving.
+class PicturesReadAhead {
+public:
+    explicit PicturesReadAhead(bool builtinLesson);
+    ~PicturesReadAhead();
+    PicturesReadAhead(const PicturesReadAhead&) = delete;
+    PicturesReadAhead& operator=(const PicturesReadAhead&) = delete;
+};
+
 // Where a lesson's task pictures come from.
 struct TaskPictures {
     std::function<QImage(const drill::Task&)> picture; // null where it cannot be had
