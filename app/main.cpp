@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -136,6 +137,7 @@ int main(int argc, char* argv[])
 
     std::optional<fd::lesson::Lesson> lesson;
     fd::lesson::Read read;
+    std::promise<fd::app::TaskPictures::FirstPage> firstPage;
     std::unique_ptr<QThread> pageCheck;
     if (!files.isEmpty()) {
         const std::string name = files.front().toStdString();
@@ -143,18 +145,25 @@ int main(int argc, char* argv[])
         const QFont topicFont = fd::app::lessonFont(fd::app::Face::Unicode, 24);
         const bool window = !checking && !drawing && !offscreen;
         if (window && read.lesson && !read.lesson->tasks.empty()) {
-            // Setting every page to see that it fits takes about as long as
-            // building the window (each loads the typesetter's fonts), so the
-            // two run side by side, and the window shows only if every page fits.
+            // Setting the pages loads the typesetter's fonts and takes about as
+            // long as building the window, so a thread of its own sets the first
+            // page for the window and then checks that every page fits, while
+            // the window is built; the window shows only if every page fits.
             lesson = *read.lesson;
-            pageCheck.reset(QThread::create([&read, topicFont] { fd::lesson::checkPages(read, topicFont); }));
+            pageCheck.reset(QThread::create(
+                [&read, &firstPage, topicFont, task = lesson->tasks.front(), ratio = app.devicePixelRatio()] {
+                    fd::app::TaskPictures::FirstPage page;
+                    page.number = task.number;
+                    // A page that does not fit is not drawn: that would warn of a crowded page.
+                    page.fits = fd::lesson::pageFits(task);
+                    if (page.fits) {
+                        page.height = fd::lesson::pageHeight(task);
+                        page.picture = fd::lesson::drawPage(task, ratio, page.height);
+                    }
+                    firstPage.set_value(std::move(page));
+                    fd::lesson::checkPages(read, topicFont);
+                }));
             pageCheck->start();
-            // The window draws the first page, so that one must be known to fit
-            // first: drawing a crowded page warns of it.
-            if (!fd::lesson::pageFits(lesson->tasks.front())) {
-                pageCheck->wait();
-                return refuse(name, read.problems, window);
-            }
         } else {
             fd::lesson::checkPages(read, topicFont);
             if (!read.lesson)
@@ -189,7 +198,9 @@ int main(int argc, char* argv[])
                              "WAYLAND_DISPLAY); проверить урок без окна: fraction-drill --check ФАЙЛ\n");
         return 1;
     }
-    auto window = lesson ? std::make_unique<fd::app::LessonWindow>(*lesson, fd::app::TaskPictures::typeset())
+    auto window = lesson ? std::make_unique<fd::app::LessonWindow>(
+                               *lesson, pageCheck ? fd::app::TaskPictures::typeset(firstPage.get_future().share())
+                                                  : fd::app::TaskPictures::typeset())
                          : std::make_unique<fd::app::LessonWindow>();
     if (pageCheck) {
         pageCheck->wait();

@@ -137,17 +137,24 @@ TaskPictures TaskPictures::builtin()
             }};
 }
 
-TaskPictures TaskPictures::typeset()
+TaskPictures TaskPictures::typeset() { return typeset({}); }
+
+TaskPictures TaskPictures::typeset(std::shared_future<FirstPage> first)
 {
     // Each page's height is set once, for its stand-in and its picture alike.
     auto heights = std::make_shared<std::map<int, int>>();
-    auto height = [heights](const drill::Task& task) {
+    auto isFirst = [first](const drill::Task& task) { return first.valid() && first.get().number == task.number; };
+    auto height = [heights, first, isFirst](const drill::Task& task) {
         auto [it, added] = heights->try_emplace(task.number, 0);
         if (added)
-            it->second = lesson::pageHeight(task);
+            it->second = !isFirst(task)     ? lesson::pageHeight(task)
+                         : first.get().fits ? first.get().height
+                                            : drill::MaxPictureHeight;
         return it->second;
     };
-    return {[height](const drill::Task& task) {
+    return {[height, first, isFirst](const drill::Task& task) {
+                if (isFirst(task))
+                    return first.get().picture;
                 // The highest ratio of any screen, as for the built-in pictures.
                 return lesson::drawPage(task, qGuiApp ? qGuiApp->devicePixelRatio() : 1.0, height(task));
             },

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <future>
 #include <string_view>
 
 namespace fd::app {
@@ -43,6 +44,16 @@ struct TaskPictures {
     // Set from the task's words when it comes on show, at the screen's device
     // pixel ratio, PictureWidth wide: a teacher's lesson.
     static TaskPictures typeset();
+    // The same, with the first page set elsewhere (a thread of its own) and
+    // waited for when first wanted; a page that does not fit comes without
+    // its picture, never drawn.
+    struct FirstPage {
+        int number = 0;
+        bool fits = false;
+        int height = 0;
+        QImage picture;
+    };
+    static TaskPictures typeset(std::shared_future<FirstPage> first);
 };
 
 // Shows a picture and, with auto-size, takes its logical size (the pixel size
