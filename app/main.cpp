@@ -82,6 +82,7 @@ int usageError(const QString& message)
 int main(int argc, char* argv[])
 {
     fd::platform::attachTerminal();
+    fd::platform::shareOneHeap();
     // Checking a file or drawing its pictures shows no window; with a lesson file
     // but no display (a terminal on a server, say), the file's problems are still
     // worth telling: read it offscreen, then say why no window comes.
