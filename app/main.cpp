@@ -4,9 +4,11 @@
 //   fraction-drill FILE                 a teacher's lesson
 //   fraction-drill --check FILE         only check the file
 //   fraction-drill --pictures DIR FILE  each task's picture as a PNG
+#include "fonts.h"
 #include "lesson_window.h"
 #include "look.h"
 #include "pages.h"
+#include "picture_box.h"
 #include "process.h"
 #include "termination.h"
 
@@ -14,10 +16,12 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QMessageBox>
+#include <QThread>
 
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -78,11 +82,14 @@ int usageError(const QString& message)
 int main(int argc, char* argv[])
 {
     fd::platform::attachTerminal();
+    fd::platform::shareOneHeap();
     // Checking a file or drawing its pictures shows no window; with a lesson file
     // but no display (a terminal on a server, say), the file's problems are still
     // worth telling: read it offscreen, then say why no window comes.
     const bool offscreen = fd::platform::chooseWindowSystem(wantsNoWindow(argc, argv), argc > 1);
+    fd::platform::FontConfigLoad fontConfig; // while the application object connects to the display
     QApplication app(argc, argv);
+    fontConfig.wait();
     fd::platform::fixWindowTextEncoding();
     app.setApplicationName(QStringLiteral("fraction-drill"));
     app.setApplicationVersion(QStringLiteral(FD_VERSION));
@@ -123,16 +130,47 @@ int main(int argc, char* argv[])
     if ((checking || drawing) && files.isEmpty())
         return usageError(QStringLiteral("не назван файл урока"));
 
+    // Where a window will show, its first pictures are decoded meanwhile.
+    std::optional<fd::app::PicturesReadAhead> picturesAhead;
+    if (!checking && !drawing && !offscreen)
+        picturesAhead.emplace(files.isEmpty());
     fd::app::prepareApplication(app);
 
     std::optional<fd::lesson::Lesson> lesson;
+    fd::lesson::Read read;
+    std::promise<fd::app::TaskPictures::FirstPage> firstPage;
+    std::unique_ptr<QThread> pageCheck;
     if (!files.isEmpty()) {
         const std::string name = files.front().toStdString();
-        fd::lesson::Read read =
-            fd::lesson::load(pathOf(files.front()), name, fd::app::lessonFont(fd::app::Face::Unicode, 24));
-        if (!read.lesson)
-            return refuse(name, read.problems, !checking && !drawing && !offscreen);
-        lesson = std::move(read.lesson);
+        read = fd::lesson::readFile(pathOf(files.front()), name);
+        const QFont topicFont = fd::app::lessonFont(fd::app::Face::Unicode, 24);
+        const bool window = !checking && !drawing && !offscreen;
+        if (window && read.lesson && !read.lesson->tasks.empty()) {
+            // Setting the pages loads the typesetter's fonts and takes about as
+            // long as building the window, so a thread of its own sets the first
+            // page for the window and then checks that every page fits, while
+            // the window is built; the window shows only if every page fits.
+            lesson = *read.lesson;
+            pageCheck.reset(QThread::create(
+                [&read, &firstPage, topicFont, task = lesson->tasks.front(), ratio = app.devicePixelRatio()] {
+                    fd::app::TaskPictures::FirstPage page;
+                    page.number = task.number;
+                    // A page that does not fit is not drawn: that would warn of a crowded page.
+                    page.fits = fd::lesson::pageFits(task);
+                    if (page.fits) {
+                        page.height = fd::lesson::pageHeight(task);
+                        page.picture = fd::lesson::drawPage(task, ratio, page.height);
+                    }
+                    firstPage.set_value(std::move(page));
+                    fd::lesson::checkPages(read, topicFont);
+                }));
+            pageCheck->start();
+        } else {
+            fd::lesson::checkPages(read, topicFont);
+            if (!read.lesson)
+                return refuse(name, read.problems, window);
+            lesson = std::move(read.lesson);
+        }
         if (checking) {
             std::printf("%s: ошибок нет, заданий: %zu\n", name.c_str(), lesson->tasks.size());
             return 0;
@@ -161,8 +199,17 @@ int main(int argc, char* argv[])
                              "WAYLAND_DISPLAY); проверить урок без окна: fraction-drill --check ФАЙЛ\n");
         return 1;
     }
-    const auto window = lesson ? std::make_unique<fd::app::LessonWindow>(*lesson, fd::app::TaskPictures::typeset())
-                               : std::make_unique<fd::app::LessonWindow>();
+    auto window = lesson ? std::make_unique<fd::app::LessonWindow>(
+                               *lesson, pageCheck ? fd::app::TaskPictures::typeset(firstPage.get_future().share())
+                                                  : fd::app::TaskPictures::typeset())
+                         : std::make_unique<fd::app::LessonWindow>();
+    if (pageCheck) {
+        pageCheck->wait();
+        if (!read.lesson) {
+            window.reset(); // never shown
+            return refuse(read.file, read.problems, true);
+        }
+    }
     window->show();
     fd::platform::closeOnTerminationSignals(*window);
     return app.exec();

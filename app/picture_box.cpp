@@ -9,9 +9,11 @@
 #include <QSet>
 
 #include <cstdio>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace fd::app {
 namespace {
@@ -28,6 +30,31 @@ QImage readPicture(const QString& path, QString& why)
                                                        ? " (is Qt's image plugin for it installed?)"
                                                        : "");
     return picture;
+}
+
+struct Read {
+    QImage picture;
+    QString why;
+};
+
+// Pictures being read ahead, by path; only the GUI thread looks them up.
+std::map<QString, std::future<Read>>& readingAhead()
+{
+    static std::map<QString, std::future<Read>> reading;
+    return reading;
+}
+
+// The picture read ahead if it was, else read now.
+QImage takePicture(const QString& path, QString& why)
+{
+    auto& reading = readingAhead();
+    const auto it = reading.find(path);
+    if (it == reading.end())
+        return readPicture(path, why);
+    Read read = it->second.get();
+    reading.erase(it);
+    why = read.why;
+    return read.picture;
 }
 
 // The @2x fallback is news once per picture, not every time a task comes round again.
@@ -49,7 +76,7 @@ QImage loadPicture(std::string_view resource)
     // The highest ratio of any screen: the picture is then sharp wherever the window goes.
     if (qGuiApp && qGuiApp->devicePixelRatio() > 1.0) {
         hiDpi = QString::fromStdString(assets::hiDpiPath(resource));
-        QImage picture = readPicture(hiDpi, hiDpiFailure);
+        QImage picture = takePicture(hiDpi, hiDpiFailure);
         if (!picture.isNull()) {
             // Qt's reader sets this from the name already, unless
             // QT_HIGHDPI_DISABLE_2X_IMAGE_LOADING is set; the logical size must not double either way.
@@ -59,7 +86,7 @@ QImage loadPicture(std::string_view resource)
     }
     const QString path = fromUtf8(resource);
     QString failure;
-    const QImage picture = readPicture(path, failure);
+    const QImage picture = takePicture(path, failure);
     if (picture.isNull())
         std::fprintf(stderr, "fraction-drill: built-in picture %s cannot be shown: %s\n", qPrintable(path),
                      qPrintable(failure));
@@ -68,6 +95,25 @@ QImage loadPicture(std::string_view resource)
                      qPrintable(hiDpi), qPrintable(hiDpiFailure), qPrintable(path));
     return picture;
 }
+
+PicturesReadAhead::PicturesReadAhead(bool builtinLesson)
+{
+    std::vector<std::string_view> first{assets::OwlPicture, assets::DigitPictures[0]};
+    if (builtinLesson)
+        first.push_back(assets::TaskPages[0].path);
+    // The file loadPicture tries first: at a ratio above 1 the @2x one.
+    const bool hiDpi = qGuiApp && qGuiApp->devicePixelRatio() > 1.0;
+    for (const std::string_view resource : first) {
+        const QString path = hiDpi ? QString::fromStdString(assets::hiDpiPath(resource)) : fromUtf8(resource);
+        readingAhead().emplace(path, std::async(std::launch::async, [path] {
+                                   Read read;
+                                   read.picture = readPicture(path, read.why);
+                                   return read;
+                               }));
+    }
+}
+
+PicturesReadAhead::~PicturesReadAhead() { readingAhead().clear(); } // each future waits for its thread
 
 namespace {
 
@@ -91,17 +137,24 @@ TaskPictures TaskPictures::builtin()
             }};
 }
 
-TaskPictures TaskPictures::typeset()
+TaskPictures TaskPictures::typeset() { return typeset({}); }
+
+TaskPictures TaskPictures::typeset(std::shared_future<FirstPage> first)
 {
     // Each page's height is set once, for its stand-in and its picture alike.
     auto heights = std::make_shared<std::map<int, int>>();
-    auto height = [heights](const drill::Task& task) {
+    auto isFirst = [first](const drill::Task& task) { return first.valid() && first.get().number == task.number; };
+    auto height = [heights, first, isFirst](const drill::Task& task) {
         auto [it, added] = heights->try_emplace(task.number, 0);
         if (added)
-            it->second = lesson::pageHeight(task);
+            it->second = !isFirst(task)     ? lesson::pageHeight(task)
+                         : first.get().fits ? first.get().height
+                                            : drill::MaxPictureHeight;
         return it->second;
     };
-    return {[height](const drill::Task& task) {
+    return {[height, first, isFirst](const drill::Task& task) {
+                if (isFirst(task))
+                    return first.get().picture;
                 // The highest ratio of any screen, as for the built-in pictures.
                 return lesson::drawPage(task, qGuiApp ? qGuiApp->devicePixelRatio() : 1.0, height(task));
             },

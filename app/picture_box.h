@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <future>
 #include <string_view>
 
 namespace fd::app {
@@ -21,6 +22,18 @@ namespace fd::app {
 // line on standard error the first time. At ratio 1 no @2x file is touched.
 QImage loadPicture(std::string_view resource);
 
+// The pictures a start shows first (the owl, the stopwatch's 0 and, for the
+// built-in lesson, task 1's page), decoded on threads of their own while the
+// window is built; loadPicture then takes them from here. Lives in main(),
+// inside the application object's life, and waits for its threads on leaving.
+class PicturesReadAhead {
+public:
+    explicit PicturesReadAhead(bool builtinLesson);
+    ~PicturesReadAhead();
+    PicturesReadAhead(const PicturesReadAhead&) = delete;
+    PicturesReadAhead& operator=(const PicturesReadAhead&) = delete;
+};
+
 // Where a lesson's task pictures come from.
 struct TaskPictures {
     std::function<QImage(const drill::Task&)> picture; // null where it cannot be had
@@ -31,6 +44,16 @@ struct TaskPictures {
     // Set from the task's words when it comes on show, at the screen's device
     // pixel ratio, PictureWidth wide: a teacher's lesson.
     static TaskPictures typeset();
+    // The same, with the first page set elsewhere (a thread of its own) and
+    // waited for when first wanted; a page that does not fit comes without
+    // its picture, never drawn.
+    struct FirstPage {
+        int number = 0;
+        bool fits = false;
+        int height = 0;
+        QImage picture;
+    };
+    static TaskPictures typeset(std::shared_future<FirstPage> first);
 };
 
 // Shows a picture and, with auto-size, takes its logical size (the pixel size

@@ -27,6 +27,8 @@ typeset::PageFit fit(const drill::Task& task)
     return typeset::fitPage(fromUtf8(task.question), optionsOf(task), drill::PictureWidth);
 }
 
+bool fits(const typeset::PageFit& f) { return f.height <= drill::MaxPictureHeight && f.overflow <= 0; }
+
 std::string px(int n) { return std::to_string(n) + " пикс."; }
 
 } // namespace
@@ -65,6 +67,8 @@ void checkPages(Read& read, const QFont& topicFont)
         return std::pair(a.place.line, a.place.column) < std::pair(b.place.line, b.place.column);
     });
 }
+
+bool pageFits(const drill::Task& task) { return fits(fit(task)); }
 
 int pageHeight(const drill::Task& task)
 {

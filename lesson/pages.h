@@ -18,6 +18,9 @@ inline constexpr int TopicRoom = 596;
 // dropped. topicFont is the font the window shows the topic in.
 void checkPages(Read& read, const QFont& topicFont);
 
+// Whether checkPages finds nothing to say about the task's page.
+bool pageFits(const drill::Task& task);
+
 // A short task's page is as tall as the lowest built-in one, so it does not
 // look cramped beside them.
 inline constexpr int MinPageHeight = 179;

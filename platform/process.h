@@ -7,6 +7,11 @@ namespace fd::platform {
 // started from, if any.
 void attachTerminal();
 
+// Before any thread starts: the few short helper threads of the start-up
+// allocate from the same heap as the GUI thread, where each would otherwise
+// get a heap of its own that stays resident (a few hundred KB) for nothing.
+void shareOneHeap();
+
 // Before the application object exists: the window system to ask for, unless
 // the user chose one. Where no window will be shown (`windowless`), or where
 // `mayGoWithoutDisplay` and there is no display to show one on, that is an

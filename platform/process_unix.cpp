@@ -6,11 +6,19 @@
 #include <clocale>
 #include <cstring>
 #include <langinfo.h>
+#include <malloc.h>
 #include <unistd.h>
 
 namespace fd::platform {
 
 void attachTerminal() {}
+
+void shareOneHeap()
+{
+#ifdef M_ARENA_MAX // glibc's
+    mallopt(M_ARENA_MAX, 1);
+#endif
+}
 
 bool chooseWindowSystem(bool windowless, bool mayGoWithoutDisplay)
 {

@@ -12,6 +12,9 @@ bool isConsole(HANDLE h) { return h != nullptr && h != INVALID_HANDLE_VALUE && G
 
 } // namespace
 
+// The Windows heap is shared by every thread already.
+void shareOneHeap() {}
+
 void attachTerminal()
 {
     // A GUI program gets no console of its own: where it was started from a

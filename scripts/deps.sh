@@ -22,6 +22,8 @@ FD_RUN_PKGS=(
   fonts-liberation2
   # Teachers' lesson files are TOML, read with toml++ (its headers only).
   libtomlplusplus-dev
+  # fontconfig's configuration is read on a thread of its own at start-up.
+  libfontconfig-dev
 )
 FD_TEST_PKGS=(
   "${FD_RUN_PKGS[@]}"

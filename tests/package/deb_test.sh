@@ -69,6 +69,8 @@ owner_of() {
 declare -A path_of
 while read -r name _ path _; do
   [[ -n "${path:-}" && "$path" == /* ]] && path_of[$name]=$path
+  # The dynamic loader (needed for thread-local storage) is listed by its path alone.
+  [[ "$name" == /* ]] && path_of[${name##*/}]=$name
 done < <(ldd "$program")
 while read -r lib; do
   [[ -n "${path_of[$lib]:-}" ]] || fail "ldd cannot find $lib"

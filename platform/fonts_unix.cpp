@@ -1,0 +1,11 @@
+#include "fonts.h"
+
+#include <fontconfig/fontconfig.h>
+
+namespace fd::platform {
+
+// FcInit loads the default configuration and the font list once per process;
+// Qt's own FcInit afterwards only finds it there.
+FontConfigLoad::FontConfigLoad() : thread_([] { FcInit(); }) {}
+
+} // namespace fd::platform
