@@ -132,7 +132,7 @@ int main(int argc, char* argv[])
 
     // Where a window will show, its first pictures are decoded meanwhile.
     std::optional<fd::app::PicturesReadAhead> picturesAhead;
-    if (!checking && !drawing && !offscreen)
+    if (!checking && !drawing && !offscreen && fd::platform::readsPicturesAhead())
         picturesAhead.emplace(files.isEmpty());
     fd::app::prepareApplication(app);
 

@@ -18,6 +18,11 @@ void shareOneHeap();
 // offscreen one; returns whether it is.
 bool chooseWindowSystem(bool windowless, bool mayGoWithoutDisplay);
 
+// Whether the window's first pictures may be decoded on helper threads while it
+// is built. Not on Windows: there the image plugins' first loads from several
+// threads at once crashed the program (seen under Wine).
+bool readsPicturesAhead();
+
 // Whether standard error reaches a terminal a person reads; not so for a
 // program started from a desktop, whose messages then need a window.
 bool hasTerminal();

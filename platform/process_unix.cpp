@@ -32,6 +32,8 @@ bool chooseWindowSystem(bool windowless, bool mayGoWithoutDisplay)
     return offscreen;
 }
 
+bool readsPicturesAhead() { return true; }
+
 bool hasTerminal() { return isatty(STDERR_FILENO) == 1; }
 
 void fixWindowTextEncoding()

@@ -33,6 +33,8 @@ void attachTerminal()
 bool chooseWindowSystem(bool, bool) { return false; }
 void fixWindowTextEncoding() {}
 
+bool readsPicturesAhead() { return false; }
+
 bool hasTerminal() { return isConsole(GetStdHandle(STD_ERROR_HANDLE)); }
 
 } // namespace fd::platform
