@@ -41,6 +41,7 @@ QFont topicFont()
 void readAndCheck(benchmark::State& state, const std::string& text)
 {
     for (auto _ : state) {
+        fd::lesson::forgetPages(); // each run sets every page, as a start-up does
         fd::lesson::Read read = fd::lesson::parse(text, "урок.toml");
         fd::lesson::checkPages(read, topicFont());
         if (!read.lesson) {
@@ -54,6 +55,7 @@ void readAndCheck(benchmark::State& state, const std::string& text)
 void readCheckAndDraw(benchmark::State& state, const std::string& text, qreal ratio)
 {
     for (auto _ : state) {
+        fd::lesson::forgetPages(); // each run sets every page, as a start-up does
         fd::lesson::Read read = fd::lesson::parse(text, "урок.toml");
         fd::lesson::checkPages(read, topicFont());
         if (!read.lesson) {

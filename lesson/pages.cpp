@@ -7,7 +7,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <mutex>
 #include <string>
+#include <vector>
 
 namespace fd::lesson {
 namespace {
@@ -22,9 +25,25 @@ QStringList optionsOf(const drill::Task& task)
     return out;
 }
 
+// Setting a page's words is most of what a check costs, and the first page
+// is asked for three times (does it fit, how tall, the whole check), the
+// others by the check and again by the window: each page is set once.
+std::mutex setMutex;
+std::map<std::vector<std::string>, typeset::PageFit> setPages;
+
 typeset::PageFit fit(const drill::Task& task)
 {
-    return typeset::fitPage(fromUtf8(task.question), optionsOf(task), drill::PictureWidth);
+    std::vector<std::string> key{task.question};
+    key.insert(key.end(), task.options.begin(), task.options.end());
+    {
+        const std::lock_guard lock(setMutex);
+        if (const auto it = setPages.find(key); it != setPages.end())
+            return it->second;
+    }
+    // Set outside the lock: two threads setting the same page get the same fit.
+    const typeset::PageFit f = typeset::fitPage(fromUtf8(task.question), optionsOf(task), drill::PictureWidth);
+    const std::lock_guard lock(setMutex);
+    return setPages.try_emplace(std::move(key), f).first->second;
 }
 
 bool fits(const typeset::PageFit& f) { return f.height <= drill::MaxPictureHeight && f.overflow <= 0; }
@@ -69,6 +88,12 @@ void checkPages(Read& read, const QFont& topicFont)
 }
 
 bool pageFits(const drill::Task& task) { return fits(fit(task)); }
+
+void forgetPages()
+{
+    const std::lock_guard lock(setMutex);
+    setPages.clear();
+}
 
 int pageHeight(const drill::Task& task)
 {

@@ -36,6 +36,10 @@ QImage drawPage(const drill::Task& task, qreal ratio);
 // The same, pageHeight(task) already known.
 QImage drawPage(const drill::Task& task, qreal ratio, int height);
 
+// Each page is set once per process and remembered; this forgets them, so
+// that a measurement sets them afresh.
+void forgetPages();
+
 // readFile and then checkPages.
 Read load(const std::filesystem::path& path, std::string_view file, const QFont& topicFont);
 

@@ -33,12 +33,21 @@ Box hbox(const std::vector<Box>& parts, double gap)
     return b;
 }
 
-Typesetter::Typesetter(const PageStyle& style) : style_(style)
+Typesetter::Typesetter(const PageStyle& style)
+    : style_(style), text_{font(style.textPx, Regular), font(style.textPx, Italic), font(style.textPx, Bold)},
+      frac_{font(style.fracPx, Regular), font(style.fracPx, Italic)}
 {
-    const QFontMetricsF fm(font(style_.textPx, Regular));
+    const QFontMetricsF fm(text_[Regular]);
     space_ = fm.horizontalAdvance(QLatin1Char(' '));
     lineSpacing_ = std::ceil(fm.lineSpacing() * 1.08);
     lineGap_ = std::round(style_.textPx * 0.18);
+    axis_ = -fm.tightBoundingRect(QStringLiteral("+")).center().y();
+    digitHeight_ = -QFontMetricsF(frac_[Regular]).tightBoundingRect(QStringLiteral("0123456789")).top();
+}
+
+const QFont& Typesetter::runFont(bool inFraction, Face face) const
+{
+    return inFraction && face != Bold ? frac_[face] : text_[face];
 }
 
 QFont Typesetter::font(int px, Face face) const
@@ -76,7 +85,7 @@ Box Typesetter::inlineRuns(const QString& markup, bool inFraction, std::vector<B
     QString run;
     auto flush = [&] {
         if (!run.isEmpty())
-            parts.push_back(text(run, font(px, face)));
+            parts.push_back(text(run, runFont(inFraction, face)));
         run.clear();
     };
     for (qsizetype i = 0; i < markup.size(); ++i) {
@@ -109,11 +118,9 @@ Box Typesetter::inlineRuns(const QString& markup, bool inFraction, std::vector<B
 
 Box Typesetter::fraction(const QString& num, const QString& den) const
 {
-    const QFontMetricsF tm(font(style_.textPx, Regular));
-    const QFontMetricsF dm(font(style_.fracPx, Regular));
-    // The bar sits on the maths axis: the middle of a plus sign.
-    const double axis = -tm.tightBoundingRect(QStringLiteral("+")).center().y();
-    const double digitHeight = -dm.tightBoundingRect(QStringLiteral("0123456789")).top();
+    // The bar sits on the maths axis.
+    const double axis = axis_;
+    const double digitHeight = digitHeight_;
     const int rule = std::max(1, int(std::lround(style_.textPx * 0.065)));
     const int gap = std::max(2, int(std::lround(style_.fracPx * 0.14)));
     const int barTop = int(std::lround(-axis - rule / 2.0));
@@ -159,7 +166,7 @@ Box Typesetter::numbered(int number, const QString& markup) const
     for (qsizetype k = 0; k < pieces.size(); ++k) {
         std::vector<Box> lead;
         if (k == 0)
-            lead.push_back(text(QString::number(number) + QLatin1Char(')'), font(style_.textPx, Bold)));
+            lead.push_back(text(QString::number(number) + QLatin1Char(')'), text_[Bold]));
         out.push_back(inlineRuns(pieces[k], false, std::move(lead)));
     }
     return hbox(out, space_);

@@ -54,12 +54,20 @@ public:
 private:
     enum Face { Regular, Italic, Bold };
     QFont font(int px, Face face) const;
+    const QFont& runFont(bool inFraction, Face face) const;
     Box text(const QString& s, const QFont& f) const;
     Box fraction(const QString& num, const QString& den) const;
     // parts: boxes that come before the markup's own, in the same run.
     Box inlineRuns(const QString& markup, bool inFraction, std::vector<Box> parts = {}) const;
 
     PageStyle style_;
+    // Built once: a QFont keeps the engine it found, so each run measured
+    // with it skips the font cache's lookup (and its lock, which the window's
+    // own font loads take too).
+    QFont text_[3];
+    QFont frac_[2]; // regular and italic; the option numbers are never in a fraction
+    double axis_ = 0;        // the maths axis above the baseline: the middle of a plus sign
+    double digitHeight_ = 0; // of the fraction numerals
     double space_ = 0;
     double lineSpacing_ = 0;
     double lineGap_ = 0;
