@@ -39,11 +39,9 @@ bool wantsNoWindow(int argc, char* argv[])
     return false;
 }
 
-std::filesystem::path pathOf(const QString& argument)
+std::filesystem::path pathOf(const std::string& utf8)
 {
-    const QByteArray utf8 = argument.toUtf8();
-    return std::filesystem::path(std::u8string(reinterpret_cast<const char8_t*>(utf8.constData()),
-                                               static_cast<std::size_t>(utf8.size())));
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
 }
 
 void printErr(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
@@ -88,6 +86,14 @@ int main(int argc, char* argv[])
     // worth telling: read it offscreen, then say why no window comes.
     const bool offscreen = fd::platform::chooseWindowSystem(wantsNoWindow(argc, argv), argc > 1);
     fd::platform::FontConfigLoad fontConfig; // while the application object connects to the display
+    // A lesson named alone, as a desktop opens one, is read meanwhile too; the
+    // parsed command line must name the same file for this reading to count.
+    const std::string readAheadName = argc == 2 && argv[1][0] != '-' ? argv[1] : "";
+    std::future<fd::lesson::Read> readAhead;
+    if (!readAheadName.empty())
+        readAhead = std::async(std::launch::async, [name = readAheadName] {
+            return fd::lesson::readFile(pathOf(name), name);
+        });
     QApplication app(argc, argv);
     fontConfig.wait();
     fd::platform::fixWindowTextEncoding();
@@ -142,7 +148,8 @@ int main(int argc, char* argv[])
     std::unique_ptr<QThread> pageCheck;
     if (!files.isEmpty()) {
         const std::string name = files.front().toStdString();
-        read = fd::lesson::readFile(pathOf(files.front()), name);
+        read = readAhead.valid() && name == readAheadName ? readAhead.get()
+                                                          : fd::lesson::readFile(pathOf(name), name);
         const QFont topicFont = fd::app::lessonFont(fd::app::Face::Unicode, 24);
         const bool window = !checking && !drawing && !offscreen;
         if (window && read.lesson && !read.lesson->tasks.empty()) {
@@ -156,6 +163,7 @@ int main(int argc, char* argv[])
                     fd::app::TaskPictures::FirstPage page;
                     page.number = task.number;
                     // A page that does not fit is not drawn: that would warn of a crowded page.
+                    // Each page is set once: the check below finds page 1 already set.
                     page.fits = fd::lesson::pageFits(task);
                     if (page.fits) {
                         page.height = fd::lesson::pageHeight(task);
