@@ -13,6 +13,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace fd::app {
@@ -20,11 +22,28 @@ namespace {
 
 QString fromUtf8(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
+// The same pixels, one byte each instead of four: the task pages are grey
+// (black type on white), and a page is the largest thing the window holds.
+QImage greyscale(const QImage& picture)
+{
+    QImage grey(picture.size(), QImage::Format_Grayscale8);
+    grey.setDevicePixelRatio(picture.devicePixelRatio());
+    for (int y = 0; y < picture.height(); ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        uchar* out = grey.scanLine(y);
+        for (int x = 0; x < picture.width(); ++x)
+            out[x] = static_cast<uchar>(qBlue(in[x]));
+    }
+    return grey;
+}
+
 // The picture in the file, or a null image and why there is none.
 QImage readPicture(const QString& path, QString& why)
 {
     QImageReader reader(path);
     QImage picture = reader.read();
+    if (picture.format() == QImage::Format_RGB32 && picture.allGray())
+        picture = greyscale(picture);
     if (picture.isNull())
         why = reader.errorString() + QLatin1String(reader.error() == QImageReader::UnsupportedFormatError
                                                        ? " (is Qt's image plugin for it installed?)"
@@ -98,22 +117,36 @@ QImage loadPicture(std::string_view resource)
 
 PicturesReadAhead::PicturesReadAhead(bool builtinLesson)
 {
-    std::vector<std::string_view> first{assets::OwlPicture, assets::DigitPictures[0]};
+    std::vector<std::string_view> first;
     if (builtinLesson)
         first.push_back(assets::TaskPages[0].path);
+    first.push_back(assets::OwlPicture);
+    first.push_back(assets::DigitPictures[0]);
     // The file loadPicture tries first: at a ratio above 1 the @2x one.
     const bool hiDpi = qGuiApp && qGuiApp->devicePixelRatio() > 1.0;
+    std::vector<std::pair<QString, std::promise<Read>>> reads;
     for (const std::string_view resource : first) {
         const QString path = hiDpi ? QString::fromStdString(assets::hiDpiPath(resource)) : fromUtf8(resource);
-        readingAhead().emplace(path, std::async(std::launch::async, [path] {
-                                   Read read;
-                                   read.picture = readPicture(path, read.why);
-                                   return read;
-                               }));
+        std::promise<Read> read;
+        readingAhead().emplace(path, read.get_future());
+        reads.emplace_back(path, std::move(read));
     }
+    // One thread, in turn: together they take well under a millisecond, and
+    // each thread more keeps its stack resident.
+    reader_ = std::thread([reads = std::move(reads)]() mutable {
+        for (auto& [path, promise] : reads) {
+            Read read;
+            read.picture = readPicture(path, read.why);
+            promise.set_value(std::move(read));
+        }
+    });
 }
 
-PicturesReadAhead::~PicturesReadAhead() { readingAhead().clear(); } // each future waits for its thread
+PicturesReadAhead::~PicturesReadAhead()
+{
+    readingAhead().clear();
+    reader_.join();
+}
 
 namespace {
 

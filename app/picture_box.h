@@ -11,6 +11,7 @@
 #include <functional>
 #include <future>
 #include <string_view>
+#include <thread>
 
 namespace fd::app {
 
@@ -20,18 +21,23 @@ namespace fd::app {
 // drawing (fd::assets::hiDpiPath) instead, with device pixel ratio 2, so the
 // same logical size; if only that one cannot be read, the 1x picture, and a
 // line on standard error the first time. At ratio 1 no @2x file is touched.
+// A picture whose every pixel is grey (the task pages) comes as
+// Format_Grayscale8: the same pixels in a quarter of the memory.
 QImage loadPicture(std::string_view resource);
 
-// The pictures a start shows first (the owl, the stopwatch's 0 and, for the
-// built-in lesson, task 1's page), decoded on threads of their own while the
-// window is built; loadPicture then takes them from here. Lives in main(),
-// inside the application object's life, and waits for its threads on leaving.
+// The pictures a start shows first (for the built-in lesson task 1's page,
+// then the owl and the stopwatch's 0), decoded on a thread of their own while
+// the window is built; loadPicture then takes them from here. Lives in main(),
+// inside the application object's life, and waits for its thread on leaving.
 class PicturesReadAhead {
 public:
     explicit PicturesReadAhead(bool builtinLesson);
     ~PicturesReadAhead();
     PicturesReadAhead(const PicturesReadAhead&) = delete;
     PicturesReadAhead& operator=(const PicturesReadAhead&) = delete;
+
+private:
+    std::thread reader_;
 };
 
 // Where a lesson's task pictures come from.

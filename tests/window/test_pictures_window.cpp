@@ -75,6 +75,37 @@ private slots:
         }
     }
 
+    // Grey pages are kept a byte a pixel; they must still be the file's pixels
+    // and paint as the file's pixels would. The owl has colour and keeps it.
+    void greyPicturesKeepTheirPixels_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("grey");
+        for (const auto& page : fd::assets::TaskPages)
+            QTest::newRow(page.path.data()) << QString::fromUtf8(page.path.data(), qsizetype(page.path.size()))
+                                            << true;
+        QTest::newRow("owl") << QString::fromUtf8(fd::assets::OwlPicture.data(),
+                                                  qsizetype(fd::assets::OwlPicture.size()))
+                             << false;
+    }
+    void greyPicturesKeepTheirPixels()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, grey);
+        const QByteArray utf8 = path.toUtf8();
+        const QImage loaded = fd::app::loadPicture(std::string_view(utf8.constData(), std::size_t(utf8.size())));
+        const QImage file = QImage(path).convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(loaded.format() == QImage::Format_Grayscale8, grey);
+        QCOMPARE(loaded.convertToFormat(QImage::Format_ARGB32), file);
+
+        QWidget parent;
+        auto* box = new PictureBox(&parent);
+        box->setPicture(loaded);
+        const QImage shown = box->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        box->setPicture(QImage(path));
+        QCOMPARE(shown, box->grab().toImage().convertToFormat(QImage::Format_RGB32));
+    }
+
     void missingPictureShowsItsPlaceholder_data()
     {
         QTest::addColumn<Missing>("how");
