@@ -18,6 +18,7 @@
 #include <QMessageBox>
 #include <QThread>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -25,6 +26,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -42,6 +44,19 @@ bool wantsNoWindow(int argc, char* argv[])
 std::filesystem::path pathOf(const std::string& utf8)
 {
     return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+// The file named as the only argument, as a desktop opens a lesson, spelt as
+// the parsed arguments will spell it (argv may not be UTF-8: then only a plain
+// ASCII name is sure to be); else empty. Reading it ahead counts only if the
+// parsed command line names the same file.
+std::string loneFileArgument(int argc, char* argv[])
+{
+    if (argc != 2 || argv[1][0] == '-')
+        return {};
+    const std::string_view arg(argv[1]);
+    const bool ascii = std::all_of(arg.begin(), arg.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    return fd::platform::argumentsAreUtf8() || ascii ? std::string(arg) : std::string();
 }
 
 void printErr(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
@@ -86,14 +101,12 @@ int main(int argc, char* argv[])
     // worth telling: read it offscreen, then say why no window comes.
     const bool offscreen = fd::platform::chooseWindowSystem(wantsNoWindow(argc, argv), argc > 1);
     fd::platform::FontConfigLoad fontConfig; // while the application object connects to the display
-    // A lesson named alone, as a desktop opens one, is read meanwhile too; the
-    // parsed command line must name the same file for this reading to count.
-    const std::string readAheadName = argc == 2 && argv[1][0] != '-' ? argv[1] : "";
+    // A lesson named alone, as a desktop opens one, is read meanwhile too.
+    const std::string readAheadName = loneFileArgument(argc, argv);
     std::future<fd::lesson::Read> readAhead;
     if (!readAheadName.empty())
-        readAhead = std::async(std::launch::async, [name = readAheadName] {
-            return fd::lesson::readFile(pathOf(name), name);
-        });
+        readAhead =
+            std::async(std::launch::async, [name = readAheadName] { return fd::lesson::readFile(pathOf(name), name); });
     QApplication app(argc, argv);
     fontConfig.wait();
     fd::platform::fixWindowTextEncoding();
@@ -148,8 +161,7 @@ int main(int argc, char* argv[])
     std::unique_ptr<QThread> pageCheck;
     if (!files.isEmpty()) {
         const std::string name = files.front().toStdString();
-        read = readAhead.valid() && name == readAheadName ? readAhead.get()
-                                                          : fd::lesson::readFile(pathOf(name), name);
+        read = readAhead.valid() && name == readAheadName ? readAhead.get() : fd::lesson::readFile(pathOf(name), name);
         const QFont topicFont = fd::app::lessonFont(fd::app::Face::Unicode, 24);
         const bool window = !checking && !drawing && !offscreen;
         if (window && read.lesson && !read.lesson->tasks.empty()) {

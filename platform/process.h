@@ -23,6 +23,10 @@ bool chooseWindowSystem(bool windowless, bool mayGoWithoutDisplay);
 // threads at once crashed the program (seen under Wine).
 bool readsPicturesAhead();
 
+// Whether main()'s argv is the command line's text in UTF-8, as the parsed
+// arguments are. Not on Windows, where it is in the ANSI code page.
+bool argumentsAreUtf8();
+
 // Whether standard error reaches a terminal a person reads; not so for a
 // program started from a desktop, whose messages then need a window.
 bool hasTerminal();

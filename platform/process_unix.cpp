@@ -34,6 +34,8 @@ bool chooseWindowSystem(bool windowless, bool mayGoWithoutDisplay)
 
 bool readsPicturesAhead() { return true; }
 
+bool argumentsAreUtf8() { return true; }
+
 bool hasTerminal() { return isatty(STDERR_FILENO) == 1; }
 
 void fixWindowTextEncoding()

@@ -35,6 +35,8 @@ void fixWindowTextEncoding() {}
 
 bool readsPicturesAhead() { return false; }
 
+bool argumentsAreUtf8() { return false; }
+
 bool hasTerminal() { return isConsole(GetStdHandle(STD_ERROR_HANDLE)); }
 
 } // namespace fd::platform
