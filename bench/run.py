@@ -300,7 +300,12 @@ def main():
         if not os.access(exe, os.X_OK):
             sys.exit(f"bench: {exe} is missing; build with -DFD_BUILD_BENCH=ON (bash bench/run.sh does)")
 
-    with XSession() as session:
+    # Both programs run from fresh copies. A file just written by the linker
+    # can sit in the page cache so that touching one page of it maps far more
+    # around it: the same program then showed up to 0.4 MB more resident
+    # memory than a copy of it, as a package's install writes it.
+    with tempfile.TemporaryDirectory(prefix="fd-bench-") as copies, XSession() as session:
+        ours, floor = (shutil.copy2(exe, copies) for exe in (ours, floor))
         log(f"X session on {session.env['DISPLAY']}")
         su = startup_and_memory(session, xwatch, {"ours": [ours], "file": [ours, lesson_file], "floor": [floor]},
                                 a.runs, a.settle)
