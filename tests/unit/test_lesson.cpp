@@ -374,6 +374,31 @@ TEST(GoodFile, TwentyTasksAreALesson)
     EXPECT_EQ(read.lesson->tasks.back().number, 20);
 }
 
+// A page, once set, is remembered: by its question and all its options, so
+// the same question with other options is set anew.
+TEST(GoodFile, TheSameQuestionWithOtherOptionsIsAnotherPage)
+{
+    drill::Task few;
+    few.question = "Какая дробь правильная?";
+    few.options = {"{1/2}", "{3/2}"};
+    drill::Task many = few;
+    many.options = {"{1/2} — эта дробь правильная, потому что её числитель меньше знаменателя",
+                    "{3/2} — эта дробь правильная, потому что её числитель больше знаменателя",
+                    "{2/2} — эта дробь правильная", "{5/4} — эта дробь правильная"};
+    drill::Task wide = few;
+    wide.options.back() += " или {1/3}, или {1/4}, или {1/5}, или {1/6},"
+                           " или {1/7}, или {1/8}, или {1/9}, или {1/10}";
+    const int fewHeight = pageHeight(few);
+    EXPECT_TRUE(pageFits(few));
+    EXPECT_GT(pageHeight(many), fewHeight);
+    EXPECT_FALSE(pageFits(wide));
+    EXPECT_EQ(pageHeight(few), fewHeight);
+
+    forgetPages(); // and set afresh, the same
+    EXPECT_EQ(pageHeight(few), fewHeight);
+    EXPECT_FALSE(pageFits(wide));
+}
+
 TEST(GoodFile, SpokenFormsGivenAreUsedAndMissingOnesAreMadeFromTheMarkup)
 {
     const Read read = readText("topic = \"Тема\"\n"
