@@ -10,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <optional>
 #include <string>
 
 namespace {
@@ -38,7 +39,8 @@ QFont topicFont()
     return f;
 }
 
-void readAndCheck(benchmark::State& state, const std::string& text)
+// Read and check the file; with a ratio, then draw every page at it too.
+void readCheckAndDraw(benchmark::State& state, const std::string& text, std::optional<qreal> ratio)
 {
     for (auto _ : state) {
         fd::lesson::forgetPages(); // each run sets every page, as a start-up does
@@ -49,21 +51,9 @@ void readAndCheck(benchmark::State& state, const std::string& text)
             break;
         }
         benchmark::DoNotOptimize(read);
-    }
-}
-
-void readCheckAndDraw(benchmark::State& state, const std::string& text, qreal ratio)
-{
-    for (auto _ : state) {
-        fd::lesson::forgetPages(); // each run sets every page, as a start-up does
-        fd::lesson::Read read = fd::lesson::parse(text, "урок.toml");
-        fd::lesson::checkPages(read, topicFont());
-        if (!read.lesson) {
-            state.SkipWithError("the lesson has problems");
-            break;
-        }
-        for (const fd::drill::Task& t : read.lesson->tasks)
-            benchmark::DoNotOptimize(fd::lesson::drawPage(t, ratio).constBits());
+        if (ratio)
+            for (const fd::drill::Task& t : read.lesson->tasks)
+                benchmark::DoNotOptimize(fd::lesson::drawPage(t, *ratio).constBits());
     }
 }
 
@@ -82,10 +72,11 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     QGuiApplication app(argc, argv);
     const std::string text = twentyTasks();
-    benchmark::RegisterBenchmark("read+check 20 tasks", readAndCheck, text)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("read+check+draw 20 tasks @1x", readCheckAndDraw, text, 1.0)
+    benchmark::RegisterBenchmark("read+check 20 tasks", readCheckAndDraw, text, std::nullopt)
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("read+check+draw 20 tasks @2x", readCheckAndDraw, text, 2.0)
+    benchmark::RegisterBenchmark("read+check+draw 20 tasks @1x", readCheckAndDraw, text, qreal(1))
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("read+check+draw 20 tasks @2x", readCheckAndDraw, text, qreal(2))
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("read built-in lesson", builtinReading)->Unit(benchmark::kMicrosecond);
     benchmark::RunSpecifiedBenchmarks();
