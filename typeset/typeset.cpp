@@ -119,13 +119,11 @@ Box Typesetter::inlineRuns(const QString& markup, bool inFraction, std::vector<B
 Box Typesetter::fraction(const QString& num, const QString& den) const
 {
     // The bar sits on the maths axis.
-    const double axis = axis_;
-    const double digitHeight = digitHeight_;
     const int rule = std::max(1, int(std::lround(style_.textPx * 0.065)));
     const int gap = std::max(2, int(std::lround(style_.fracPx * 0.14)));
-    const int barTop = int(std::lround(-axis - rule / 2.0));
+    const int barTop = int(std::lround(-axis_ - rule / 2.0));
     const int numBase = barTop - gap;
-    const int denBase = barTop + rule + gap + int(std::ceil(digitHeight));
+    const int denBase = barTop + rule + gap + int(std::ceil(digitHeight_));
     const double overhang = std::round(style_.fracPx * 0.09);
     const double pad = std::round(style_.textPx * 0.09);
 
@@ -135,7 +133,7 @@ Box Typesetter::fraction(const QString& num, const QString& den) const
 
     Box b;
     b.width = bar + 2 * pad;
-    b.ascent = -numBase + std::max(digitHeight, n.ascent * 0.75);
+    b.ascent = -numBase + std::max(digitHeight_, n.ascent * 0.75);
     b.descent = denBase + d.descent * 0.3;
     b.paint = [=](QPainter& p, QPointF o) {
         const double x0 = std::round(o.x() + pad);
