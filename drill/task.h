@@ -7,6 +7,7 @@
 // Markup of the words: {12/7} a stacked fraction, _x_ an italic letter standing
 // for a number; U+00A0 (no-break space) keeps words together on a line.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,9 @@ struct Task {
     // In words, not digits or signs: a synthesiser reads 12/7 as «двенадцать слэш семь», 72 мин as «семьдесят два мин».
     std::string spokenQuestion;             // the question as a teacher reads it aloud
     std::vector<std::string> spokenOptions; // each option, the same way
+    // The task's own shuffle_options, where it says one: false keeps options
+    // such as «1), 2), 3) in this order» in place whatever the lesson says.
+    std::optional<bool> shuffleOptions;
 
     int optionCount() const { return static_cast<int>(options.size()); }
 };

@@ -27,6 +27,10 @@ namespace fd::lesson {
 struct Lesson {
     std::string topic;
     std::vector<drill::Task> tasks; // 1..drill::MaxTaskCount, numbered from 1
+    // shuffle_tasks, shuffle_options: a new order at each start and repeat.
+    // Both off unless the file says so, so a lesson shows as it is written.
+    bool shuffleTasks = false;
+    bool shuffleOptions = false; // a task's own shuffle_options overrides this
 };
 
 // Where a task's words stand in the file, for the problems found later, when
