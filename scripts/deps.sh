@@ -39,6 +39,8 @@ FD_TEST_PKGS=(
   lintian
   fonts-dejavu-core
   at-spi2-core dbus-daemon python3-gi gir1.2-atspi-2.0
+  # The end-to-end cases are pytest tests, run one by one by ctest.
+  python3-pytest
   orca speech-dispatcher locales
   # The desktops the window is tried under, on X11 and (GNOME's and KDE's)
   # Wayland: mutter; marco with MATE's settings schemas and muffin with

@@ -1,12 +1,35 @@
-"""What the end-to-end tests share: running the X tools, waiting for a state,
-an isolated home for each program, the program itself, its window's geometry
-and frame, and X servers and window managers of a test's own.
+"""What the end-to-end tests share, written once.
 
-Import it from a test beside it:
-    sys.dont_write_bytecode = True  # no cache beside the sources
-    import harness
+    import harness                      # from a test beside it (pytest puts this folder on sys.path)
+
+The form (app/form.json, the one source of the window's geometry):
+    TITLE, CLIENT_SIZE                  the window's title and client size
+    control_rect(name)                  (x, y, w, h) of a control by objectName, in the client area
+    control_center(name)                (x, y) of its centre, where a click goes
+    NEEDED_ON_SCREEN                    what a pupil needs on a screen too small for the window
+
+Tools and waiting:
+    run(*cmd), tool_env(display)        an X tool's stdout; CommandFailed when it fails
+    poll(what, probe, timeout), settle(read)
+    Failure                             what every check raises
+
+The X server and its window manager:
+    PrivateX(home, screen)              an Xvfb of a test's own, on a free display
+    WindowManager(name, display, home)  a window manager on it, once it frames windows
+    geometry, window_prop, root_prop, cardinals, frame_extents, work_area, find_windows
+
+The program:
+    Program(path, ...)                  started with a fresh home; find_window, click, key,
+                                        screenshot, image, pixel, wait_for_colour, report, wait_exit
+    Image.load(png)                     pixels of a screenshot; near(rgb, want) within COLOUR_TOLERANCE
+    expect_above_a_raised_window(p)     the window stays above another raised over it
+    wait_for_wayland_window(p)          the program's own protocol log shows a native Wayland window
+
+Session X servers for whole ctest cases come from xsession.sh; tests/e2e/conftest.py gives
+the pytest options and fixtures (--program, --artifacts, --lesson).
 """
 
+import json
 import os
 import re
 import resource
@@ -16,20 +39,19 @@ import subprocess
 import tempfile
 import time
 
+HERE = os.path.dirname(os.path.abspath(__file__))
+REPO = os.path.normpath(os.path.join(HERE, "..", ".."))
+FORM_PATH = os.path.join(REPO, "app", "form.json")
+ASSETS = os.path.join(REPO, "assets", "img")
+
 TITLE = "ОБЫКНОВЕННЫЕ ДРОБИ"
-CLIENT_SIZE = (1004, 542)
 X_TOOL = {"import": "/usr/bin/import", "convert": "/usr/bin/convert"}  # not a stand-in on PATH
-# What a pupil needs on a screen too small for the whole window, as logical
-# rectangles (x, y, w, h) in the client area: the task picture's left part, the
-# four answers, «далее» and the top of «закрыть».
-NEEDED_ON_SCREEN = {
-    "task picture": (21, 45, 40, 181),
-    "answer 1": (16 + 292, 398 + 20, 28, 28),
-    "answer 4": (16 + 408, 398 + 20, 28, 28),
-    "далее": (16 + 606, 398 + 20, 118, 26),
-    "закрыть (top)": (16 + 606, 398 + 95, 118, 4),
-}
+# How far a channel of a screenshot may be from the colour the program drew:
+# a 16-bit display rounds the verdict colours, and a glyph's edges are smoothed.
+COLOUR_TOLERANCE = 40
 LOCALE_VARS = re.compile(r"^(LANG|LANGUAGE|LC_[A-Z_]+)$")
+# Qt's accessibility bridge on, as a screen reader's session has it.
+ACCESSIBILITY_ON = {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1", "QT_ACCESSIBILITY": "1"}
 
 
 class Failure(Exception):
@@ -39,6 +61,60 @@ class Failure(Exception):
 class CommandFailed(Failure):
     """A tool failed; while polling that may just mean "not yet"."""
 
+
+# --- the form ----------------------------------------------------------------
+
+def _load_form():
+    with open(FORM_PATH, encoding="utf-8") as f:
+        return json.load(f)
+
+
+FORM = _load_form()
+CLIENT_SIZE = (FORM["window"]["width"], FORM["window"]["height"])
+
+
+def control_rect(name):
+    """(x, y, w, h) of the control objectName name in the client area (scale 1),
+    its parents' positions added up."""
+    controls = FORM["controls"]
+    if name not in controls:
+        raise Failure(f"{os.path.relpath(FORM_PATH, REPO)} has no control {name!r}")
+    c = controls[name]
+    x, y = c["x"], c["y"]
+    parent = c.get("parent")
+    while parent:
+        p = controls[parent]
+        x, y, parent = x + p["x"], y + p["y"], p.get("parent")
+    return (x, y, c["width"], c["height"])
+
+
+def control_center(name):
+    x, y, w, h = control_rect(name)
+    return (x + w // 2, y + h // 2)
+
+
+def _left_part(name, width):
+    x, y, _, h = control_rect(name)
+    return (x, y, width, h)
+
+
+def _top_part(name, height):
+    x, y, w, _ = control_rect(name)
+    return (x, y, w, height)
+
+
+# What a pupil needs on a screen too small for the whole window: the task
+# picture's left part, the four answers, «далее» and the top of «закрыть».
+NEEDED_ON_SCREEN = {
+    "task picture": _left_part("Img_zad", 40),
+    "answer 1": control_rect("k1"),
+    "answer 4": control_rect("k4"),
+    "далее": control_rect("Btn_zd"),
+    "закрыть (top)": _top_part("Button2", 4),
+}
+
+
+# --- tools and waiting -------------------------------------------------------
 
 def tool_env(display=None):
     """The environment for the X tools: xdotool and xprop read and print the
@@ -79,7 +155,7 @@ def poll(what, probe, timeout, every=0.1, retry=(), before=None):
 
 def settle(read, timeout=10, what="a settled geometry"):
     """Waits until read() gives the same twice, 0.3 s apart; returns it. For a
-    window that a window manager is still placing, framing or resizing."""
+    window that a window manager is still placing, or a paused stopwatch."""
     prev = [None]
 
     def settled():
@@ -129,6 +205,8 @@ def clean_env(locale=None):
     return env
 
 
+# --- the X server's windows --------------------------------------------------
+
 def geometry(wid, display=None):
     """(x, y, width, height) of window wid ("root" for the root) on the screen."""
     out = run("xwininfo", *(["-root"] if wid == "root" else ["-id", str(wid)]), env=tool_env(display))
@@ -151,6 +229,12 @@ def root_prop(name, display=None):
     return run("xprop", "-root", name, env=tool_env(display), check=False)
 
 
+def cardinals(text):
+    """The numbers of an xprop line: "NAME(CARDINAL) = 1, 2" or "NAME(WINDOW): window id # 0x1, 0x2"."""
+    values = re.split(r"=|window id #", text, maxsplit=1)
+    return [int(v, 0) for v in re.findall(r"-?(?:0x[0-9a-fA-F]+|\d+)", values[1])] if len(values) == 2 else []
+
+
 def frame_extents(wid, display=None):
     """(left, right, top, bottom) of the window manager's frame, or None."""
     m = re.search(r"=\s*(\d+),\s*(\d+),\s*(\d+),\s*(\d+)", window_prop(wid, "_NET_FRAME_EXTENTS", display))
@@ -158,9 +242,15 @@ def frame_extents(wid, display=None):
 
 
 def work_area(display=None):
-    """(x, y, w, h) of the first desktop's work area, or None where the window manager sets none."""
-    m = re.search(r"= (\d+), (\d+), (\d+), (\d+)", root_prop("_NET_WORKAREA", display))
-    return tuple(int(v) for v in m.groups()) if m else None
+    """(x, y, w, h) of the current desktop's work area; the whole screen where
+    the window manager sets none."""
+    out = root_prop("_NET_WORKAREA", display)
+    values = cardinals(out) if "=" in out else []
+    if len(values) < 4:
+        return (0, 0) + geometry("root", display)[2:]
+    desktop = cardinals(root_prop("_NET_CURRENT_DESKTOP", display)) or [0]
+    i = 4 * desktop[0] if 4 * desktop[0] + 4 <= len(values) else 0
+    return tuple(values[i:i + 4])
 
 
 def find_windows(name, display=None, pid=None):
@@ -169,19 +259,72 @@ def find_windows(name, display=None, pid=None):
     return run("xdotool", "search", "--onlyvisible", *how, env=tool_env(display), check=False).split()
 
 
+def wm_check_window(display):
+    m = re.search(r"window id # (0x[0-9a-f]+)", root_prop("_NET_SUPPORTING_WM_CHECK", display))
+    return m.group(1) if m else None
+
+
+# --- pictures ------------------------------------------------------------------
+
+def near(rgb, want, tolerance=COLOUR_TOLERANCE):
+    return all(abs(a - b) <= tolerance for a, b in zip(rgb, want))
+
+
+class Image:
+    """An RGB picture read through convert as binary PPM."""
+
+    def __init__(self, path, width, height, rgb):
+        self.path, self.width, self.height, self.rgb = path, width, height, rgb
+
+    @classmethod
+    def load(cls, path):
+        ppm = subprocess.run([X_TOOL["convert"], path, "-depth", "8", "ppm:-"],
+                             capture_output=True, timeout=10, check=True).stdout
+        # Binary PPM: "P6" width height maxval, whitespace-separated, then RGB bytes.
+        m = re.match(rb"P6\s+(\d+)\s+(\d+)\s+(\d+)\s", ppm)
+        if not m:
+            raise Failure(f"unexpected image data from {path}")
+        w, h = int(m.group(1)), int(m.group(2))
+        rgb = ppm[m.end():m.end() + 3 * w * h]
+        if len(rgb) != 3 * w * h:
+            raise Failure(f"short image data from {path}")
+        return cls(path, w, h, rgb)
+
+    def pixel(self, point):
+        return tuple(self.crop(point, (1, 1)))
+
+    def crop(self, at, size):
+        """The RGB bytes of the size[0] x size[1] rectangle at point at."""
+        (x, y), (w, h) = at, size
+        if not (0 <= x and x + w <= self.width and 0 <= y and y + h <= self.height):
+            raise Failure(f"{w}x{h} at {at} is outside the {self.width}x{self.height} screenshot of {self.path}")
+        return b"".join(self.rgb[3 * ((y + r) * self.width + x):3 * ((y + r) * self.width + x + w)]
+                        for r in range(h))
+
+    def count_near(self, area, colour):
+        """How many pixels of area (x, y, w, h) are near colour."""
+        x, y, w, h = area
+        rgb = self.crop((x, y), (w, h))
+        return sum(1 for i in range(0, len(rgb), 3) if near(rgb[i:i + 3], colour))
+
+
+# --- the program ---------------------------------------------------------------
+
 class Program:
     """The program under test, started with a fresh home and on the xcb platform.
 
-    display: the X server (DISPLAY by default); env: more variables; locale:
-    {var: value} in place of the caller's locale; home: a directory to use
-    (one of its own otherwise, removed on close); deferred: start() later;
-    core: allow a core dump, which would land in self.cwd; stdout: False to
-    keep only stderr in the log; platform: Qt's platform, None to let the
-    program choose as it does on a desktop."""
+    display: the X server (DISPLAY by default); args: its command line; env:
+    more variables, None to unset one; locale: {var: value} in place of the
+    caller's locale; home: a directory to use (one of its own otherwise,
+    removed on close); deferred: start() later; core: allow a core dump,
+    which would land in self.cwd; stdout: False to keep only stderr in the
+    log; platform: Qt's platform, None to let the program choose as it does
+    on a desktop; artifacts and name: where screenshots go and what they are
+    called after (the home and "shot" otherwise)."""
 
-    def __init__(self, path, display=None, env=None, locale=None, home=None, deferred=False, core=False,
-                 stdout=True, platform="xcb"):
-        self.path = os.path.abspath(path)
+    def __init__(self, path, display=None, args=(), env=None, locale=None, home=None, deferred=False,
+                 core=False, stdout=True, platform="xcb", artifacts=None, name="shot"):
+        self.path, self.args = os.path.abspath(path), list(args)
         self.own_home = home is None
         self.home = make_home() if home is None else home
         runtime = os.path.join(self.home, "runtime")
@@ -192,12 +335,14 @@ class Program:
         self.env.update(QT_SCALE_FACTOR="1")
         if platform:
             self.env["QT_QPA_PLATFORM"] = platform
-        self.env.update(env or {})
-        self.env.update(home_env(self.home))
         if self.display:
             self.env["DISPLAY"] = self.display
+        self.env.update(home_env(self.home))
+        self.env.update(env or {})
+        self.env = {k: v for k, v in self.env.items() if v is not None}
         self.cwd = os.path.join(self.home, "cwd")
         os.makedirs(self.cwd, exist_ok=True)
+        self.artifacts, self.name = artifacts or self.home, name
         self.core, self.stdout = core, stdout
         self.log = open(os.path.join(self.home, "output.log"), "w+")
         self.proc = None
@@ -210,7 +355,8 @@ class Program:
         # With a core allowed, a crash would leave one to see.
         limit = (lambda: resource.setrlimit(resource.RLIMIT_CORE, (resource.RLIM_INFINITY,) * 2)) \
             if self.core else None
-        self.proc = subprocess.Popen([self.path], env=self.env, cwd=self.cwd, stdin=subprocess.DEVNULL,
+        self.proc = subprocess.Popen([self.path, *self.args], env=self.env, cwd=self.cwd,
+                                     stdin=subprocess.DEVNULL,
                                      stdout=self.log if self.stdout else subprocess.DEVNULL,
                                      stderr=self.log, preexec_fn=limit)
 
@@ -240,12 +386,30 @@ class Program:
             raise Failure(f"program still running {timeout} s later")
         return rc, time.monotonic() - start
 
+    def expect_exit(self, timeout, how):
+        """Waits for the program to end with 0 after how."""
+        rc, _ = self.wait_exit(timeout)
+        if rc != 0:
+            raise Failure(f"after {how}: exit code {rc}, expected 0")
+
+    def report(self):
+        """What a failed case needs shown: what was seen, the window while it is
+        still there, and the program's output."""
+        if self.seen:
+            print("seen:\n  " + "\n  ".join(self.seen))
+        if self.wid and self.proc and self.proc.poll() is None:
+            try:
+                print(f"screenshot: {self.screenshot('failure')}")
+            except (Failure, subprocess.SubprocessError):
+                pass
+        print("program output:\n" + self.output())
+
     # --- its window ---------------------------------------------------------
 
     def find_window(self, timeout=30, by_pid=False, framed=True):
         """Waits for the one visible window titled TITLE (or, by_pid, of this
-        process: a garbled title is what some cases look for), then for its
-        frame where framed and for it to stop moving."""
+        process: a garbled title is what some cases look for), then, where
+        framed, for its frame and for it to stop moving."""
         def probe():
             if self.proc.poll() is not None:
                 raise Failure(f"program exited with {self.proc.returncode} before showing a window")
@@ -276,6 +440,56 @@ class Program:
     def frame_extents(self):
         return frame_extents(self.wid, self.display)
 
+    def click(self, point):
+        """Clicks at client point; returns time.monotonic() just before and just after the click itself."""
+        self.note(f"click at client {point}")
+        env = tool_env(self.display)
+        run("xdotool", "mousemove", "--window", self.wid, "--sync", str(point[0]), str(point[1]), env=env)
+        before = time.monotonic()
+        run("xdotool", "click", "1", env=env)
+        return before, time.monotonic()
+
+    def key(self, name):
+        """Activates the window and types key name."""
+        self.note(f"key {name}")
+        run("xdotool", "windowactivate", "--sync", self.wid, "key", name, env=tool_env(self.display))
+
+    def close_by_key(self, activate=True):
+        """Alt+F4, the window manager's close action. Under load a window
+        manager may report the window active a moment before it takes the key,
+        so a press that went nowhere is repeated, as a user would."""
+        for attempt in range(3):
+            how = "windowactivate" if activate else "windowfocus"
+            run("xdotool", how, "--sync", self.wid, timeout=5, check=False, env=tool_env(self.display))
+            run("xdotool", "key", "alt+F4", env=tool_env(self.display))
+            try:
+                self.proc.wait(timeout=3)
+                return
+            except subprocess.TimeoutExpired:
+                self.note(f"alt+F4 #{attempt + 1} did not close the window yet")
+
+    def screenshot(self, what="shot", window=None):
+        """A PNG of the window (or of window, "root" for the screen) in the artifacts."""
+        path = os.path.join(self.artifacts, f"{self.name}-{what}.png")
+        # Light compression: a desktop's noisy background takes seconds at the default.
+        run(X_TOOL["import"], "-silent", "-window", window or self.wid, "-define", "png:compression-level=1",
+            path, env=tool_env(self.display))
+        return path
+
+    def image(self, what="shot", window=None):
+        return Image.load(self.screenshot(what, window))
+
+    def pixel(self, point, what="shot"):
+        return self.image(what).pixel(point)
+
+    def wait_for_colour(self, point, want, shown=True, timeout=5):
+        """Waits until the pixel at client point is near want (or, not shown, away from it)."""
+        def probe():
+            rgb = self.pixel(point)
+            self.note(f"pixel {point} = {rgb}")
+            return rgb if near(rgb, want) == shown else None
+        return poll(f"pixel {point} {'near' if shown else 'away from'} {want}", probe, timeout)
+
 
 def expect_above_a_raised_window(p, while_raised=None):
     """Opens another window over the lesson, activates and raises it: the lesson
@@ -300,6 +514,34 @@ def expect_above_a_raised_window(p, while_raised=None):
         other.kill()
         other.wait()
 
+
+# The client's own protocol log (WAYLAND_DEBUG=client): a titled toplevel that
+# the compositor configured and that then drew a buffer is a mapped window.
+WAYLAND_MAPPED = [re.compile(r"xdg_toplevel@\d+\.set_title\(\"" + re.escape(TITLE) + r"\"\)"),
+                  re.compile(r"xdg_surface@\d+\.configure\("),
+                  re.compile(r"wl_surface@\d+\.attach\(wl_buffer@\d+")]
+
+
+def wait_for_wayland_window(p, timeout, x_display=None):
+    """Waits until the program, started with WAYLAND_DEBUG=client, has a native
+    Wayland window mapped; and, where there is an X server, none on it."""
+    def mapped():
+        if p.proc.poll() is not None:
+            raise Failure(f"program exited with {p.proc.returncode}")
+        text, at = p.output(), 0
+        for step in WAYLAND_MAPPED:
+            m = step.search(text, at)
+            if not m:
+                return False
+            at = m.end()
+        return True
+
+    poll("a native Wayland window, titled, configured and drawn", mapped, timeout)
+    if x_display and find_windows(TITLE, x_display):
+        raise Failure("the window went to XWayland, not to the Wayland platform")
+
+
+# --- X servers and window managers of a test's own -----------------------------
 
 class PrivateX:
     """An X server of a test's own, which it may kill; no window manager."""
@@ -336,11 +578,6 @@ class PrivateX:
         if self.proc.poll() is None:
             self.proc.kill()
         self.proc.wait(timeout=10)
-
-
-def wm_check_window(display):
-    m = re.search(r"window id # (0x[0-9a-f]+)", root_prop("_NET_SUPPORTING_WM_CHECK", display))
-    return m.group(1) if m else None
 
 
 class WindowManager:

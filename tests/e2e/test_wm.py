@@ -5,14 +5,15 @@ pupil cannot resize it (frame drag, keyboard resize), and Alt+F4 and «закр�
 each close it with exit code 0. Also records what the window manager offers on
 the frame, and which other programs' resize requests it carries out.
 
-Run inside xsession.sh:  FD_WM=NAME xsession.sh test_wm.py PROGRAM ARTIFACT_DIR
-All checks run; the findings go to ARTIFACT_DIR/wm-NAME.json, from which
+Run inside xsession.sh:
+    FD_WM=NAME xsession.sh python3 -m pytest test_wm.py::test_window_manager --program P --artifacts DIR
+All checks run; the findings go to DIR/wm-NAME.json, from which
 scripts/wm-table writes the table in docs/window-managers.md, and any failed
 check fails the test. A window manager that still offers minimise or maximise
 is reported, not failed.
 
-With --small-screen (and FD_SCREEN=800x600) it checks instead where the frame
-goes on a screen too small for it, into ARTIFACT_DIR/small-NAME.json.
+test_wm.py::test_small_screen (with FD_SCREEN=800x600) checks instead where the
+frame goes on a screen too small for it, into DIR/small-NAME.json.
 """
 
 import ctypes
@@ -20,15 +21,14 @@ import ctypes.util
 import json
 import os
 import re
-import signal
 import subprocess
-import sys
 import time
 
-sys.dont_write_bytecode = True  # no cache beside the sources
-import harness  # noqa: E402
-import test_window as tw  # noqa: E402
-from harness import Failure, poll, run  # noqa: E402
+import pytest
+
+import harness
+from harness import CLIENT_SIZE, Failure, cardinals, poll, root_prop, run, work_area
+from test_window import CLOSE_BUTTON
 
 PACKAGES = {"kwin": "kwin-x11"}  # Debian's name where FD_WM's differs
 CENTRE_TOLERANCE = 2  # px; frames of odd size round either way
@@ -104,16 +104,6 @@ class X11:
             x.XCloseDisplay(display)
 
 
-def root_prop(name):
-    return run("xprop", "-root", name)
-
-
-def cardinals(text):
-    """The numbers of an xprop line: "NAME(CARDINAL) = 1, 2" or "NAME(WINDOW): window id # 0x1, 0x2"."""
-    values = re.split(r"=|window id #", text, maxsplit=1)
-    return [int(v, 0) for v in re.findall(r"-?(?:0x[0-9a-fA-F]+|\d+)", values[1])] if len(values) == 2 else []
-
-
 def wm_supports(atom):
     return atom in root_prop("_NET_SUPPORTED")
 
@@ -121,17 +111,6 @@ def wm_supports(atom):
 def screen():
     """(0, 0, w, h) of the X screen."""
     return (0, 0) + harness.geometry("root")[2:]
-
-
-def work_area():
-    """(x, y, w, h) of the current desktop's work area; the screen without one."""
-    out = root_prop("_NET_WORKAREA")
-    values = cardinals(out) if "=" in out else []
-    if len(values) < 4:
-        return screen()
-    desktop = cardinals(root_prop("_NET_CURRENT_DESKTOP")) or [0]
-    i = 4 * desktop[0] if 4 * desktop[0] + 4 <= len(values) else 0
-    return tuple(values[i:i + 4])
 
 
 def overlap(a, b):
@@ -156,21 +135,6 @@ def top_level(wid):
 def stacking_top_first():
     """The root's children, topmost first, as the X server stacks them."""
     return [int(w, 16) for w in re.findall(r"^\s+(0x[0-9a-f]+)", run("xwininfo", "-root", "-children"), re.M)]
-
-
-def rival_pixels(shot, area):
-    """How many pixels of area (x, y, w, h) of a screenshot show the rival's colour."""
-    x, y, w, h = area
-    rgb = shot.crop((x, y), (w, h))
-    return sum(1 for i in range(0, len(rgb), 3)
-               if all(abs(rgb[i + c] - RIVAL_COLOUR[c]) <= tw.COLOUR_TOLERANCE for c in range(3)))
-
-
-def root_image(name, artifacts):
-    path = os.path.join(artifacts, f"wm-{os.environ['FD_WM']}-{name}.png")
-    # Light compression: a desktop's noisy background (GNOME's) takes seconds at the default.
-    run(tw.X_TOOL["import"], "-silent", "-window", "root", "-define", "png:compression-level=1", path)
-    return tw.Image.load(path)
 
 
 class XWindow:
@@ -198,22 +162,13 @@ class XWindow:
         return tuple(f), ("the client itself" if frame == int(self.wid) else f"the frame window {frame:#x}")
 
 
-class Lesson(XWindow, tw.Program):
+class Lesson(XWindow, harness.Program):
     def __init__(self, path, artifacts, run_name, framed):
-        super().__init__(path, artifacts, f"wm-{os.environ['FD_WM']}-{run_name}")
+        super().__init__(path, artifacts=artifacts, name=f"wm-{os.environ['FD_WM']}-{run_name}")
         self.framed = framed
 
     def find_window(self, timeout=30):
-        def probe():
-            if self.proc.poll() is not None:
-                raise Failure(f"program exited with {self.proc.returncode} before showing a window")
-            return run("xdotool", "search", "--onlyvisible", "--name", f"^{tw.TITLE}$", check=False).split()
-
-        wids = poll(f'a visible window titled "{tw.TITLE}"', probe, timeout)
-        if len(wids) != 1:
-            raise Failure(f"expected one window titled {tw.TITLE!r}, found {wids}")
-        self.wid = wids[0]
-        self.note(f"window {self.wid}")
+        super().find_window(timeout, framed=False)
         if self.framed:
             try:
                 poll("_NET_FRAME_EXTENTS", self.frame_extents, 10)
@@ -234,8 +189,7 @@ class Rival(XWindow):
             ["xmessage", "-title", RIVAL_TITLE, "-fn", "fixed", "-geometry", f"{w}x{h}+{x}+{y}",
              "-xrm", f"*background: {colour}", "-buttons", "", "rival"],
             stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.wid = poll("the rival window", lambda: run(
-            "xdotool", "search", "--onlyvisible", "--name", f"^{RIVAL_TITLE}$", check=False).split(), 15)[0]
+        self.wid = poll("the rival window", lambda: harness.find_windows(RIVAL_TITLE), 15)[0]
         if framed:
             poll("the rival's _NET_FRAME_EXTENTS", self.frame_extents, 10)
         self.settle()
@@ -326,7 +280,7 @@ def check_stays_above(p, rival, c, artifacts):
         ids = (int(p.wid, 0), int(rival.wid, 0))
         ewmh_says = ("lesson above" if ewmh.index(ids[0]) > ewmh.index(ids[1]) else "rival above") \
             if all(i in ewmh for i in ids) else "not listed"
-        covered = rival_pixels(root_image(f"above-{label}", artifacts), both)
+        covered = p.image(f"above-{label}", window="root").count_near(both, RIVAL_COLOUR)
         share = covered / (both[2] * both[3])
         c.detail.append(f"{label}: X stacking {'lesson' if x_above else 'rival'} above; "
                         f"_NET_CLIENT_LIST_STACKING {ewmh_says}; {share:.0%} of the overlap in the rival's colour")
@@ -396,7 +350,7 @@ def try_resizes(w, x11, size):
 
 def check_fixed_size(p, rival, c, report):
     x11 = X11()
-    lesson = try_resizes(p, x11, tw.CLIENT_SIZE)
+    lesson = try_resizes(p, x11, CLIENT_SIZE)
     # The same requests on a resizable window show which ones this window
     # manager carries out at all: one it ignores everywhere proves little.
     # Left of the lesson, so that no drag starts on the other window.
@@ -409,7 +363,7 @@ def check_fixed_size(p, rival, c, report):
     for label, (w, h) in lesson.items():
         honoured = report["resizes_a_resizable_window"][label]
         c.detail.append(f"{label}: client {w}x{h} (a resizable window: {'resized' if honoured else 'not resized'})")
-        if (w, h) == tw.CLIENT_SIZE:
+        if (w, h) == CLIENT_SIZE:
             continue
         if label in USER_RESIZES:
             c.fail(label, f"{label}: client resized to {w}x{h}")
@@ -458,23 +412,11 @@ def close_run(program, artifacts, framed, c, how):
             c.fail("no window", str(e))
             return
         if how == "button":
-            p.click(tw.CLOSE_BUTTON)
+            p.click(CLOSE_BUTTON)
             wait = 5
         else:
-            # Under load a window manager may report the window active a moment
-            # before it takes the key; a press that went nowhere is repeated, as
-            # a user would.
-            for attempt in range(3):
-                if framed and wm_supports("_NET_ACTIVE_WINDOW"):
-                    run("xdotool", "windowactivate", "--sync", p.wid, timeout=5, check=False)
-                else:
-                    run("xdotool", "windowfocus", "--sync", p.wid, timeout=5, check=False)
-                run("xdotool", "key", "alt+F4")
-                try:
-                    p.proc.wait(timeout=3)
-                    break
-                except subprocess.TimeoutExpired:
-                    c.detail.append(f"Alt+F4 #{attempt + 1}: the window is still open")
+            p.close_by_key(activate=framed and wm_supports("_NET_ACTIVE_WINDOW"))
+            c.detail += [s for s in p.seen if s.startswith("alt+F4")]
             wait = 2
         try:
             rc = p.proc.wait(timeout=wait)
@@ -549,8 +491,8 @@ def small_screen(program, artifacts, wm, framed):
             r = (client[0] + lx, client[1] + ly, client[0] + lx + lw, client[1] + ly + lh)
             if r[0] < area[0] or r[1] < area[1] or r[2] > area[0] + area[2] or r[3] > area[1] + area[3]:
                 c.fail(f"{name} off screen", f"{name} at {r} is off the work area {area}")
-        root_image("small", artifacts)
-        p.click(tw.CLOSE_BUTTON)
+        p.screenshot("screen", window="root")
+        p.click(CLOSE_BUTTON)
         try:
             rc = p.proc.wait(timeout=5)
         except subprocess.TimeoutExpired:
@@ -568,34 +510,43 @@ def small_screen(program, artifacts, wm, framed):
     return report, c
 
 
-def main():
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit("terminated"))
-    small = sys.argv[1:2] == ["--small-screen"]
-    args = sys.argv[2:] if small else sys.argv[1:]
-    if len(args) != 2 or not os.environ.get("FD_WM"):
-        sys.exit("usage: FD_WM=NAME xsession.sh test_wm.py [--small-screen] PROGRAM ARTIFACT_DIR")
-    program, artifacts = args
-    wm = os.environ["FD_WM"]
-    framed = wm != "none"
-    os.makedirs(artifacts, exist_ok=True)
-    if small:
-        out_path = os.path.join(artifacts, f"small-{wm}.json")
-        if os.path.exists(out_path):
-            os.remove(out_path)
-        report, c = small_screen(program, artifacts, wm, framed)
-        with open(out_path, "w", encoding="utf-8") as f:
-            json.dump(report, f, ensure_ascii=False, indent=2)
-            f.write("\n")
-        print(f"{wm} on {report['screen'][0]}x{report['screen'][1]}: {'ok' if not c.failed else 'FAILED: ' + ', '.join(c.failed)}")
-        for d in c.detail:
-            print(f"    {d}")
-        print(f"findings: {out_path}")
-        sys.exit(f"{wm}: failed on a small screen" if c.failed else 0)
-    out_path = os.path.join(artifacts, f"wm-{wm}.json")
-    # Stale findings must not outlive a run that dies halfway.
-    if os.path.exists(out_path):
-        os.remove(out_path)
+def write_findings(path, report):
+    with open(path, "w", encoding="utf-8") as f:
+        json.dump(report, f, ensure_ascii=False, indent=2)
+        f.write("\n")
+    print(f"findings: {path}")
 
+
+@pytest.fixture
+def wm():
+    name = os.environ.get("FD_WM")
+    if not name:
+        pytest.fail("FD_WM is not set: run me inside xsession.sh")
+    return name
+
+
+def fresh(path):
+    """path, with stale findings removed, so they cannot outlive a run that dies halfway."""
+    if os.path.exists(path):
+        os.remove(path)
+    return path
+
+
+def test_small_screen(program_path, artifacts, wm):
+    out_path = fresh(os.path.join(artifacts, f"small-{wm}.json"))
+    report, c = small_screen(program_path, artifacts, wm, wm != "none")
+    print(f"{wm} on {report['screen'][0]}x{report['screen'][1]}: "
+          f"{'ok' if not c.failed else 'FAILED: ' + ', '.join(c.failed)}")
+    for d in c.detail:
+        print(f"    {d}")
+    write_findings(out_path, report)
+    if c.failed:
+        raise Failure(f"{wm}: failed on a small screen")
+
+
+def test_window_manager(program_path, artifacts, wm):
+    program, framed = program_path, wm != "none"
+    out_path = fresh(os.path.join(artifacts, f"wm-{wm}.json"))
     name, version = wm_identity(wm)
     checks = {k: Check() for k in ("maps", "centred", "stays_above", "fixed_size", "alt_f4", "close_button")}
     report = {"wm": wm, "name": name, "version": version, "offers": frame_offers(None),
@@ -657,20 +608,13 @@ def main():
             checks["maps" if what == "window" else what].fail("error", f"{type(e).__name__}: {e}")
 
     report["checks"] = {k: c.as_json() for k, c in checks.items()}
-    with open(out_path, "w", encoding="utf-8") as f:
-        json.dump(report, f, ensure_ascii=False, indent=2)
-        f.write("\n")
 
     print(f"{wm} ({name}, {version}): offers {report['offers']}")
     for k, c in checks.items():
         print(f"  {k}: {'ok' if not c.failed else 'FAILED: ' + ', '.join(c.failed)}")
         for d in c.detail:
             print(f"    {d}")
-    print(f"findings: {out_path}")
+    write_findings(out_path, report)
     failed = [k for k, c in checks.items() if c.failed]
     if failed:
-        sys.exit(f"{wm}: failed: {', '.join(failed)}")
-
-
-if __name__ == "__main__":
-    main()
+        raise Failure(f"{wm}: failed: {', '.join(failed)}")

@@ -21,9 +21,9 @@ import time
 import zipfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+import harness  # noqa: E402
 import test_window as e2e  # noqa: E402  (the window checks, shared with the Linux program)
-
-Failure, poll, run = e2e.Failure, e2e.poll, e2e.run
+from harness import Failure, control_rect, poll, run  # noqa: E402
 
 WINE = shutil.which("wine64") or "/usr/lib/wine/wine64"  # Debian keeps it off PATH
 WINESERVER = shutil.which("wineserver") or "/usr/lib/wine/wineserver"
@@ -37,13 +37,14 @@ FONT_STAND_INS = {
     "MS Sans Serif": "Liberation Sans",
 }
 
-# Where things lie in the client area (design coordinates, scale 1).
-TASK_PICTURE = (21, 45)
-OWL = ((912, 256), (67, 78))
-COUNTERS = {"task": (761, 44), "right": (761, 116), "wrong": (761, 188)}  # inside each box, below its title
-COUNTER_SIZE = (229, 56)
-VERDICT = (e2e.GROUP_BOX[0] + 288, e2e.GROUP_BOX[1] + 58)
-VERDICT_SIZE = (260, 32)
+# Where things lie in the client area (design coordinates, scale 1), from the form.
+TASK_PICTURE = control_rect("Img_zad")[:2]
+OWL = (control_rect("Image1")[:2], control_rect("Image1")[2:])
+# Inside each counter's box, below its title.
+COUNTERS = {name: (control_rect(box)[0] + 1, control_rect(box)[1] + 14)
+            for name, box in (("task", "GroupBox2"), ("right", "GroupBox4"), ("wrong", "GroupBox3"))}
+COUNTER_SIZE = (control_rect("GroupBox2")[2] - 2, control_rect("GroupBox2")[3] - 17)
+VERDICT, VERDICT_SIZE = control_rect("L_ver")[:2], control_rect("L_ver")[2:]
 # Channel levels two JPEG decoders may round a task picture apart: the Linux
 # program reads it with Debian's libjpeg-turbo, the Windows one with Qt's own copy.
 DECODER_ROUNDING = 4
@@ -98,7 +99,7 @@ class Prefix:
         shutil.rmtree(self.dir, ignore_errors=True)
 
 
-class WineProgram(e2e.Program):
+class WineProgram(harness.Program):
     """The e2e module's program, started through Wine in prefix."""
 
     def __init__(self, exe, artifacts, case, prefix):
@@ -108,7 +109,7 @@ class WineProgram(e2e.Program):
 
     def prepare(self, path, artifacts, case, prefix):
         """What the e2e module's program keeps, for a program that Wine starts."""
-        self.path, self.artifacts, self.case = path, artifacts, case
+        self.path, self.args, self.artifacts, self.name = path, [], artifacts, case
         self.display = os.environ.get("DISPLAY")
         self.env = prefix.env
         self.own_home = True
@@ -159,7 +160,7 @@ def same_text(a, b, size):
 
 
 def task_picture_size():
-    out = run(e2e.X_TOOL["convert"], os.path.join(e2e.GLYPH_DIR, "task01.jpg"), "-format", "%w %h", "info:")
+    out = run(harness.X_TOOL["convert"], os.path.join(harness.ASSETS, "task01.jpg"), "-format", "%w %h", "info:")
     w, h = out.split()
     return int(w), int(h)
 
@@ -168,8 +169,8 @@ def regions():
     """(name, point, size) of every picture the two programs must show alike."""
     yield "task picture", TASK_PICTURE, task_picture_size()
     yield "owl", *OWL
-    for i, x in enumerate(e2e.DIGIT_X):
-        yield f"stopwatch digit {i + 1}", e2e.in_stopwatch(x, 42), e2e.DIGIT_SIZE
+    for i, cell in enumerate(e2e.DIGIT_CELLS):
+        yield f"stopwatch digit {i + 1}", control_rect(cell)[:2], control_rect(cell)[2:]
 
 
 # --- cases -----------------------------------------------------------------------
@@ -185,7 +186,7 @@ def linux_start_shot(linux_program, artifacts, case):
     if not linux_program or not os.access(linux_program, os.X_OK):
         print(f"SKIP: no Linux program at {linux_program!r} to compare with")
         sys.exit(77)
-    linux = e2e.Program(linux_program, artifacts, case)
+    linux = harness.Program(linux_program, artifacts=artifacts, name=case)
     try:
         return start_shot(linux)
     finally:
