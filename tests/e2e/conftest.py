@@ -94,5 +94,6 @@ def launch(request, program_path, artifacts):
     yield start
     for p in started:
         if getattr(request.node, "fd_failed", True):
+            print()
             p.report()
         p.close()

@@ -3,55 +3,36 @@
 server gone, a locale that is not UTF-8, the Liberation fonts missing, a
 16-bit display, the window manager replaced under it.
 
-Run inside xsession.sh:  test_faults.py PROGRAM
-Every case starts the program afresh and is bounded in time; all cases run,
-and each failure prints what the program wrote.
+Run inside xsession.sh:  xsession.sh python3 -m pytest test_faults.py --program P --artifacts DIR
+Every case starts the program afresh and is bounded in time; each failure
+prints what the program wrote on stderr.
 """
 
 import os
 import re
 import shutil
 import signal
-import subprocess
-import sys
-import tempfile
 
-sys.dont_write_bytecode = True  # no cache beside the sources
-import harness  # noqa: E402
-from harness import TITLE, X_TOOL, Failure, PrivateX, WindowManager, poll, run, tool_env  # noqa: E402
+import pytest
+
+import harness
+from harness import TITLE, Failure, PrivateX, WindowManager, poll, run, tool_env
+from test_window import GREEN, RED, answer_button, indicator
 
 QUICK_EXIT = 1.0  # s, from the signal or the lost server to the program's end
-HERE = os.path.dirname(os.path.abspath(__file__))
 # The machine's fonts without the Liberation families.
-NO_LIBERATION = os.path.join(HERE, "..", "window", "fixtures", "no-liberation-fonts.conf")
-
-# Window coordinates of the answer buttons 1 and 2 and of the bar above each.
-ANSWER = {1: (322, 432), 2: (362, 432)}
-BAR = {1: (321, 413), 2: (361, 413)}
-# Verdict colours as the lesson draws them; a 16-bit display may round them.
-RED, GREEN = (255, 0, 0), (0, 255, 0)
-COLOUR_TOLERANCE = 16
+NO_LIBERATION = os.path.join(harness.HERE, "..", "window", "fixtures", "no-liberation-fonts.conf")
 
 
-class Program(harness.Program):
-    """The program in a case's home, its stderr kept apart, a core allowed so
-    that a crash would leave one to see."""
+def find_window(p):
+    # By process, not title: a garbled title is what some cases look for.
+    return p.find_window(by_pid=True, framed=False)
 
-    def __init__(self, path, home, display, locale, extra_env=None, deferred=False):
-        super().__init__(path, display=display, env=extra_env, locale=locale, home=home,
-                         deferred=deferred, core=True, stdout=False)
 
-    def stderr(self):
-        return self.output()
-
-    def find_window(self, timeout=30):
-        # By process, not title: a garbled title is what some cases look for.
-        return super().find_window(timeout, by_pid=True, framed=False)
-
-    def titles(self):
-        """{property: text} of WM_NAME and _NET_WM_NAME, as a window manager reads them."""
-        out = run("xprop", "-id", self.wid, "WM_NAME", "_NET_WM_NAME", env=tool_env(self.display))
-        return dict(re.findall(r'^(\w+)\([\w]+\) = "(.*)"$', out, re.M))
+def titles(p):
+    """{property: text} of WM_NAME and _NET_WM_NAME, as a window manager reads them."""
+    out = run("xprop", "-id", p.wid, "WM_NAME", "_NET_WM_NAME", env=tool_env(p.display))
+    return dict(re.findall(r'^(\w+)\([\w]+\) = "(.*)"$', out, re.M))
 
 
 def expect_quick_clean_exit(p, how):
@@ -68,51 +49,23 @@ def close_by(p, how):
     elif how == "sigint":
         p.proc.send_signal(signal.SIGINT)
     elif how == "alt+F4":
-        # openbox's close action. Under load it may report the window active a
-        # moment before it takes the key, so a press that went nowhere is repeated.
-        for _ in range(3):
-            run("xdotool", "windowactivate", "--sync", p.wid, "key", "alt+F4",
-                env=tool_env(p.display))
-            try:
-                p.proc.wait(timeout=3)
-                break
-            except subprocess.TimeoutExpired:
-                pass
-        rc, _ = p.wait_exit(5)
-        if rc != 0:
-            raise Failure(f"after alt+F4: exit code {rc}, expected 0")
+        p.close_by_key()  # openbox's close action
+        p.expect_exit(5, how)
         return
     expect_quick_clean_exit(p, how)
 
 
-def pixel(p, point):
-    shot = os.path.join(os.path.dirname(p.cwd), "shot.png")
-    run(X_TOOL["import"], "-silent", "-window", p.wid, shot, env=tool_env(p.display))
-    out = run(X_TOOL["convert"], shot, "-crop", f"1x1+{point[0]}+{point[1]}", "-depth", "8", "txt:-")
-    m = re.search(r"\((\d+),(\d+),(\d+)", out.splitlines()[-1])
-    return tuple(int(v) for v in m.groups())
-
-
-def near(rgb, want):
-    return all(abs(a - b) <= COLOUR_TOLERANCE for a, b in zip(rgb, want))
-
-
-def click(p, point):
-    run("xdotool", "mousemove", "--window", p.wid, str(point[0]), str(point[1]), "click", "1",
-        env=tool_env(p.display))
-
-
 def check_signal(p, case, xserver):
-    p.find_window()
+    find_window(p)
     close_by(p, case["close"])
 
 
 def check_x_server_lost(p, case, xserver):
-    p.find_window()
+    find_window(p)
     xserver.proc.kill()
     xserver.proc.wait(timeout=10)
     rc, took = p.wait_exit(5)
-    err = p.stderr()
+    err = p.output()
     if rc <= 0:
         what = f"killed by signal {-rc}" if rc < 0 else "exit code 0"
         raise Failure(f"after the X server died: {what}, expected a non-zero exit code")
@@ -127,37 +80,36 @@ def check_x_server_lost(p, case, xserver):
 
 
 def check_locale(p, case, xserver):
-    p.find_window()
-    titles = p.titles()
+    find_window(p)
+    shown = titles(p)
     for prop in ("WM_NAME", "_NET_WM_NAME"):
-        if titles.get(prop) != TITLE:
-            raise Failure(f"{prop} is {titles.get(prop)!r}, expected {TITLE!r} (all: {titles})")
+        if shown.get(prop) != TITLE:
+            raise Failure(f"{prop} is {shown.get(prop)!r}, expected {TITLE!r} (all: {shown})")
     close_by(p, case["close"])
-    warned = [line for line in p.stderr().splitlines()
+    warned = [line for line in p.output().splitlines()
               if re.search(r"locale|encoding|codec|utf-?8", line, re.I)]
     if warned:
         raise Failure(f"warned about the locale: {warned}")
 
 
 def check_fonts_missing(p, case, xserver):
-    p.find_window()
+    find_window(p)
     close_by(p, case["close"])
-    lines = p.stderr().splitlines()
+    lines = p.output().splitlines()
     if len(lines) != 1 or "Liberation Sans" not in lines[0]:
         raise Failure(f"expected one warning naming Liberation Sans on stderr, got {lines}")
 
 
 def check_verdict_colours(p, case, xserver):
-    p.find_window()
+    find_window(p)
     depth = run("xwininfo", "-id", p.wid, env=tool_env(p.display))
     if not re.search(r"Depth: 16\b", depth):
         raise Failure(f"the window is not on a 16-bit visual: {depth}")
     seen = {}
     # Task 1 wants 2: a wrong answer first, then the right one.
     for answer, want in ((1, RED), (2, GREEN)):
-        click(p, ANSWER[answer])
-        seen[answer] = poll(f"the bar over answer {answer} to turn {want}",
-                            lambda: (lambda rgb: rgb if near(rgb, want) else None)(pixel(p, BAR[answer])), 5)
+        p.click(answer_button(answer))
+        seen[answer] = p.wait_for_colour(indicator(answer), want)
     if sum(abs(a - b) for a, b in zip(seen[1], seen[2])) < 255:
         raise Failure(f"wrong and right look alike: {seen}")
     close_by(p, case["close"])
@@ -168,7 +120,7 @@ def check_wm_replaced(p, case, xserver):
     first = WindowManager(case["wm"][0], p.display, p.home)
     try:
         p.start()
-        p.find_window()
+        find_window(p)
         poll("the window framed and on top", lambda: framed_and_above(p), 10)
         second = WindowManager(case["wm"][1], p.display, p.home, replace=True)
         try:
@@ -212,42 +164,28 @@ CASES = [
 ]
 
 
-def run_case(program, case):
-    home = tempfile.mkdtemp(prefix="fd-faults-")
-    xserver = p = None
-    try:
-        if case.get("private_x"):
-            xserver = PrivateX(home, case["private_x"]) if isinstance(case["private_x"], str) \
-                else PrivateX(home)
-            display = xserver.display
-        else:
-            display = os.environ["DISPLAY"]
-        p = Program(program, home, display, case["locale"], case.get("env"),
-                    deferred=case.get("deferred", False))
-        case["check"](p, case, xserver)
-        print(f"{case['name']}: ok")
-        return True
-    except (Failure, subprocess.SubprocessError) as e:
-        print(f"{case['name']}: FAILED: {e}")
-        if p:
-            print("program stderr:\n" + p.stderr())
-        return False
-    finally:
-        if p:
-            p.close()
-        if xserver:
-            xserver.stop()
-        shutil.rmtree(home, ignore_errors=True)
+@pytest.fixture
+def home():
+    path = harness.make_home("fd-faults-")
+    yield path
+    shutil.rmtree(path, ignore_errors=True)
 
 
-def main():
-    # ctest's timeout sends TERM: unwind, so the program and any Xvfb are stopped too.
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit("terminated"))
-    if len(sys.argv) != 2:
-        sys.exit("usage: test_faults.py PROGRAM")
-    results = [run_case(sys.argv[1], case) for case in CASES]
-    sys.exit(0 if all(results) else 1)
+@pytest.fixture
+def xserver(request, home):
+    """The case's own X server, where its row asks for one."""
+    screen = request.node.callspec.params["case"].get("private_x")
+    if not screen:
+        yield None
+        return
+    x = PrivateX(home, screen) if isinstance(screen, str) else PrivateX(home)
+    yield x
+    x.stop()
 
 
-if __name__ == "__main__":
-    main()
+@pytest.mark.parametrize("case", CASES, ids=[c["name"] for c in CASES])
+def test_fault(home, xserver, launch, case):
+    # Its stderr kept apart, a core allowed so that a crash would leave one to see.
+    p = launch(display=xserver.display if xserver else None, env=case.get("env"), locale=case["locale"],
+               home=home, deferred=case.get("deferred", False), core=True, stdout=False)
+    case["check"](p, case, xserver)

@@ -2,22 +2,21 @@
 """Where the window opens on the screens a school has: a projector, a netbook
 under a panel, a laptop scaled up. Each case has an X server and openbox of its own.
 
-Run on its own:  test_placement.py PROGRAM ARTIFACT_DIR
+Run on its own:  python3 -m pytest test_placement.py --program P --artifacts DIR
 Where the whole frame fits the work area it is centred; where it does not, its
 left edge and caption bar sit at the work area's left and top, so the lesson's
-controls are on screen. A screenshot of each case is left in ARTIFACT_DIR.
+controls are on screen. A screenshot of each case is left in DIR.
 """
 
-import os
 import shutil
 import signal
 import subprocess
-import sys
-import tempfile
 
-sys.dont_write_bytecode = True  # no cache beside the sources
-import harness  # noqa: E402
-from harness import CLIENT_SIZE, NEEDED_ON_SCREEN, X_TOOL, Failure, PrivateX, Program, WindowManager, poll, run, tool_env  # noqa: E402
+import pytest
+
+import harness
+from harness import CLIENT_SIZE, NEEDED_ON_SCREEN, Failure, PrivateX, WindowManager, poll, run, tool_env, work_area
+
 TOLERANCE = 1  # px, for rounding at fractional scales
 
 
@@ -27,20 +26,14 @@ def add_panel(display, screen, height):
     proc = subprocess.Popen(["xmessage", "-title", "fd-panel", "-fn", "fixed",
                              "-geometry", f"{w}x{height}+0+{h - height}", "panel"],
                             env=tool_env(display), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    wid = poll("the panel", lambda: subprocess.run(
-        ["xdotool", "search", "--onlyvisible", "--name", "^fd-panel$"], capture_output=True,
-        text=True, timeout=10, env=tool_env(display)).stdout.split(), 10)[0]
+    wid = poll("the panel", lambda: harness.find_windows("fd-panel", display), 10)[0]
     run("xprop", "-id", wid, "-f", "_NET_WM_STRUT_PARTIAL", "32c", "-set", "_NET_WM_STRUT_PARTIAL",
         f"0,0,0,{height},0,0,0,0,0,0,0,{w - 1}", env=tool_env(display))
     poll("the work area to leave out the panel", lambda: work_area(display)[3] == h - height, 10)
     return proc
 
 
-def work_area(display):
-    return harness.work_area(display) or (0, 0, 0, 0)
-
-
-def check_case(p, case, artifacts):
+def check_case(p, case):
     scale = case["scale"]
     ax, ay, aw, ah = work_area(p.display)
     p.find_window()
@@ -74,8 +67,7 @@ def check_case(p, case, artifacts):
         r = (x + lx * scale, y + ly * scale, (lx + lw) * scale + x, (ly + lh) * scale + y)
         if r[0] < ax or r[1] < ay or r[2] > ax + aw or r[3] > ay + ah:
             raise Failure(f"{name} is off the work area {(ax, ay, aw, ah)}: {r}")
-    run(X_TOOL["import"], "-silent", "-window", "root", os.path.join(artifacts, f"placement-{case['name']}.png"),
-        env=tool_env(p.display))
+    p.screenshot("screen", window="root")
     print(f"{case['name']}: {seen['expected']}, frame {seen['outer']} in work area {(ax, ay, aw, ah)}")
 
 
@@ -89,49 +81,33 @@ CASES = [
 ]
 
 
-def run_case(program, artifacts, case):
-    home = tempfile.mkdtemp(prefix="fd-placement-")
-    xserver = wm = panel = p = None
+@pytest.fixture
+def screen(request):
+    """The case's own X server with openbox, and its panel where it has one."""
+    case = request.node.callspec.params["case"]
+    home = harness.make_home("fd-placement-")
+    xserver = wm = panel = None
     try:
         xserver = PrivateX(home, "{}x{}x24".format(*case["screen"]))
         wm = WindowManager("openbox", xserver.display, home)
         if case["panel"]:
             panel = add_panel(xserver.display, case["screen"], case["panel"])
-        env = {"QT_SCALE_FACTOR": str(case["scale"])} if case["scale"] != 1 else {}
-        p = Program(program, display=xserver.display, env=env, locale={"LANG": "C.UTF-8"}, home=home)
-        check_case(p, case, artifacts)
-        p.proc.send_signal(signal.SIGTERM)
-        rc, _ = p.wait_exit(5)
-        if rc != 0:
-            raise Failure(f"exit code {rc} after SIGTERM")
-        return True
-    except (Failure, subprocess.SubprocessError) as e:
-        print(f"{case['name']}: FAILED: {e}")
-        if p:
-            print("program stderr:\n" + p.output())
-        return False
+        yield xserver.display, home
     finally:
         if panel:
             panel.kill()
             panel.wait()
-        if p:
-            p.close()
-        if wm:
-            wm.stop()
-        if xserver:
-            xserver.stop()
+        for server in (wm, xserver):
+            if server:
+                server.stop()
         shutil.rmtree(home, ignore_errors=True)
 
 
-def main():
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit("terminated"))
-    if len(sys.argv) != 3:
-        sys.exit("usage: test_placement.py PROGRAM ARTIFACT_DIR")
-    program, artifacts = os.path.abspath(sys.argv[1]), sys.argv[2]
-    os.makedirs(artifacts, exist_ok=True)
-    results = [run_case(program, artifacts, case) for case in CASES]
-    sys.exit(0 if all(results) else 1)
-
-
-if __name__ == "__main__":
-    main()
+@pytest.mark.parametrize("case", CASES, ids=[c["name"] for c in CASES])
+def test_placement(screen, launch, case):
+    display, home = screen
+    env = {"QT_SCALE_FACTOR": str(case["scale"])} if case["scale"] != 1 else {}
+    p = launch(display=display, env=env, locale={"LANG": "C.UTF-8"}, home=home, name=f"placement-{case['name']}")
+    check_case(p, case)
+    p.proc.send_signal(signal.SIGTERM)
+    p.expect_exit(5, "SIGTERM")

@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """The program in a Wayland session: weston (headless) with XWayland.
 
-Run on its own (it starts its own compositor):  test_wayland.py PROGRAM
-With no platform chosen the window goes to XWayland, where it is placed and can
-stay above others; a platform the user chose is kept; without an X server it
-still runs on Wayland.
+Run on its own (it starts its own compositor):
+    python3 -m pytest test_wayland.py --program P --artifacts DIR
+With no platform chosen the window goes to XWayland, where it is placed; a
+platform the user chose is kept, and the window is a native Wayland one, as it
+is without an X server.
 """
 
 import os
@@ -12,12 +13,11 @@ import re
 import shutil
 import signal
 import subprocess
-import sys
-import time
 
-sys.dont_write_bytecode = True  # no cache beside the sources
-import harness  # noqa: E402
-from harness import CLIENT_SIZE, TITLE, Failure, poll  # noqa: E402
+import pytest
+
+import harness
+from harness import CLIENT_SIZE, TITLE, Failure, poll
 
 SCREEN_SIZE = (1920, 1080)
 # weston's X window manager does not say its frame's size; the caption is well under this.
@@ -57,29 +57,12 @@ class Weston:
         except FileNotFoundError:
             return ""
 
-    def env(self, platform=None, x=True):
-        env = harness.clean_env()
-        env.update(harness.home_env(self.home))
-        env.update(WAYLAND_DISPLAY=self.socket,
-                   XDG_SESSION_TYPE="wayland", LC_ALL="C.UTF-8")
-        if x:
-            env["DISPLAY"] = self.display
-        else:
-            env.pop("DISPLAY", None)
-        if platform:
-            env["QT_QPA_PLATFORM"] = platform
-        return env
-
     def stop(self):
         harness.stop_group(self.proc)
 
 
-def x_windows(weston):
-    return harness.find_windows(TITLE, weston.display)
-
-
 def check_on_xwayland(weston, p):
-    wid = poll("the window on XWayland", lambda: x_windows(weston), 20)[0]
+    wid = poll("the window on XWayland", lambda: harness.find_windows(TITLE, weston.display), 20)[0]
     centred = tuple((s - c) // 2 for s, c in zip(SCREEN_SIZE, CLIENT_SIZE))
     seen = []
 
@@ -96,14 +79,10 @@ def check_on_xwayland(weston, p):
 
 
 def check_native(weston, p):
-    time.sleep(3)  # long enough to have failed, had it no platform
-    if p.poll() is not None:
-        raise Failure(f"program exited with {p.returncode}")
-    if x_windows(weston):
-        raise Failure("the window went to XWayland, not to the Wayland platform asked for")
+    harness.wait_for_wayland_window(p, 20, weston.display)
 
 
-# Each case: the environment the program starts in, and what must follow.
+# Each case: the platform asked for, whether there is an X server, and what must follow.
 CASES = [
     dict(name="xwayland-by-default", platform=None, x=True, check=check_on_xwayland),
     dict(name="wayland-when-asked", platform="wayland", x=True, check=check_native),
@@ -111,48 +90,30 @@ CASES = [
 ]
 
 
-def run_case(program, case):
+@pytest.fixture
+def weston(request):
+    if missing := [tool for tool in ("weston", "Xwayland", "xdotool", "xwininfo") if not shutil.which(tool)]:
+        pytest.fail(f"missing {', '.join(missing)} (Debian: weston xwayland xdotool x11-utils qt6-wayland)")
     home = harness.make_home("fd-wayland-")
-    weston = p = None
-    err_path = os.path.join(home, "stderr.log")
+    w = None
     try:
-        weston = Weston(home)
-        with open(err_path, "w") as err:
-            p = subprocess.Popen([program], env=weston.env(case["platform"], case["x"]),
-                                 stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=err)
-        case["check"](weston, p)
-        p.send_signal(signal.SIGTERM)
-        rc = p.wait(timeout=5)
-        if rc != 0:
-            raise Failure(f"exit code {rc} after SIGTERM, expected 0")
-        print(f"{case['name']}: ok")
-        return True
-    except (Failure, subprocess.SubprocessError, OSError) as e:
-        print(f"{case['name']}: FAILED: {e}")
-        if os.path.exists(err_path):
-            print("program stderr:\n" + open(err_path, errors="replace").read())
-        if weston:
-            print("weston log (end):\n" + weston.log()[-2000:])
-        return False
+        w = Weston(home)
+        yield w
     finally:
-        if p and p.poll() is None:
-            p.kill()
-            p.wait()
-        if weston:
-            weston.stop()
+        if w:
+            if getattr(request.node, "fd_failed", True):
+                print("weston log (end):\n" + w.log()[-2000:])
+            w.stop()
         shutil.rmtree(home, ignore_errors=True)
 
 
-def main():
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit("terminated"))
-    if len(sys.argv) != 2:
-        sys.exit("usage: test_wayland.py PROGRAM")
-    missing = [tool for tool in ("weston", "Xwayland", "xdotool", "xwininfo") if not shutil.which(tool)]
-    if missing:
-        sys.exit(f"missing {', '.join(missing)} (Debian: weston xwayland xdotool x11-utils qt6-wayland)")
-    results = [run_case(os.path.abspath(sys.argv[1]), case) for case in CASES]
-    sys.exit(0 if all(results) else 1)
-
-
-if __name__ == "__main__":
-    main()
+@pytest.mark.parametrize("case", CASES, ids=[c["name"] for c in CASES])
+def test_wayland(weston, launch, case):
+    # The client's protocol log (WAYLAND_DEBUG) goes to its output, where the checks read it.
+    env = {"WAYLAND_DISPLAY": weston.socket, "XDG_SESSION_TYPE": "wayland", "WAYLAND_DEBUG": "client",
+           "DISPLAY": weston.display if case["x"] else None}
+    p = launch(display=weston.display if case["x"] else None, env=env, locale={"LC_ALL": "C.UTF-8"},
+               home=weston.home, platform=case["platform"])
+    case["check"](weston, p)
+    p.proc.send_signal(signal.SIGTERM)
+    p.expect_exit(5, "SIGTERM")

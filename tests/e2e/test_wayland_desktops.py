@@ -2,12 +2,12 @@
 """The program in GNOME's and KDE's Wayland sessions, headless: mutter and
 kwin_wayland, each with XWayland, on a session bus of their own.
 
-Run on its own (it starts its own compositor):
-    test_wayland_desktops.py gnome|kde PROGRAM ARTIFACT_DIR
+Run on its own (it starts its own compositor), for one desktop:
+    python3 -m pytest test_wayland_desktops.py -k gnome|kde --program P --artifacts DIR
 Started as a desktop starts it (WAYLAND_DISPLAY and DISPLAY set, no Qt
 platform chosen), the window maps through XWayland, centred, above a window
 raised over it, and «закрыть» exits 0; a screenshot of it is left in
-ARTIFACT_DIR. With QT_QPA_PLATFORM=wayland it maps as a native Wayland window
+DIR. With QT_QPA_PLATFORM=wayland it maps as a native Wayland window
 and exits 0 when asked to stop.
 """
 
@@ -19,13 +19,14 @@ import subprocess
 import sys
 import time
 
-sys.dont_write_bytecode = True  # no cache beside the sources
-import harness  # noqa: E402
-from harness import CLIENT_SIZE, TITLE, X_TOOL, Failure, poll, run  # noqa: E402
+import pytest
+
+import harness
+from harness import CLIENT_SIZE, Failure, poll
+from test_window import CLOSE_BUTTON
 
 SCREEN = (1366, 768)  # a school laptop's
 CENTRE_TOLERANCE = 2  # px; frames of odd size round either way
-CLOSE_BUTTON = (16 + 606 + 59, 398 + 95 + 12)  # «закрыть», client coordinates
 START_WAIT = 40  # s; a loaded machine is slow to start a compositor and XWayland
 
 SESSIONS = {
@@ -41,7 +42,6 @@ SESSIONS = {
                 env={"KWIN_SCREENSHOT_NO_PERMISSION_CHECKS": "1"},
                 cmd=["--virtual", "--xwayland", "--width", "{w}", "--height", "{h}"]),
 }
-HERE = os.path.dirname(os.path.abspath(__file__))
 
 
 def python_with_gi():
@@ -113,7 +113,7 @@ class Session:
                     "compositor offers no screenshot to a plain client")
         if not self.shooter:
             return "none: no Python with PyGObject (python3-gi) to ask kwin for one"
-        res = subprocess.run([self.shooter, os.path.join(HERE, "kwin_screenshot.py"), path],
+        res = subprocess.run([self.shooter, os.path.join(harness.HERE, "kwin_screenshot.py"), path],
                              env=dict(os.environ, DBUS_SESSION_BUS_ADDRESS=self.bus or ""),
                              capture_output=True, text=True, timeout=30)
         if res.returncode != 0:
@@ -124,10 +124,6 @@ class Session:
         with open(self.log_path, errors="replace") as f:
             return f.read()
 
-    def program(self, path, platform=None, env=None):
-        return harness.Program(path, display=self.display, env=dict(self.env, **(env or {})),
-                               locale={"LANG": "C.UTF-8"}, home=self.home, platform=platform)
-
     def stop(self):
         harness.stop_group(self.proc)
 
@@ -137,7 +133,7 @@ def check_on_xwayland(session, p, artifacts):
     state = p.prop("_NET_WM_STATE")
     x, y, w, h = p.geometry()
     left, right, top, bottom = p.frame_extents()
-    ax, ay, aw, ah = harness.work_area(session.display) or (0, 0) + SCREEN
+    ax, ay, aw, ah = harness.work_area(session.display)
     outer = (x - left, y - top, w + left + right, h + top + bottom)
     off = (outer[0] + outer[2] / 2 - (ax + aw / 2), outer[1] + outer[3] / 2 - (ay + ah / 2))
     print(f"  client {(x, y, w, h)}, frame extents {(left, right, top, bottom)}, work area {(ax, ay, aw, ah)}, "
@@ -158,38 +154,15 @@ def check_on_xwayland(session, p, artifacts):
     harness.expect_above_a_raised_window(p, shoot)
     print("  stays above an X window activated and raised over it")
     # XWayland is rootless: its root window holds no picture, the window does.
-    shot = os.path.join(artifacts, f"wayland-{session.name}-window.png")
-    run(X_TOOL["import"], "-silent", "-window", p.wid, shot, env=harness.tool_env(session.display))
-    print(f"  screenshot of the window: {shot}")
+    print(f"  screenshot of the window: {p.screenshot('window')}")
     print(f"  screenshot of the session: {why_not[0] or 'wayland-' + session.name + '-xwayland.png'}")
-    env = harness.tool_env(session.display)
-    run("xdotool", "mousemove", "--window", p.wid, "--sync", *map(str, CLOSE_BUTTON), "click", "1", env=env)
-    rc, _ = p.wait_exit(5)
-    if rc != 0:
-        raise Failure(f"«закрыть»: exit code {rc}, expected 0")
+    p.click(CLOSE_BUTTON)
+    p.expect_exit(5, "«закрыть»")
     print("  «закрыть»: exit code 0")
 
 
-# The client's own protocol log (WAYLAND_DEBUG=client): a titled toplevel that
-# the compositor configured and that then drew a buffer is a mapped window.
-MAPPED = [re.compile(r"xdg_toplevel@\d+\.set_title\(\"" + re.escape(TITLE) + r"\"\)"),
-          re.compile(r"xdg_surface@\d+\.configure\("),
-          re.compile(r"wl_surface@\d+\.attach\(wl_buffer@\d+")]
-
-
 def check_native(session, p, artifacts):
-    def mapped():
-        if p.proc.poll() is not None:
-            raise Failure(f"program exited with {p.proc.returncode}")
-        text, at = p.output(), 0
-        for step in MAPPED:
-            m = step.search(text, at)
-            if not m:
-                return False
-            at = m.end()
-        return True
-
-    poll("a native Wayland window, configured and drawn", mapped, START_WAIT)
+    harness.wait_for_wayland_window(p, START_WAIT, session.display)
     print("  a titled xdg_toplevel, configured by the compositor and drawn")
     # What the window could ask for there: xdg-shell has no request to place a
     # window or keep it above; a fixed size goes as min = max, and the frame
@@ -200,15 +173,11 @@ def check_native(session, p, artifacts):
                                         log)))
     print(f"  size requests: {', '.join(sizes) or 'none'}; "
           f"server-side decorations offered: {', '.join(decorations) or 'none (Qt draws its own title bar)'}")
-    if harness.find_windows(TITLE, session.display):
-        raise Failure("the window went to XWayland, not to the Wayland platform asked for")
     time.sleep(1)  # drawn, but perhaps not yet shown
     why_not = session.screenshot(os.path.join(artifacts, f"wayland-{session.name}-native.png"))
     print(f"  screenshot of the session: {why_not or 'wayland-' + session.name + '-native.png'}")
     p.proc.send_signal(signal.SIGTERM)
-    rc, _ = p.wait_exit(5)
-    if rc != 0:
-        raise Failure(f"exit code {rc} after SIGTERM, expected 0")
+    p.expect_exit(5, "SIGTERM")
     print("  exit code 0 after SIGTERM")
 
 
@@ -218,41 +187,34 @@ CASES = [
 ]
 
 
-def main():
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit("terminated"))
-    if len(sys.argv) != 4 or sys.argv[1] not in SESSIONS:
-        sys.exit(f"usage: test_wayland_desktops.py {'|'.join(SESSIONS)} PROGRAM ARTIFACT_DIR")
-    name, program, artifacts = sys.argv[1:]
-    os.makedirs(artifacts, exist_ok=True)
-    home = harness.make_home(f"fd-wayland-{name}-")
-    session = None
-    ok = True
+@pytest.fixture(scope="module", params=SESSIONS)
+def session(request):
+    """One desktop's session, shared by its cases."""
+    home = harness.make_home(f"fd-wayland-{request.param}-")
+    s = None
     try:
-        session = Session(name, home)
-        print(f"{name}: {SESSIONS[name]['binary']}, WAYLAND_DISPLAY={session.env['WAYLAND_DISPLAY']}, "
-              f"XWayland on {session.display}")
-        for case in CASES:
-            p = session.program(program, case["platform"], case.get("env"))
-            try:
-                case["check"](session, p, artifacts)
-                print(f"{case['name']}: ok")
-            except (Failure, subprocess.SubprocessError) as e:
-                ok = False
-                print(f"{case['name']}: FAILED: {e}")
-                print("program output (end):\n" + p.output()[-3000:])
-            finally:
-                p.close()
-    except (Failure, subprocess.SubprocessError, OSError) as e:
-        ok = False
-        print(f"{name}: FAILED: {e}")
+        s = Session(request.param, home)
+        print(f"{request.param}: {SESSIONS[request.param]['binary']}, "
+              f"WAYLAND_DISPLAY={s.env['WAYLAND_DISPLAY']}, XWayland on {s.display}")
+        yield s
+    except Failure:
+        if s is None and os.path.exists(os.path.join(home, "compositor.log")):
+            with open(os.path.join(home, "compositor.log"), errors="replace") as f:
+                print("compositor log (end):\n" + f.read()[-3000:])
+        raise
     finally:
-        if session:
-            if not ok:
-                print("compositor log (end):\n" + session.log()[-3000:])
-            session.stop()
+        if s:
+            s.stop()
         shutil.rmtree(home, ignore_errors=True)
-    sys.exit(0 if ok else 1)
 
 
-if __name__ == "__main__":
-    main()
+@pytest.mark.parametrize("case", CASES, ids=[c["name"] for c in CASES])
+def test_desktop(session, launch, artifacts, case):
+    p = launch(display=session.display, env=dict(session.env, **case.get("env", {})),
+               locale={"LANG": "C.UTF-8"}, home=session.home, platform=case["platform"],
+               name=f"wayland-{session.name}-{case['name']}")
+    try:
+        case["check"](session, p, artifacts)
+    except Failure:
+        print("compositor log (end):\n" + session.log()[-3000:])
+        raise
