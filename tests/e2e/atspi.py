@@ -3,9 +3,8 @@ reader would: a private session bus with the program on it, waiting while
 D-Bus events are pumped, the program's frame, and its accessible tree.
 
 Import it from a test beside it; without PyGObject or the Atspi typelib the
-import fails with an ImportError, which the test turns into its own message:
-    sys.dont_write_bytecode = True  # no cache beside the sources
-    import atspi
+import fails with an ImportError, which the test turns into a failure that
+names the packages (never a skip: a machine without them must be noticed).
 """
 
 import os
@@ -47,7 +46,7 @@ class Session:
         # The bus launcher puts the accessibility bus socket under these.
         self.env = {k: v for k, v in os.environ.items() if not k.startswith(("QT_", "DBUS_", "AT_SPI"))}
         self.env.update(harness.home_env(self.home))
-        self.log = open(os.path.join(self.home, "output.log"), "w+")
+        self.log = open(os.path.join(self.home, "bus.log"), "w+")
         self.bus = self.program = None
 
     def start_bus(self):
@@ -63,12 +62,10 @@ class Session:
         os.environ.update(self.env)  # for this process's own AT-SPI client
         Atspi.init()  # after that: it connects to the bus the environment names
 
-    def start(self, path, *args):
-        env = dict(self.env,
-                   QT_QPA_PLATFORM="xcb", QT_SCALE_FACTOR="1",
-                   QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1")
-        self.program = subprocess.Popen([path, *args], env=env, stdin=subprocess.DEVNULL,
-                                        stdout=self.log, stderr=subprocess.STDOUT)
+    def start(self, launch, *args, **kw):
+        """The program, started by launch (the tests' fixture; kw goes to it) on this bus, with its home."""
+        self.program = launch(args=args, home=self.home, env=harness.ACCESSIBILITY_ON, **kw)
+        return self.program
 
     def output(self):
         self.log.flush()
@@ -76,23 +73,22 @@ class Session:
         return self.log.read()
 
     def close(self):
-        for p in (self.program, self.bus):
-            if p and p.poll() is None:
-                p.kill()
-                p.wait()
+        if self.bus and self.bus.poll() is None:
+            self.bus.kill()
+            self.bus.wait()
         self.log.close()
         shutil.rmtree(self.home, ignore_errors=True)
 
 
-def find_frame(program):
-    """The accessible frame titled TITLE of the process program."""
+def find_frame(p):
+    """The accessible frame titled TITLE of the program p (a harness.Program)."""
     def app():
-        if program.poll() is not None:
-            raise Failure(f"program exited with {program.returncode}")
+        if p.proc.poll() is not None:
+            raise Failure(f"program exited with {p.proc.returncode}")
         desktop = Atspi.get_desktop(0)
         for i in range(desktop.get_child_count()):
             a = desktop.get_child_at_index(i)
-            if a is not None and a.get_process_id() == program.pid:
+            if a is not None and a.get_process_id() == p.proc.pid:
                 return a
         return None
 

@@ -1,25 +1,25 @@
 #!/usr/bin/env python3
 """The lesson window as a screen reader sees it, through AT-SPI.
 
-Run inside xsession.sh:  test_atspi.py PROGRAM
+Run inside xsession.sh:  xsession.sh python3 -m pytest test_atspi.py --program P --artifacts DIR
 Starts a private D-Bus session (the accessibility bus is activated from it),
 runs the program with its accessibility bridge on, reads the accessible tree
 and does one task through the Action interface. On failure it prints the tree.
 """
 
-import signal
-import sys
 import time
 import warnings
 
-sys.dont_write_bytecode = True  # no cache beside the sources
-from harness import Failure  # noqa: E402
+import pytest
+
+from harness import Failure
 
 try:
     import atspi
     from atspi import WAIT, Atspi, GLib, poll, pump
 except ImportError as e:
-    sys.exit(f"atspi: needs PyGObject and the Atspi typelib (python3-gi, gir1.2-atspi-2.0): {e}")
+    pytest.fail(f"atspi: needs PyGObject and the Atspi typelib (python3-gi, gir1.2-atspi-2.0): {e}",
+                pytrace=False)
 
 TASK_1 = ("Задание 1 из десяти. Какой является дробь двенадцать седьмых? "
           "Вариант 1, правильной. Вариант 2, неправильной.")
@@ -189,35 +189,29 @@ def check_drill(w, heard, seen):
     w.check_nothing_gives_away()
 
 
-def main():
-    # ctest's timeout sends TERM: unwind, so the program and the bus are stopped too.
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit("terminated"))
-    if len(sys.argv) != 2:
-        sys.exit("usage: test_atspi.py PROGRAM")
-    session = atspi.Session("fd-atspi-")
+@pytest.fixture
+def session(launch):
+    """A private bus; the program on it is closed by launch, after the bus."""
+    s = atspi.Session("fd-atspi-")
+    yield s
+    s.close()
+
+
+def test_atspi(session, launch):
     seen = []
     w = None
     try:
         session.start_bus()
-        session.start(sys.argv[1])
-        w = Window(atspi.find_frame(session.program))
+        w = Window(atspi.find_frame(session.start(launch)))
         heard = Announcements()
         check_start(w, seen)
         check_drill(w, heard, seen)
-        print("atspi: ok")
-    except (Failure, GLib.Error, OSError) as e:
-        print(f"atspi: FAILED: {e}")
+    except (Failure, GLib.Error, OSError):
         if w is not None:
             try:
                 seen.append("tree now:\n" + w.dump())
             except GLib.Error:
                 pass
         print("\n".join(seen))
-        print("program and bus output:\n" + session.output())
-        sys.exit(1)
-    finally:
-        session.close()
-
-
-if __name__ == "__main__":
-    main()
+        print("bus output:\n" + session.output())
+        raise

@@ -1,47 +1,30 @@
-#!/usr/bin/env python3
 """A teacher's five-task lesson file in the real program on a real X server.
 
-Run inside xsession.sh:  test_file_lesson.py PROGRAM LESSON ARTIFACT_DIR
-Opens the lesson given on the command line, answers every task once by mouse
-(a wrong answer, then the right one) and once by keyboard, and checks through
-AT-SPI, as a screen reader would, that the heading, the counters and the end
-follow the lesson's five tasks: «Все задания решены» at 5. Also: a file with
-mistakes opens no window and exits 1 with its problems on standard error.
+Run inside xsession.sh:
+    xsession.sh python3 -m pytest test_file_lesson.py --program P --artifacts DIR --lesson LESSON
+Opens the lesson given, answers every task once by mouse (a wrong answer, then
+the right one) and once by keyboard, and checks through AT-SPI, as a screen
+reader would, that the heading, the counters and the end follow the lesson's
+five tasks: «Все задания решены» at 5. Also: a file with mistakes opens no
+window and exits 1 with its problems on standard error.
 """
 
 import os
-import subprocess
-import sys
 import tomllib
 
-sys.dont_write_bytecode = True  # no cache beside the sources
-import harness  # noqa: E402
-from harness import TITLE, X_TOOL, Failure  # noqa: E402
+import pytest
+
+from harness import Failure, control_center
+from test_window import NEXT_BUTTON, answer_button
 
 try:
     import atspi
     from atspi import WAIT, Atspi, GLib, poll
 except ImportError as e:
-    sys.exit(f"file-lesson: needs PyGObject and the Atspi typelib (python3-gi, gir1.2-atspi-2.0): {e}")
+    pytest.fail(f"file-lesson: needs PyGObject and the Atspi typelib (python3-gi, gir1.2-atspi-2.0): {e}",
+                pytrace=False)
 
-GROUP_BOX = (16, 398)  # "выбор ответа", client coordinates
-ANSWER_X = {1: 292, 2: 332, 3: 370, 4: 408}  # 28 x 28 buttons at y 20 in it
-
-
-def answer_button(k):
-    return (GROUP_BOX[0] + ANSWER_X[k] + 14, GROUP_BOX[1] + 20 + 14)
-
-
-NEXT_BUTTON = (GROUP_BOX[0] + 606 + 59, GROUP_BOX[1] + 20 + 13)
-REPEAT_BUTTON = (GROUP_BOX[0] + 606 + 59, GROUP_BOX[1] + 55 + 12)
-
-
-def run(*cmd, check=True):
-    return harness.run(*cmd, env=harness.tool_env(), timeout=WAIT, check=check)
-
-
-def screenshot(path):
-    run(X_TOOL["import"], "-window", "root", path, check=False)
+REPEAT_BUTTON = control_center("Btn_2")  # «повторить»
 
 
 def nodes(acc):
@@ -49,27 +32,14 @@ def nodes(acc):
     return [(n.role, n.name, n.has(Atspi.StateType.ENABLED)) for _, n in atspi.walk(acc)]
 
 
-class Program:
-    """The program with a lesson file, on a session bus of its own."""
+class Lesson:
+    """The program with a lesson file, on a session bus of its own: its window and its accessible frame."""
 
-    def __init__(self, session, path, lesson):
-        self.session = session
+    def __init__(self, session, launch, lesson):
         session.start_bus()
-        session.start(path, lesson)
-        self.frame = atspi.find_frame(session.program)
-        self.wid = poll("the window on the X server", self.window_id)
-
-    @staticmethod
-    def window_id():
-        found = harness.find_windows(TITLE)
-        return found[0] if len(found) == 1 else None
-
-    def click(self, point):
-        run("xdotool", "mousemove", "--window", self.wid, "--sync", str(point[0]), str(point[1]))
-        run("xdotool", "click", "1")
-
-    def key(self, name):
-        run("xdotool", "windowactivate", "--sync", self.wid, "key", name)
+        self.p = session.start(launch, lesson, name="file-lesson")
+        self.frame = atspi.find_frame(self.p)
+        self.p.find_window(WAIT)
 
     def has(self, role, name, enabled=None):
         return any(r == role and n == name and (enabled is None or e == enabled) for r, n, e in nodes(self.frame))
@@ -94,84 +64,68 @@ def do_lesson(p, answers, by_keys):
         wrong = right % 4 + 1
         check_counts(p, n, n - 1, 0 if by_keys else n - 1)
         if by_keys:
-            p.key(str(right))
+            p.p.key(str(right))
         else:
-            p.click(answer_button(wrong))
+            p.p.click(answer_button(wrong))
             check_counts(p, n, n - 1, n)
-            p.click(answer_button(right))
+            p.p.click(answer_button(right))
         check_counts(p, n, n, 0 if by_keys else n)
         if n < len(answers):
             if by_keys:
-                p.key("Return")
+                p.p.key("Return")
             else:
-                p.click(NEXT_BUTTON)
+                p.p.click(NEXT_BUTTON)
 
 
-def check_bad_file(program, artifacts):
-    bad = os.path.join(artifacts, "bad-lesson.toml")
-    with open(bad, "w", encoding="utf-8") as f:
-        f.write('topic = "Тема"\n[[task]]\nquestion = "Дробь {12/7?"\noptions = ["да", "нет"]\nanswer = 3\n')
-    # stderr is a pipe, not a terminal: the problems also go to a message box, which is closed here.
-    proc = subprocess.Popen([program, bad], stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                            stderr=subprocess.PIPE, text=True,
-                            env=dict(os.environ, QT_QPA_PLATFORM="xcb", QT_SCALE_FACTOR="1"))
-    box = poll("the message box", lambda: harness.find_windows(TITLE))
-    screenshot(os.path.join(artifacts, "file-lesson-message-box.png"))
-    run("xdotool", "windowactivate", "--sync", box[0], "key", "Return", check=False)
-    try:
-        _, err = proc.communicate(timeout=WAIT)
-    except subprocess.TimeoutExpired:
-        proc.kill()
-        raise Failure("the program did not exit after its message box was closed")
-    if proc.returncode != 1:
-        raise Failure(f"a bad file exited with {proc.returncode}, not 1")
-    for line in ("bad-lesson.toml:3:19: в вопросе: скобка «{» не закрыта скобкой «}»",
-                 "bad-lesson.toml:5:10: верный вариант answer = 3, а вариантов всего 2"):
-        if line not in err:
-            raise Failure(f"stderr lacks {line!r}:\n{err}")
+@pytest.fixture
+def session(launch):
+    """A private bus; the program on it is closed by launch, after the bus."""
+    s = atspi.Session("fd-file-lesson-")
+    yield s
+    s.close()
 
 
-def main():
-    program, lesson, artifacts = sys.argv[1:4]
-    os.makedirs(artifacts, exist_ok=True)
+def test_by_mouse_then_by_keys(session, launch, lesson):
     with open(lesson, "rb") as f:
         answers = [t["answer"] for t in tomllib.load(f)["task"]]
     if len(answers) != 5:
-        raise SystemExit(f"file-lesson: {lesson} should hold five tasks, not {len(answers)}")
-    session = atspi.Session("fd-file-lesson-")
-    p = None
+        raise Failure(f"{lesson} should hold five tasks, not {len(answers)}")
+    p = Lesson(session, launch, lesson)
     try:
-        p = Program(session, program, lesson)
         p.wait(Atspi.Role.LABEL, "Сравнение дробей")
-        screenshot(os.path.join(artifacts, "file-lesson-start.png"))
+        p.p.screenshot("start", window="root")
         do_lesson(p, answers, by_keys=False)
         p.announced("Все задания решены. Верных ответов 5, ошибок 5.")
         p.wait(Atspi.Role.PUSH_BUTTON, "далее", enabled=False)
         p.wait(Atspi.Role.PUSH_BUTTON, "повторить", enabled=True)
-        screenshot(os.path.join(artifacts, "file-lesson-end.png"))
-        p.click(REPEAT_BUTTON)
+        p.p.screenshot("end", window="root")
+        p.p.click(REPEAT_BUTTON)
         do_lesson(p, answers, by_keys=True)
         p.announced("Все задания решены. Верных ответов 5, ошибок 0.")
         p.wait(Atspi.Role.PUSH_BUTTON, "далее", enabled=False)
-        session.close()
-        session = p = None
-        check_bad_file(program, artifacts)
-        print("file-lesson: ok")
-    except (Failure, GLib.Error, OSError, subprocess.SubprocessError) as e:
-        print(f"file-lesson: FAILED: {e}")
-        if session is not None:
-            if p is not None:
-                try:
-                    print("\n".join(f"{r.value_nick} {n!r} {'enabled' if e_ else ''}" for r, n, e_ in nodes(p.frame)))
-                except GLib.Error:
-                    pass
-            screenshot(os.path.join(artifacts, "file-lesson-failed.png"))
-            print("program output:\n" + session.output())
-        sys.exit(1)
-    finally:
-        if session is not None:
-            session.close()
+    except (Failure, GLib.Error):
+        try:
+            print("\n".join(f"{r.value_nick} {n!r} {'enabled' if e else ''}" for r, n, e in nodes(p.frame)))
+        except GLib.Error:
+            pass
+        print("bus output:\n" + session.output())
+        raise
 
 
-if __name__ == "__main__":
-    main()
+def test_bad_file(launch, artifacts):
+    bad = os.path.join(artifacts, "bad-lesson.toml")
+    with open(bad, "w", encoding="utf-8") as f:
+        f.write('topic = "Тема"\n[[task]]\nquestion = "Дробь {12/7?"\noptions = ["да", "нет"]\nanswer = 3\n')
+    # Its stderr kept apart, and not a terminal: the problems also go to a message box, which is closed here.
+    p = launch(args=[bad], stdout=False, name="file-lesson")
+    p.find_window(WAIT, framed=False)
+    p.screenshot("message-box", window="root")
+    p.key("Return")
+    rc, _ = p.wait_exit(WAIT)
+    if rc != 1:
+        raise Failure(f"a bad file exited with {rc}, not 1")
+    err = p.output()
+    for line in ("bad-lesson.toml:3:19: в вопросе: скобка «{» не закрыта скобкой «}»",
+                 "bad-lesson.toml:5:10: верный вариант answer = 3, а вариантов всего 2"):
+        if line not in err:
+            raise Failure(f"stderr lacks {line!r}:\n{err}")

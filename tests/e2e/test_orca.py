@@ -2,7 +2,8 @@
 """The drill as a blind pupil hears it: the program under the real Orca screen reader.
 
 Run inside orca_session.sh, itself inside xsession.sh:
-    xsession.sh bash orca_session.sh python3 test_orca.py PROGRAM
+    xsession.sh bash orca_session.sh python3 -m pytest test_orca.py::test_builtin_lesson --program P --artifacts DIR
+    ... test_orca.py::test_file_lesson --lesson LESSON (the same for a teacher's file)
 Drives the program with the keyboard only, as a pupil who cannot see the
 screen would, and after every key waits for what Orca should say, read from
 the speech file the session records. On failure it prints what was heard and
@@ -11,14 +12,14 @@ the end of Orca's debug log.
 
 import os
 import re
-import signal
 import subprocess
-import sys
-import tempfile
 import time
+import tomllib
 
-sys.dont_write_bytecode = True  # no cache beside the sources
-from harness import Failure  # noqa: E402
+import pytest
+
+import harness
+from harness import Failure
 
 # --- What the pupil hears: the wording, in one place -------------------------
 # A list is said in that order; a step may wait for several lists, in any order
@@ -119,8 +120,8 @@ class Speech:
 class Pupil:
     """Presses keys and listens."""
 
-    def __init__(self, program):
-        self.program = program
+    def __init__(self, p):
+        self.program = p.proc
         self.heard = Speech(os.environ["FD_SPEECH"])
         self.started = Speech(os.environ["FD_SPEECH_STARTED"])
         self.step = "start"
@@ -279,52 +280,35 @@ def orca_log(since, digest_lines=60, tail_lines=40):
                      ["as it ends:"] + lines[-tail_lines:])
 
 
-def main():
-    # A timeout stops the session with TERM, which may come twice (to the whole
-    # process group, then from orca_session.sh): report once where it stood.
-    def terminated(*_):
-        signal.signal(signal.SIGTERM, signal.SIG_IGN)
-        raise Failure("terminated (test timeout?)")
-    signal.signal(signal.SIGTERM, terminated)
-    if len(sys.argv) not in (2, 3):
-        sys.exit("usage: test_orca.py PROGRAM [LESSON]")
-    lesson = sys.argv[2:]
-    for var in ("FD_SPEECH", "FD_SPEECH_STARTED", "FD_ORCA_LOG", "FD_ORCA_PID"):
-        if var not in os.environ:
-            sys.exit(f"orca: {var} is not set; run me inside orca_session.sh")
+@pytest.fixture
+def pupil(request, launch):
+    """Starts the program on Orca's session, with its accessibility bridge on, and
+    puts a pupil at its keyboard; on failure shows what Orca said and did."""
+    missing = [var for var in ("FD_SPEECH", "FD_SPEECH_STARTED", "FD_ORCA_LOG", "FD_ORCA_PID") if var not in os.environ]
+    if missing:
+        pytest.fail(f"orca: {', '.join(missing)} not set; run me inside orca_session.sh", pytrace=False)
+    pupils = []
 
-    log = tempfile.TemporaryFile(mode="w+", prefix="fd-orca-program-")
-    env = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_SCALE_FACTOR="1",
-               QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1")
-    program = subprocess.Popen([sys.argv[1]] + lesson, env=env, stdin=subprocess.DEVNULL,
-                               stdout=log, stderr=subprocess.STDOUT)
-    pupil = Pupil(program)
+    def start(*args):
+        pupils.append(Pupil(launch(args=args, env=harness.ACCESSIBILITY_ON)))
+        return pupils[-1]
+
     began = time.monotonic()
-    try:
-        if lesson:
-            import tomllib
-            with open(lesson[0], "rb") as f:
-                file_lesson(pupil, [t["answer"] for t in tomllib.load(f)["task"]])
-        else:
-            drill(pupil)
-        print(f"orca: ok in {time.monotonic() - began:.0f} s")
-    except (Failure, subprocess.SubprocessError, OSError) as e:
-        print(f"orca: FAILED at step «{pupil.step}»: {e}")
-        print("what Orca said, step by step:\n" + pupil.transcript())
-        print("Orca's debug log, " + orca_log(pupil.log_mark))
-        log.seek(0)
-        print("program output:\n" + log.read())
-        sys.exit(1)
-    finally:
-        signal.signal(signal.SIGTERM, signal.SIG_DFL)
-        if program.poll() is None:
-            program.terminate()
-            try:
-                program.wait(10)
-            except subprocess.TimeoutExpired:
-                program.kill()
-                program.wait()
+    yield start
+    if not getattr(request.node, "fd_failed", True):
+        print(f"\norca: ok in {time.monotonic() - began:.0f} s")
+        return
+    for who in pupils:
+        print(f"\norca: failed at step «{who.step}»")
+        print("what Orca said, step by step:\n" + who.transcript())
+        print("Orca's debug log, " + orca_log(who.log_mark))
 
 
-if __name__ == "__main__":
-    main()
+def test_builtin_lesson(pupil):
+    drill(pupil())
+
+
+def test_file_lesson(pupil, lesson):
+    with open(lesson, "rb") as f:
+        answers = [t["answer"] for t in tomllib.load(f)["task"]]
+    file_lesson(pupil(lesson), answers)
