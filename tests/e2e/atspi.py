@@ -68,9 +68,7 @@ class Session:
         return self.program
 
     def output(self):
-        self.log.flush()
-        self.log.seek(0)
-        return self.log.read()
+        return harness.read_log(self.log)
 
     def close(self):
         if self.bus and self.bus.poll() is None:

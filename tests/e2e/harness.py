@@ -196,6 +196,13 @@ def home_env(home):
                 XDG_RUNTIME_DIR=os.path.join(home, "runtime"))
 
 
+def read_log(f):
+    """All that a log file opened "w+" holds so far."""
+    f.flush()
+    f.seek(0)
+    return f.read()
+
+
 def clean_env(locale=None):
     """The environment without Qt's settings, and with locale in place of the
     caller's locale if one is given."""
@@ -365,9 +372,7 @@ class Program:
             self.seen.append(text)
 
     def output(self):
-        self.log.flush()
-        self.log.seek(0)
-        return self.log.read()
+        return read_log(self.log)
 
     def close(self):
         if self.proc and self.proc.poll() is None:

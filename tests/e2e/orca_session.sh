@@ -100,19 +100,8 @@ cleanup() {
   fi
   exit "$rc"
 }
-trap cleanup EXIT
-trap 'exit 143' TERM
-trap 'exit 130' INT
-trap 'exit 129' HUP
-
-wait_for() {
-  local timeout=$1; shift
-  local end=$((SECONDS + timeout))
-  until "$@"; do
-    ((SECONDS < end)) || return 1
-    sleep 0.1
-  done
-}
+source "$(dirname "${BASH_SOURCE[0]}")/session_helpers.sh"
+on_exit cleanup
 
 mkdir -p "$tmp"/{home,config,data,cache,locale,speechd/modules,log,bin}
 mkdir -m 700 "$tmp/runtime"

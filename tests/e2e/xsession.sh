@@ -40,20 +40,8 @@ cleanup() {
   rm -rf "$tmp"
   exit "$rc"
 }
-trap cleanup EXIT
-trap 'exit 143' TERM
-trap 'exit 130' INT
-trap 'exit 129' HUP
-
-# Polls "$@" every 0.1 s for up to $timeout seconds.
-wait_for() {
-  local timeout=$1; shift
-  local end=$((SECONDS + timeout))
-  until "$@"; do
-    ((SECONDS < end)) || return 1
-    sleep 0.1
-  done
-}
+source "$(dirname "${BASH_SOURCE[0]}")/session_helpers.sh"
+on_exit cleanup
 
 # --- X server -------------------------------------------------------------
 # Tests run in parallel, and two X servers starting on one display number at

@@ -11,9 +11,17 @@ program=$1
 valgrind=${VALGRIND:-valgrind}
 
 TITLE='ОБЫКНОВЕННЫЕ ДРОБИ'
-# Client coordinates: answer buttons in the group box at (16, 398), "далее";
-# the stopwatch's "старт", "пауза", "сброс".
-K2=(362 432) K3=(400 432) NEXT=(681 431) START=(800 504) PAUSE=(875 504) RESET=(950 504)
+# Where it clicks, in client coordinates from the form (app/form.json): answers 2
+# and 3, «далее»; the stopwatch's «старт», «пауза», «сброс».
+eval "$(python3 -B - "$here/../e2e" <<'PY'
+import sys
+sys.path[0] = sys.argv[1]
+import harness
+for var, name in (("K2", "k2"), ("K3", "k3"), ("NEXT", "Btn_zd"),
+                  ("START", "SpeedButton1"), ("PAUSE", "SpeedButton2"), ("RESET", "Button3")):
+    print(f"{var}=({' '.join(map(str, harness.control_center(name)))})")
+PY
+)"
 
 tmp=$(mktemp -d)
 vg_pid=''
@@ -23,17 +31,9 @@ cleanup() {
   rm -rf "$tmp"
   exit "$rc"
 }
+source "$here/../e2e/session_helpers.sh"
 trap cleanup EXIT
-
-# Polls "$@" every 0.2 s for up to $timeout seconds.
-wait_for() {
-  local timeout=$1; shift
-  local end=$((SECONDS + timeout))
-  until "$@"; do
-    ((SECONDS < end)) || return 1
-    sleep 0.2
-  done
-}
+WAIT_EVERY=0.2
 
 # --- the program under valgrind --------------------------------------------
 home=$tmp/home

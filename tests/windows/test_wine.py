@@ -48,7 +48,7 @@ VERDICT, VERDICT_SIZE = control_rect("L_ver")[:2], control_rect("L_ver")[2:]
 # Channel levels two JPEG decoders may round a task picture apart: the Linux
 # program reads it with Debian's libjpeg-turbo, the Windows one with Qt's own copy.
 DECODER_ROUNDING = 4
-SCALED_CLIENT_SIZE = (1506, 813)
+SCALED_CLIENT_SIZE = tuple(round(1.5 * v) for v in harness.CLIENT_SIZE)  # at 150 %
 
 
 class Prefix:
