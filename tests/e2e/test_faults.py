@@ -17,7 +17,7 @@ import pytest
 
 import harness
 from harness import TITLE, Failure, PrivateX, WindowManager, poll, run, tool_env
-from test_window import GREEN, RED, answer_button, indicator
+from window_cases import GREEN, RED, answer_button, indicator
 
 QUICK_EXIT = 1.0  # s, from the signal or the lost server to the program's end
 # The machine's fonts without the Liberation families.

@@ -15,7 +15,7 @@ import tomllib
 import pytest
 
 from harness import Failure, control_center
-from test_window import NEXT_BUTTON, answer_button
+from window_cases import NEXT_BUTTON, answer_button
 
 try:
     import atspi

@@ -23,7 +23,7 @@ import pytest
 
 import harness
 from harness import CLIENT_SIZE, Failure, poll
-from test_window import CLOSE_BUTTON
+from window_cases import CLOSE_BUTTON
 
 SCREEN = (1366, 768)  # a school laptop's
 CENTRE_TOLERANCE = 2  # px; frames of odd size round either way

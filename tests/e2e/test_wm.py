@@ -28,7 +28,7 @@ import pytest
 
 import harness
 from harness import CLIENT_SIZE, Failure, cardinals, poll, root_prop, run, work_area
-from test_window import CLOSE_BUTTON
+from window_cases import CLOSE_BUTTON
 
 PACKAGES = {"kwin": "kwin-x11"}  # Debian's name where FD_WM's differs
 CENTRE_TOLERANCE = 2  # px; frames of odd size round either way

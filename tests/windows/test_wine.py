@@ -22,7 +22,7 @@ import zipfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 import harness  # noqa: E402
-import test_window as e2e  # noqa: E402  (the window checks, shared with the Linux program)
+import window_cases as e2e  # noqa: E402  (the window checks, shared with the Linux program)
 from harness import Failure, control_rect, poll, run  # noqa: E402
 
 WINE = shutil.which("wine64") or "/usr/lib/wine/wine64"  # Debian keeps it off PATH
