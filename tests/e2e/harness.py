@@ -36,6 +36,7 @@ import resource
 import shutil
 import signal
 import subprocess
+import sys
 import tempfile
 import time
 
@@ -580,59 +581,163 @@ class PrivateX:
         self.display = ":" + number.decode().strip()
 
     def stop(self):
+        """TERM first, so that the server removes its lock file and socket."""
         if self.proc.poll() is None:
-            self.proc.kill()
+            self.proc.terminate()
+            try:
+                self.proc.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
         self.proc.wait(timeout=10)
 
 
 class WindowManager:
-    """A window manager on a test's own X server, with a private home and settings."""
+    """A window manager on an X server of a test's own, with a private home and
+    settings, once it frames windows. In a process group of its own, so that
+    stopping it also stops the session bus it may have started."""
 
+    # As a desktop's session starts each. xfwm4 reads its settings through
+    # xfconfd, which the session bus starts, and metacity looks for services on
+    # it: a bus of their own, so neither reaches a user's session and the
+    # settings kept there. GNOME's, KDE Plasma's, MATE's and Cinnamon's take
+    # over the display as they do when a session starts them.
     COMMANDS = {
         "openbox": ["openbox", "--sm-disable"],
         "icewm": ["icewm"],
+        "fluxbox": ["fluxbox"],  # writes its ~/.fluxbox into the private home
+        "xfwm4": ["dbus-run-session", "--", "xfwm4"],
+        "metacity": ["dbus-run-session", "--", "metacity", "--sm-disable"],
+        "mutter": ["dbus-run-session", "--", "mutter", "--x11", "--replace"],
+        "kwin": ["dbus-run-session", "--", "kwin_x11", "--replace"],
+        "marco": ["dbus-run-session", "--", "marco", "--replace"],
+        "muffin": ["dbus-run-session", "--", "muffin", "--replace"],
     }
+    START_WAIT = 30  # s; a loaded machine is slow to start a desktop's
 
     def __init__(self, name, display, home, replace=False):
+        if name not in self.COMMANDS:
+            raise Failure(f"window manager {name!r}: expected one of {', '.join(self.COMMANDS)} or none")
+        cmd = self.COMMANDS[name] + (["--replace"] if replace and "--replace" not in self.COMMANDS[name] else [])
+        binary = cmd[2] if cmd[0] == "dbus-run-session" else cmd[0]
+        if not shutil.which(binary):
+            raise Failure(f"{name}: {binary} not found (bash scripts/deps.sh test)")
         before = wm_check_window(display)
-        wm_home = tempfile.mkdtemp(prefix=f"{name}-", dir=home)
-        env = dict(tool_env(display), HOME=wm_home, XDG_CONFIG_HOME=os.path.join(wm_home, "config"))
-        cmd = self.COMMANDS[name] + (["--replace"] if replace else [])
+        wm_home = make_home(f"{name}-", home)
+        # GSettings keeps to the schemas' defaults; GTK window managers would
+        # start an accessibility bus and announce it on the root window, where
+        # the program under test would find it: they are kept off it.
+        env = dict(tool_env(display), **home_env(wm_home), GSETTINGS_BACKEND="memory", NO_AT_BRIDGE="1",
+                   ICEWM_PRIVCFG=os.path.join(wm_home, "icewm"))
         self.name = name
-        self.proc = subprocess.Popen(cmd, env=env, stdin=subprocess.DEVNULL,
-                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        poll(f"{name} to announce itself", lambda: wm_check_window(display) not in (None, before), 20)
-        # A window manager announces itself before it manages windows: wait until it frames one.
-        end = time.monotonic() + 20
-        while True:
-            probe = subprocess.Popen(["xmessage", "-title", "fd-wm-probe", "-fn", "fixed", "probe"],
-                                     env=tool_env(display), stdout=subprocess.DEVNULL,
-                                     stderr=subprocess.DEVNULL)
-            try:
-                framed = self._framed(display)
-            finally:
-                probe.kill()
-                probe.wait()
-            if framed:
-                return
-            if time.monotonic() > end:
-                raise Failure(f"{name} does not frame windows")
+        self.log_path = os.path.join(wm_home, "wm.log")
+        self.proc = subprocess.Popen(cmd, env=env, stdin=subprocess.DEVNULL, stdout=open(self.log_path, "w"),
+                                     stderr=subprocess.STDOUT, start_new_session=True)
+        try:
+            poll(f"{name} to announce itself", lambda: self._alive() and wm_check_window(display) not in (None, before),
+                 self.START_WAIT)
+            # A window manager may announce itself before it manages windows, and a
+            # window mapped in that gap may never appear: map throw-away windows
+            # until one is framed.
+            end = time.monotonic() + self.START_WAIT
+            while not self._frames_one(display):
+                if time.monotonic() > end:
+                    raise Failure(f"{name} does not frame windows")
+            self._alive()
+        except Failure as e:
+            self.stop()
+            raise Failure(f"{e}\n{self.log()}") from None
+
+    def _alive(self):
+        if self.proc.poll() is not None:
+            raise Failure(f"{self.name} exited with {self.proc.returncode}")
+        return True
 
     @staticmethod
-    def _framed(display, timeout=3):
-        end = time.monotonic() + timeout
-        while time.monotonic() < end:
-            # By title: xmessage does not say its process.
-            for wid in find_windows("fd-wm-probe", display):
-                try:
-                    if frame_extents(wid, display):
-                        return True
-                except CommandFailed:
-                    pass  # gone already
-            time.sleep(0.1)
-        return False
+    def _frames_one(display, timeout=3):
+        # "fixed" is built into the X server, so no font package is needed.
+        probe = subprocess.Popen(["xmessage", "-title", "fd-wm-probe", "-fn", "fixed", "probe"],
+                                 env=tool_env(display), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            end = time.monotonic() + timeout
+            while time.monotonic() < end:
+                # By title: xmessage does not say its process.
+                for wid in find_windows("fd-wm-probe", display):
+                    try:
+                        if frame_extents(wid, display) and "IsViewable" in run("xwininfo", "-id", wid,
+                                                                                 env=tool_env(display)):
+                            return True
+                    except CommandFailed:
+                        pass  # gone already
+                time.sleep(0.1)
+            return False
+        finally:
+            probe.kill()
+            probe.wait()
+
+    def log(self):
+        with open(self.log_path, errors="replace") as f:
+            return f.read()
 
     def stop(self):
-        if self.proc.poll() is None:
-            self.proc.kill()
-        self.proc.wait(timeout=10)
+        stop_group(self.proc)
+
+
+# --- a whole session around one command ------------------------------------------
+
+SESSION_USAGE = """usage: [FD_WM=NAME] [FD_SCREEN=WxH] xsession.sh COMMAND [ARGS...]
+Runs COMMAND in a private X session (Xvfb and a window manager) and exits with
+its exit code; everything started is stopped on exit. FD_WM picks the window
+manager (openbox if unset; "none" for a bare X server), FD_SCREEN the screen's
+size (1920x1080 if unset)."""
+
+
+def session(argv):
+    """Runs argv in a private X session; returns its exit code. The command
+    gets DISPLAY, FD_WM and a UTF-8 LC_ALL (xdotool matches Cyrillic titles
+    only in one), in a process group of its own that is stopped with it."""
+    if not argv:
+        print(SESSION_USAGE, file=sys.stderr)
+        return 2
+    name = os.environ.get("FD_WM", "openbox")
+    screen = os.environ.get("FD_SCREEN", "1920x1080")
+    home = make_home("fd-xsession-")
+    started = []  # stopped in reverse, the X server last
+    stopping = []
+
+    def on_signal(signum, _):
+        if not stopping:
+            stopping.append(signum)
+            raise SystemExit(128 + signum)
+    for signum in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+        signal.signal(signum, on_signal)
+    try:
+        x = PrivateX(home, f"{screen}x24")
+        started.append(x)
+        if name != "none":
+            started.append(WindowManager(name, x.display, home))
+        env = dict(os.environ, DISPLAY=x.display, FD_WM=name, LC_ALL="C.UTF-8")
+        cmd = subprocess.Popen(argv, env=env, start_new_session=True)
+        started.append(cmd)
+        # Killed outright (KILL, as on a ctest timeout), this process runs no
+        # clean-up: a watchdog then stops the session, so no X server is left over.
+        groups = " ".join(f"-{p.pid}" for p in (cmd, *(s.proc for s in started if isinstance(s, WindowManager))))
+        started.insert(0, subprocess.Popen(
+            ["sh", "-c", f"while kill -0 {os.getpid()} 2>/dev/null; do sleep 0.5; done; "
+                         f"kill -- {groups} {x.proc.pid}; sleep 2; kill -9 -- {groups} {x.proc.pid}"],
+            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+            start_new_session=True))
+        return cmd.wait()
+    except Failure as e:
+        print(f"xsession: {e}", file=sys.stderr)
+        return 1
+    finally:
+        for s in reversed(started):
+            if isinstance(s, subprocess.Popen):
+                stop_group(s)
+            else:
+                s.stop()
+        shutil.rmtree(home, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(session(sys.argv[1:]))
