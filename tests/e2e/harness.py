@@ -16,6 +16,7 @@ Tools and waiting:
 The X server and its window manager:
     PrivateX(home, screen)              an Xvfb of a test's own, on a free display
     WindowManager(name, display, home)  a window manager on it, once it frames windows
+    session(argv)                       a command in a session of its own (xsession.sh runs it)
     geometry, window_prop, root_prop, cardinals, frame_extents, work_area, find_windows
 
 The program:
@@ -25,8 +26,8 @@ The program:
     expect_above_a_raised_window(p)     the window stays above another raised over it
     wait_for_wayland_window(p)          the program's own protocol log shows a native Wayland window
 
-Session X servers for whole ctest cases come from xsession.sh; tests/e2e/conftest.py gives
-the pytest options and fixtures (--program, --artifacts, --lesson).
+tests/e2e/conftest.py gives the pytest options and fixtures (--program, --artifacts,
+--lesson, launch). This module needs only Python's standard library.
 """
 
 import json
