@@ -37,6 +37,7 @@ SAY = {
     "task": lambda n: [f"задание {n} из десяти", "вариант 1", "вариант 2"],
     "wrong": lambda errors: ["неверно", f"ошибки {errors}"],
     "right": lambda done: ["верно", f"выполнено {done}", "теперь нажмите далее"],
+    "not done": ["не выполнено"],  # «далее» before an answer
     "finished": lambda errors: ["верно", f"выполнено {TASKS}", "все задания решены",
                                 f"верных ответов {TASKS}", f"ошибок {errors}"],
     "repeat focused": ["повторить " + BUTTON],
@@ -217,6 +218,9 @@ def drill(pupil):
     """The whole drill, as a pupil who knows the answers does it by keyboard."""
     pupil.begin("start")
     pupil.hear(SAY["task"](1), timeout=START_WAIT)
+
+    pupil.press(KEYS["next"], "«далее» before an answer")
+    pupil.hear(SAY["not done"])
 
     pupil.press(KEYS["answer"](TASK_1_WRONG), f"task 1: wrong answer {TASK_1_WRONG}")
     pupil.hear(SAY["wrong"](1), forbid=NOT_RIGHT)
