@@ -12,8 +12,8 @@ namespace fd::platform {
 namespace {
 
 // From Windows 10 1709's UIAutomationCore.h, which mingw's headers predate.
-constexpr int KindActionCompleted = 2;   // NotificationKind_ActionCompleted
-constexpr int ProcessingMostRecent = 3;  // NotificationProcessing_MostRecent
+constexpr int KindActionCompleted = 2;  // NotificationKind_ActionCompleted
+constexpr int ProcessingMostRecent = 3; // NotificationProcessing_MostRecent
 // UIA_E_ELEMENTNOTAVAILABLE, from a header of mingw's that C++ cannot read.
 const HRESULT ElementNotAvailable = static_cast<HRESULT>(0x80040201);
 // One activity for every phrase, so a screen reader drops a stale one for the newest.
@@ -30,7 +30,8 @@ struct UiAutomation {
     ClientsAreListening clientsAreListening = nullptr;
 };
 
-template <typename Function> Function lookUp(HMODULE dll, const char* name)
+template <typename Function>
+Function lookUp(HMODULE dll, const char* name)
 {
     // Through a generic function pointer, as GetProcAddress's result is meant to be used.
     return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(dll, name)));

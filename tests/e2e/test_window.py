@@ -26,7 +26,7 @@ COLOUR_TOLERANCE = 40
 
 # Client coordinates of the controls, from the answer group box "выбор ответа".
 GROUP_BOX = (16, 398)
-ANSWER_X = {1: 292, 2: 332, 3: 370}  # answer buttons, 28 x 28, at y 20
+ANSWER_X = {1: 292, 2: 332, 3: 370, 4: 408}  # answer buttons, 28 x 28, at y 20
 
 
 def in_group(x, y):

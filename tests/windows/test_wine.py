@@ -282,13 +282,8 @@ def case_answer(p):
 NOTIFICATION_KIND = "2"  # NotificationKind_ActionCompleted
 NOTIFICATION_PROCESSING = "3"  # NotificationProcessing_MostRecent: the newest phrase drops a stale one
 SERVER_SIDE_PROVIDER = 0x2  # ProviderOptions_ServerSideProvider
-ANSWER_LEFTS = (292, 332, 370, 408)
 REPEAT_BUTTON = e2e.centre_of(606, 55, 118, 25)  # «повторить»
 NOTIFICATION_WAIT = 15  # s
-
-
-def answer_button(n):
-    return e2e.centre_of(ANSWER_LEFTS[n - 1], 20, 28, 28)
 
 
 class Notifications:
@@ -309,21 +304,23 @@ class Notifications:
 
 
 def drill_steps():
-    """(step, what to do, what is said, what must not be) along the drill the Orca test walks."""
-    say = orca.SAY
-    yield "start", None, say["task"](1), ()
-    yield "«далее» before an answer", e2e.NEXT_BUTTON, say["not done"], ()
-    yield f"task 1: wrong answer {orca.TASK_1_WRONG}", answer_button(orca.TASK_1_WRONG), say["wrong"](1), orca.NOT_RIGHT
+    """(step, seconds to wait first, what to click, what is said, what must not be) along
+    the drill the Orca test walks."""
+    say, button, errors = orca.SAY, e2e.answer_button, 1
+    yield "start", 0, None, say["task"](1), ()
+    yield "«далее» before an answer", 0, e2e.NEXT_BUTTON, say["not done"], ()
+    wrong = orca.TASK_1_WRONG
+    yield f"task 1: wrong answer {wrong}", 0, button(wrong), say["wrong"](errors), orca.NOT_RIGHT
     for n, right in enumerate(orca.ANSWERS, start=1):
         if n > 1:
-            yield f"«далее» to task {n}", e2e.NEXT_BUTTON, say["task"](n), ()
+            yield f"«далее» to task {n}", 0, e2e.NEXT_BUTTON, say["task"](n), ()
         if n == 2:
-            yield "stopwatch: start", e2e.START_BUTTON, say["stopwatch started"], ()
-            yield "stopwatch: pause", e2e.PAUSE_BUTTON, say["stopwatch paused"], [orca.ZERO_TIME]
-            yield "stopwatch: reset", e2e.RESET_BUTTON, say["stopwatch reset"], ()
-        said = say["right"](n) if n < orca.TASKS else say["finished"](1)
-        yield f"task {n}: right answer {right}", answer_button(right), said, orca.NOT_WRONG
-    yield "«повторить»", REPEAT_BUTTON, say["again"], ()
+            yield "stopwatch: start", 0, e2e.START_BUTTON, say["stopwatch started"], ()
+            yield "stopwatch: pause", orca.PAUSED_AFTER, e2e.PAUSE_BUTTON, say["stopwatch paused"], [orca.ZERO_TIME]
+            yield "stopwatch: reset", 0, e2e.RESET_BUTTON, say["stopwatch reset"], ()
+        said = say["right"](n) if n < orca.TASKS else say["finished"](errors)
+        yield f"task {n}: right answer {right}", 0, button(right), said, orca.NOT_WRONG
+    yield "«повторить»", 0, REPEAT_BUTTON, say["again"], ()
 
 
 def case_notifications(prefix, folder, artifacts, recorder):
@@ -339,11 +336,10 @@ def case_notifications(prefix, folder, artifacts, recorder):
     def check():
         try:
             p.find_window()
-            for step, button, said, forbid in drill_steps():
+            for step, wait, button, said, forbid in drill_steps():
+                time.sleep(wait)
                 before = log.read()
                 if button:
-                    if step == "stopwatch: pause":
-                        time.sleep(orca.PAUSED_AFTER)
                     p.click(button)
                 poll(f"a notification after {step}", lambda: log.read() > before, NOTIFICATION_WAIT)
                 time.sleep(0.3)  # long enough for a second notification to show
