@@ -1,5 +1,6 @@
 #include "screen_reader.h"
 
+#include "notify.h"
 #include "words.h"
 
 #include <QAccessibleWidget>
@@ -127,6 +128,7 @@ void Announcer::say(const QString& phrase)
     setAccessibleName(phrase);
     raise();
     show();
+    platform::raiseNotification(this, phrase); // screen readers that hear only the system's notifications
 }
 
 namespace spoken {

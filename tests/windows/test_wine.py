@@ -24,6 +24,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import harness  # noqa: E402
 import window_cases as e2e  # noqa: E402  (the window checks, shared with the Linux program)
 from harness import Failure, control_rect, poll, run  # noqa: E402
+import heard as orca  # noqa: E402  (what a pupil hears, shared with the Orca test)
 
 WINE = shutil.which("wine64") or "/usr/lib/wine/wine64"  # Debian keeps it off PATH
 WINESERVER = shutil.which("wineserver") or "/usr/lib/wine/wineserver"
@@ -278,6 +279,96 @@ def case_answer(p):
         raise Failure(f"the right counter did not change ({right.path})")
 
 
+# What the program must hand UI Automation with every phrase (uia_recorder.cpp logs them).
+NOTIFICATION_KIND = "2"  # NotificationKind_ActionCompleted
+NOTIFICATION_PROCESSING = "3"  # NotificationProcessing_MostRecent: the newest phrase drops a stale one
+SERVER_SIDE_PROVIDER = 0x2  # ProviderOptions_ServerSideProvider
+REPEAT_BUTTON = harness.control_center("Btn_2")  # «повторить»
+NOTIFICATION_WAIT = 15  # s
+
+
+class Notifications:
+    """The stand-in's log of the notifications raised, read as it grows."""
+
+    def __init__(self, path):
+        self.path = path
+        self.lines = []
+
+    def read(self):
+        try:
+            with open(self.path, "rb") as f:
+                data = f.read()
+        except FileNotFoundError:
+            data = b""
+        self.lines = data[:data.rfind(b"\n") + 1].decode("utf-8", "replace").splitlines()
+        return len(self.lines)
+
+
+def drill_steps():
+    """(step, seconds to wait first, what to click, what is said, what must not be) along
+    the drill the Orca test walks."""
+    say, button, errors = orca.SAY, e2e.answer_button, 1
+    yield "start", 0, None, say["task"](1), ()
+    yield "«далее» before an answer", 0, e2e.NEXT_BUTTON, say["not done"], ()
+    wrong = orca.TASK_1_WRONG
+    yield f"task 1: wrong answer {wrong}", 0, button(wrong), say["wrong"](errors), orca.NOT_RIGHT
+    for n, right in enumerate(orca.ANSWERS, start=1):
+        if n > 1:
+            yield f"«далее» to task {n}", 0, e2e.NEXT_BUTTON, say["task"](n), ()
+        if n == 2:
+            yield "stopwatch: start", 0, e2e.START_BUTTON, say["stopwatch started"], ()
+            yield "stopwatch: pause", orca.PAUSED_AFTER, e2e.PAUSE_BUTTON, say["stopwatch paused"], [orca.ZERO_TIME]
+            yield "stopwatch: reset", 0, e2e.RESET_BUTTON, say["stopwatch reset"], ()
+        said = say["right"](n) if n < orca.TASKS else say["finished"](errors)
+        yield f"task {n}: right answer {right}", 0, button(right), said, orca.NOT_WRONG
+    yield "«повторить»", 0, REPEAT_BUTTON, say["again"], ()
+
+
+def case_notifications(prefix, folder, artifacts, recorder):
+    """The drill as the Orca test walks it, by mouse, with a recording UIAutomationCore.dll:
+    every step raises one notification, on the lesson window, kind ActionCompleted, the
+    newest replacing a stale one, saying in order what Orca says on Linux."""
+    shutil.copy(recorder, prefix.drive_c("windows", "system32", "uiautomationcore.dll"))
+    prefix.env["WINEDLLOVERRIDES"] += ";uiautomationcore=n"
+    prefix.env["FD_UIA_LOG"] = "C:\\notifications.log"
+    log = Notifications(prefix.drive_c("notifications.log"))
+    p = WineProgram(os.path.join(folder, EXE), artifacts, "notifications", prefix)
+
+    def check():
+        try:
+            p.find_window()
+            for step, wait, button, said, forbid in drill_steps():
+                time.sleep(wait)
+                before = log.read()
+                if button:
+                    p.click(button)
+                poll(f"a notification after {step}", lambda: log.read() > before, NOTIFICATION_WAIT)
+                time.sleep(0.3)  # long enough for a second notification to show
+                log.read()
+                check_notifications(step, log.lines[before:], said, forbid)
+        finally:
+            print("notifications raised (kind, processing, activity, provider options, window, text):\n  "
+                  + "\n  ".join(log.lines))
+    return p, check
+
+
+def check_notifications(step, lines, said, forbid):
+    if len(lines) != 1:
+        raise Failure(f"after {step}: {len(lines)} notifications, expected one: {lines}")
+    kind, processing, activity, options, window, text = lines[0].split("\t", 5)
+    if (kind, processing) != (NOTIFICATION_KIND, NOTIFICATION_PROCESSING) or not activity:
+        raise Failure(f"after {step}: kind {kind}, processing {processing}, activity «{activity}»; expected "
+                      f"kind {NOTIFICATION_KIND}, processing {NOTIFICATION_PROCESSING} and an activity")
+    if not int(options) & SERVER_SIDE_PROVIDER or window != harness.TITLE:
+        raise Failure(f"after {step}: raised by a provider with options {options} on the window «{window}», "
+                      f"not by a server-side provider of the lesson window «{harness.TITLE}»")
+    heard = orca.normal(text)
+    if orca.heard_in_order(heard, said) != len(said) or any(orca.pattern(f).search(heard) for f in forbid):
+        raise Failure(f"after {step}: «{text}» does not say, in this order, "
+                      + ", ".join(orca.show(x) for x in said)
+                      + (" (nor any of " + ", ".join(orca.show(x) for x in forbid) + ")" if forbid else ""))
+
+
 def case_window(p):
     """The Linux program's window checks. Wine places the window by Windows' frame
     metrics, while openbox draws a frame of its own a few pixels apart, so the
@@ -350,7 +441,7 @@ def run_and_close(prefix, exe, artifacts, case, shortcut=None):
 def main():
     # ctest's timeout sends TERM: unwind, so Wine is stopped too.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit("terminated"))
-    cases = [*WINDOW_CASES, "same-pictures", "scaled", "install", "zip"]
+    cases = [*WINDOW_CASES, "same-pictures", "scaled", "install", "zip", "notifications"]
     if len(sys.argv) not in (4, 5) or sys.argv[1] not in cases:
         sys.exit(f"usage: test_wine.py {{{'|'.join(cases)}}} ARTIFACT_DIR FOLDER [FILE]")
     case, artifacts, folder = sys.argv[1:4]
@@ -370,6 +461,9 @@ def main():
             check()
         elif case == "install":
             case_install(prefix, folder, artifacts, extra)
+        elif case == "notifications":
+            p, check = case_notifications(prefix, folder, artifacts, extra)
+            check()
         else:
             case_zip(prefix, folder, artifacts, extra)
         print(f"{case}: ok")
