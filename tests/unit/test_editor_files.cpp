@@ -8,6 +8,7 @@
 #include "pages.h"
 #include "pupil_shortcut.h"
 #include "save_file.h"
+#include "topic_font.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,13 +35,7 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
-QFont topicFont()
-{
-    QFont f;
-    f.setFamilies({QStringLiteral("Arial Unicode MS"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
-    f.setPixelSize(24);
-    return f;
-}
+using fd::test::topicFont;
 
 // As --check reads a file: the words, then the pages.
 lesson::Read check(std::string_view text)
@@ -301,6 +296,16 @@ TEST(SaveFile, WritesANewFileAndReplacesAnOldOneLeavingNothingElse)
         EXPECT_EQ(bytesOf(path), bytes);
         EXPECT_EQ(entries(dir.path()), QStringList{QStringLiteral("урок.toml")});
     }
+    // A lesson kept private stays so.
+    std::filesystem::permissions(path.toStdString(), std::filesystem::perms(0600));
+    ASSERT_TRUE(saveFile(path, "второй\n").ok);
+    EXPECT_EQ(std::filesystem::status(path.toStdString()).permissions(), std::filesystem::perms(0600));
+    // Saved through a link, the lesson it points to changes and the link stays.
+    const QString link = dir.filePath(QStringLiteral("ссылка.toml"));
+    ASSERT_TRUE(QFile::link(path, link));
+    ASSERT_TRUE(saveFile(link, "третий\n").ok);
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(bytesOf(path), QByteArray("третий\n"));
 }
 
 TEST(SaveFile, RefusesAFolderByThatName)
