@@ -417,9 +417,10 @@ def registry_value(prefix, key, value=None):
     return None
 
 
-def case_pupil_shortcut(prefix, folder, artifacts, probe):
-    """The pupils' shortcut to a lesson in a Cyrillic folder, written as the editor writes
-    it (twice: over the first), holds the program, the quoted lesson, its folder and
+def case_editor_files(prefix, folder, artifacts, probe):
+    """The editor's files: a lesson saved over itself and into a folder that is gone; the
+    pupils' shortcut to a lesson in a Cyrillic folder, written as the editor writes it
+    (twice: over the first), holds the program, the quoted lesson, its folder and
     topic, and started as a desktop starts it, opens the lesson."""
     # The program in a Latin folder, as installed: Wine keeps a link's target in LinkInfo
     # in the ANSI code page only, and cannot follow one into a Cyrillic folder (Windows can).
@@ -440,6 +441,22 @@ def case_pupil_shortcut(prefix, folder, artifacts, probe):
                           windows_path(prefix, lesson), check=False)
         if res.returncode != 0:
             raise Failure(f"writing the shortcut failed: {res.stdout.strip()} {res.stderr.strip()[-300:]}")
+    # Saving, as the editor saves a lesson: over the old file, nothing left beside it;
+    # into a folder that is gone, a plain message and no file.
+    for text in ("первый", "второй"):
+        prefix.wine(windows_path(prefix, exe), "--save", windows_path(prefix, lesson), text)
+    with open(lesson, encoding="utf-8") as f:
+        if f.read() != "второй":
+            raise Failure("a save over the lesson did not replace it")
+    if sorted(os.listdir(lessons)) != [os.path.basename(lesson)]:
+        raise Failure(f"saving left {sorted(os.listdir(lessons))} in the lesson's folder")
+    gone = prefix.drive_c("флешка", "урок.toml")
+    res = prefix.wine(windows_path(prefix, exe), "--save", windows_path(prefix, gone), "x", check=False)
+    if res.returncode == 0 or "больше нет" not in res.stderr or os.path.exists(os.path.dirname(gone)):
+        raise Failure(f"a save into a missing folder gave {res.returncode}: {res.stderr.strip()[-300:]}")
+    with open(lesson, "w", encoding="utf-8") as f:
+        f.write('topic = "Сравнение дробей"\n[[task]]\nquestion = "Да?"\noptions = ["да", "нет"]\nanswer = 1\n')
+
     left = sorted(os.listdir(desktop))
     if left != [os.path.basename(shortcut)]:
         raise Failure(f"the desktop holds {left}, not the one shortcut")
@@ -478,7 +495,7 @@ def run_and_close(prefix, exe, artifacts, case, shortcut=None):
 def main():
     # ctest's timeout sends TERM: unwind, so Wine is stopped too.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit("terminated"))
-    cases = [*WINDOW_CASES, "same-pictures", "scaled", "install", "zip", "pupil-shortcut"]
+    cases = [*WINDOW_CASES, "same-pictures", "scaled", "install", "zip", "editor-files"]
     if len(sys.argv) not in (4, 5) or sys.argv[1] not in cases:
         sys.exit(f"usage: test_wine.py {{{'|'.join(cases)}}} ARTIFACT_DIR FOLDER [FILE]")
     case, artifacts, folder = sys.argv[1:4]
@@ -498,8 +515,8 @@ def main():
             check()
         elif case == "install":
             case_install(prefix, folder, artifacts, extra)
-        elif case == "pupil-shortcut":
-            case_pupil_shortcut(prefix, folder, artifacts, extra)
+        elif case == "editor-files":
+            case_editor_files(prefix, folder, artifacts, extra)
         else:
             case_zip(prefix, folder, artifacts, extra)
         print(f"{case}: ok")
