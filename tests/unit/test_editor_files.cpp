@@ -477,6 +477,17 @@ TEST_P(PupilShortcut, StartsTheDrillOnTheLesson)
 
 INSTANTIATE_TEST_SUITE_P(Names, PupilShortcut, ::testing::ValuesIn(kLessonNames));
 
+// A desktop entry cannot pass on a line break in an argument: refused, with nothing written.
+TEST(PupilShortcut, RefusesALessonNameWithALineBreak)
+{
+    QTemporaryDir dir;
+    const QString shortcut = dir.filePath(QStringLiteral("ярлык.desktop"));
+    const SaveResult r = writePupilShortcut(shortcut, dir.filePath(QStringLiteral("урок\nвторой.toml")));
+    EXPECT_FALSE(r.ok);
+    EXPECT_THAT(r.error.toStdString(), HasSubstr("перевод строки"));
+    EXPECT_THAT(entries(dir.path()), IsEmpty());
+}
+
 TEST(PupilShortcutName, IsTheTopicOrElseTheFileName)
 {
     QTemporaryDir dir;
