@@ -36,6 +36,8 @@ FD_TEST_PKGS=(
   weston xwayland qt6-wayland
   valgrind
   desktop-file-utils appstream
+  # gio: the pupils' shortcut and a lesson file's Open with menu, tried as GLib reads them.
+  libglib2.0-bin
   lintian
   fonts-dejavu-core
   at-spi2-core dbus-daemon python3-gi gir1.2-atspi-2.0

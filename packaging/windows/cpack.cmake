@@ -13,7 +13,31 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_INSTALL_DIRECTORY "fraction-drill")
 set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY "fraction-drill")
 set(CPACK_PACKAGE_EXECUTABLES "fraction-drill;Дроби")
-set(CPACK_NSIS_EXECUTABLES_DIRECTORY ".") # the exe lies at the top of the folder, beside its DLLs
+set(CPACK_NSIS_EXECUTABLES_DIRECTORY ".")
+# Beside «Дроби», the editor: the same exe with --edit. NSIS takes these lines
+# as they stand; CPack's configuration file halves the backslashes once more.
+set(CPACK_NSIS_CREATE_ICONS_EXTRA
+  "  CreateShortCut '$SMPROGRAMS\\\\$STARTMENU_FOLDER\\\\Редактор уроков.lnk' '$INSTDIR\\\\fraction-drill.exe' '--edit' '$INSTDIR\\\\fraction-drill.exe' 0")
+set(CPACK_NSIS_DELETE_ICONS_EXTRA "  Delete '$SMPROGRAMS\\\\$MUI_TEMP\\\\Редактор уроков.lnk'")
+# «Дроби» in the Open with list of .toml files, through a ProgID of our own in
+# OpenWithProgids: TOML is other programs' format too, so the default stays as
+# it was. SHCTX is HKLM for an install for all users, HKCU for one user's.
+set(fd_progid "Software\\\\Classes\\\\fraction-drill.lesson")
+set(fd_exe "$INSTDIR\\\\fraction-drill.exe")
+set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS "
+  WriteRegStr SHCTX '${fd_progid}' '' 'Урок программы «Дроби»'
+  WriteRegStr SHCTX '${fd_progid}\\\\DefaultIcon' '' '${fd_exe},0'
+  WriteRegStr SHCTX '${fd_progid}\\\\shell\\\\open\\\\command' '' '\\\"${fd_exe}\\\" \\\"%1\\\"'
+  WriteRegStr SHCTX '${fd_progid}\\\\shell\\\\edit' '' 'Редактор уроков'
+  WriteRegStr SHCTX '${fd_progid}\\\\shell\\\\edit\\\\command' '' '\\\"${fd_exe}\\\" --edit \\\"%1\\\"'
+  WriteRegStr SHCTX 'Software\\\\Classes\\\\.toml\\\\OpenWithProgids' 'fraction-drill.lesson' ''
+  System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'")
+set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS "
+  DeleteRegValue SHCTX 'Software\\\\Classes\\\\.toml\\\\OpenWithProgids' 'fraction-drill.lesson'
+  DeleteRegKey /ifempty SHCTX 'Software\\\\Classes\\\\.toml\\\\OpenWithProgids'
+  DeleteRegKey /ifempty SHCTX 'Software\\\\Classes\\\\.toml'
+  DeleteRegKey SHCTX '${fd_progid}'
+  System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'") # the exe lies at the top of the folder, beside its DLLs
 set(CPACK_NSIS_PACKAGE_NAME "Дроби")
 set(CPACK_NSIS_DISPLAY_NAME "Дроби ${PROJECT_VERSION}")
 set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")

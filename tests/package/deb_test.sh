@@ -48,11 +48,23 @@ root=$tmp/root
 dpkg-deb -x "$deb" "$root"
 program=$root/usr/bin/fraction-drill
 [[ -x "$program" ]] || fail "no usr/bin/fraction-drill in the package"
-for f in usr/share/applications/io.github.fraction_drill.desktop \
+for f in usr/share/applications/io.github.fraction_drill{,.editor}.desktop \
          usr/share/metainfo/io.github.fraction_drill.metainfo.xml \
          usr/share/icons/hicolor/{48x48,64x64,128x128,256x256}/apps/fraction-drill.png; do
   [[ -f "$root/$f" ]] || fail "the package lacks $f"
 done
+
+# A lesson file's "Open with" menu, as GLib reads the unpacked entries (the
+# system's MIME database names application/toml): the drill and the editor.
+if command -v gio >/dev/null && command -v update-desktop-database >/dev/null; then
+  update-desktop-database "$root/usr/share/applications"
+  offered=$(PATH="$root/usr/bin:$PATH" XDG_DATA_DIRS="$root/usr/share:/usr/share" XDG_DATA_HOME="$tmp/data" \
+            XDG_CONFIG_HOME="$tmp/config" gio mime application/toml)
+  for id in io.github.fraction_drill.desktop io.github.fraction_drill.editor.desktop; do
+    grep -q "^[[:space:]]*$id\$" <<<"$offered" || fail "a .toml file's Open with menu lacks $id: $offered"
+  done
+  echo "a .toml file's Open with menu offers the drill and the editor"
+fi
 
 # The package that owns a file, whichever of its names dpkg knows: on a merged
 # /usr, /lib/x/libfoo.so.1 may be recorded as /lib or /usr/lib, link or target.

@@ -3,6 +3,7 @@
 // the built-in lesson exactly as the program has always had it; the example lessons.
 #include "lesson.h"
 #include "pages.h"
+#include "topic_font.h"
 
 #include <QFont>
 #include <QGuiApplication>
@@ -30,14 +31,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-// The font the window shows the topic in (app/look.cpp, Face::Unicode 24 px).
-QFont topicFont()
-{
-    QFont f;
-    f.setFamilies({QStringLiteral("Arial Unicode MS"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
-    f.setPixelSize(24);
-    return f;
-}
+using fd::test::topicFont;
 
 // As the program reads a file: the words, then the pages.
 Read readText(const std::string& text)

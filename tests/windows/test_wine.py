@@ -402,6 +402,21 @@ def case_install(prefix, folder, artifacts, installer):
     if not os.path.isfile(shortcut):
         found = sorted(f for f in prefix.files() - before if f.endswith(".lnk"))
         raise Failure(f"no Start-menu shortcut {os.path.relpath(shortcut, prefix.dir)}; new shortcuts: {found}")
+    editor = os.path.join(os.path.dirname(shortcut), "Редактор уроков.lnk")
+    if not os.path.isfile(editor):
+        raise Failure("no Start-menu shortcut «Редактор уроков» beside «Дроби»")
+    link = read_lnk(editor)
+    if not (link["target"] or "").lower().endswith("\\fraction-drill\\" + EXE) or link.get("arguments") != "--edit":
+        raise Failure(f"«Редактор уроков» should start {EXE} --edit; it holds {link}")
+    # «Дроби» in a .toml file's Open with list, without taking the default.
+    classes = r"HKLM\Software\Classes"
+    if registry_value(prefix, classes + r"\.toml\OpenWithProgids", "fraction-drill.lesson") is None:
+        raise Failure("the installer did not add fraction-drill.lesson to .toml's OpenWithProgids")
+    command = registry_value(prefix, classes + r"\fraction-drill.lesson\shell\open\command") or ""
+    if not (command.lower().endswith(f'\\{EXE}" "%1"') and command.startswith('"C:\\')):
+        raise Failure(f"the ProgID opens a lesson with {command!r}")
+    if "fraction-drill" in (registry_value(prefix, classes + r"\.toml") or ""):
+        raise Failure("the installer made «Дроби» the default program for .toml files")
     # Started as a teacher starts it: through the shortcut.
     run_and_close(prefix, exe, artifacts, "install-run", shortcut)
 
@@ -411,9 +426,12 @@ def case_install(prefix, folder, artifacts, installer):
     left = sorted(prefix.files() - before)
     if left:
         raise Failure("the uninstaller left behind: " + ", ".join(left[:20]))
-    key = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\fraction-drill"
-    if prefix.wine("reg", "query", key, check=False).returncode == 0:
-        raise Failure(f"the uninstaller left the registry key {key}")
+    for key in (r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\fraction-drill",
+                r"HKLM\Software\Classes\fraction-drill.lesson"):
+        if prefix.wine("reg", "query", key, check=False).returncode == 0:
+            raise Failure(f"the uninstaller left the registry key {key}")
+    if registry_value(prefix, r"HKLM\Software\Classes\.toml\OpenWithProgids", "fraction-drill.lesson") is not None:
+        raise Failure("the uninstaller left fraction-drill.lesson in .toml's OpenWithProgids")
 
 
 def case_zip(prefix, folder, artifacts, archive):
@@ -424,7 +442,135 @@ def case_zip(prefix, folder, artifacts, archive):
     tops = os.listdir(stick)
     if len(tops) != 1:
         raise Failure(f"the zip should hold one folder, holds {tops}")
+    # No Start menu for a zip: the editor is started from a batch file beside the program.
+    editor = os.path.join(stick, tops[0], "Редактор уроков.cmd")
+    if not os.path.isfile(editor):
+        raise Failure("the zip has no «Редактор уроков.cmd» beside the program")
+    with open(editor, "rb") as f:
+        if b'"%~dp0fraction-drill.exe" --edit %*\r\n' not in f.read():
+            raise Failure("«Редактор уроков.cmd» does not start fraction-drill.exe --edit from its own folder")
     run_and_close(prefix, os.path.join(stick, tops[0], EXE), artifacts, "zip-run")
+
+
+
+# --- shortcuts and the registry ------------------------------------------------
+
+def read_lnk(path):
+    """What a Shell link (.lnk) holds: its target's path (from LinkInfo, else the
+    relative path), arguments, working folder, description and icon."""
+    import struct
+    with open(path, "rb") as f:
+        data = f.read()
+    if len(data) < 0x4C or struct.unpack_from("<I", data, 0)[0] != 0x4C:
+        raise Failure(f"{path} is not a Shell link")
+    flags = struct.unpack_from("<I", data, 0x14)[0]
+    at = 0x4C
+    if flags & 0x1:  # HasLinkTargetIDList
+        at += 2 + struct.unpack_from("<H", data, at)[0]
+    target = None
+    if flags & 0x2:  # HasLinkInfo
+        size, header, _, _, local = struct.unpack_from("<IIIII", data, at)
+        if header >= 0x24:
+            start = at + struct.unpack_from("<I", data, at + 28)[0]
+            end = start
+            while data[end:end + 2] != b"\0\0":
+                end += 2
+            target = data[start:end].decode("utf-16-le")
+        elif local:
+            target = data[at + local:data.index(b"\0", at + local)].decode("cp1252")
+        at += size
+    unicode = bool(flags & 0x80)
+    fields = {}
+    for bit, name in ((0x4, "description"), (0x8, "relative"), (0x10, "workdir"), (0x20, "arguments"),
+                      (0x40, "icon")):
+        if flags & bit:
+            count = struct.unpack_from("<H", data, at)[0]
+            width = 2 if unicode else 1
+            raw = data[at + 2:at + 2 + count * width]
+            fields[name] = raw.decode("utf-16-le" if unicode else "cp1252").rstrip("\0")  # Wine counts the NUL
+            at += 2 + count * width
+    fields["target"] = target or fields.get("relative")
+    return fields
+
+
+def windows_path(prefix, path):
+    return "C:\\" + os.path.relpath(path, prefix.drive_c()).replace("/", "\\")
+
+
+def registry_value(prefix, key, value=None):
+    """The value (the key's default when None) as reg prints it, or None where there is none."""
+    res = prefix.wine("reg", "query", key, *(["/v", value] if value else ["/ve"]), check=False)
+    if res.returncode != 0:
+        return None
+    for line in res.stdout.splitlines():
+        parts = line.strip().split(None, 2)
+        if len(parts) >= 2 and parts[1].startswith("REG_"):
+            return parts[2] if len(parts) == 3 else ""
+    return None
+
+
+def case_editor_files(prefix, folder, artifacts, probe):
+    """The editor's files: a lesson saved over itself and into a folder that is gone; the
+    pupils' shortcut to a lesson in a Cyrillic folder, written as the editor writes it
+    (twice: over the first), holds the program, the quoted lesson, its folder and
+    topic, and started as a desktop starts it, opens the lesson."""
+    # The program in a Latin folder, as installed: Wine keeps a link's target in LinkInfo
+    # in the ANSI code page only, and cannot follow one into a Cyrillic folder (Windows can).
+    program = prefix.drive_c("Drobi")
+    shutil.copytree(folder, program)
+    shutil.copy(probe, program)
+    exe = os.path.join(program, os.path.basename(probe))
+    lessons = prefix.drive_c("уроки 5 «Б»")
+    os.makedirs(lessons)
+    lesson = os.path.join(lessons, "сравнение дробей.toml")
+    with open(lesson, "w", encoding="utf-8") as f:
+        f.write('topic = "Сравнение дробей"\n[[task]]\nquestion = "Да?"\noptions = ["да", "нет"]\nanswer = 1\n')
+    desktop = prefix.drive_c("users", "Public", "Desktop")
+    os.makedirs(desktop, exist_ok=True)
+    shortcut = os.path.join(desktop, "Сравнение дробей.lnk")
+    for _ in range(2):  # a second time over the first
+        res = prefix.wine(windows_path(prefix, exe), "--write", windows_path(prefix, shortcut),
+                          windows_path(prefix, lesson), check=False)
+        if res.returncode != 0:
+            raise Failure(f"writing the shortcut failed: {res.stdout.strip()} {res.stderr.strip()[-300:]}")
+    # Saving, as the editor saves a lesson: over the old file, nothing left beside it;
+    # into a folder that is gone, a plain message and no file.
+    for text in ("первый", "второй"):
+        prefix.wine(windows_path(prefix, exe), "--save", windows_path(prefix, lesson), text)
+    with open(lesson, encoding="utf-8") as f:
+        if f.read() != "второй":
+            raise Failure("a save over the lesson did not replace it")
+    if sorted(os.listdir(lessons)) != [os.path.basename(lesson)]:
+        raise Failure(f"saving left {sorted(os.listdir(lessons))} in the lesson's folder")
+    gone = prefix.drive_c("флешка", "урок.toml")
+    res = prefix.wine(windows_path(prefix, exe), "--save", windows_path(prefix, gone), "x", check=False)
+    if res.returncode == 0 or "больше нет" not in res.stderr or os.path.exists(os.path.dirname(gone)):
+        raise Failure(f"a save into a missing folder gave {res.returncode}: {res.stderr.strip()[-300:]}")
+    with open(lesson, "w", encoding="utf-8") as f:
+        f.write('topic = "Сравнение дробей"\n[[task]]\nquestion = "Да?"\noptions = ["да", "нет"]\nanswer = 1\n')
+
+    left = sorted(os.listdir(desktop))
+    if left != [os.path.basename(shortcut)]:
+        raise Failure(f"the desktop holds {left}, not the one shortcut")
+    link = read_lnk(shortcut)
+    want = {"target": windows_path(prefix, exe), "arguments": f'"{windows_path(prefix, lesson)}"',
+            "workdir": windows_path(prefix, lessons), "description": "Сравнение дробей"}
+    for key, value in want.items():
+        # Wine writes LinkInfo's path in the ANSI code page only, a Cyrillic letter as "?".
+        ansi = value.encode("cp1252", "replace").decode("cp1252")
+        if (link.get(key) or "").lower() not in (value.lower(), ansi.lower()):
+            raise Failure(f"the shortcut's {key} is {link.get(key)!r}, not {value!r}; it holds {link}")
+    res = prefix.wine("start", windows_path(prefix, shortcut), check=False)
+    if res.returncode != 0:
+        raise Failure(f"wine start on the shortcut failed ({res.returncode}): {res.stdout} {res.stderr[-500:]}")
+    prefix.wait()
+    got = os.path.join(program, "args.txt")
+    if not os.path.isfile(got):
+        raise Failure("the shortcut did not start its program")
+    with open(got, encoding="utf-8") as f:
+        args = f.read().splitlines()
+    if args != [windows_path(prefix, lesson)]:
+        raise Failure(f"started through the shortcut, the program got {args}")
 
 
 def run_and_close(prefix, exe, artifacts, case, shortcut=None):
@@ -441,7 +587,7 @@ def run_and_close(prefix, exe, artifacts, case, shortcut=None):
 def main():
     # ctest's timeout sends TERM: unwind, so Wine is stopped too.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit("terminated"))
-    cases = [*WINDOW_CASES, "same-pictures", "scaled", "install", "zip", "notifications"]
+    cases = [*WINDOW_CASES, "same-pictures", "scaled", "install", "zip", "notifications", "editor-files"]
     if len(sys.argv) not in (4, 5) or sys.argv[1] not in cases:
         sys.exit(f"usage: test_wine.py {{{'|'.join(cases)}}} ARTIFACT_DIR FOLDER [FILE]")
     case, artifacts, folder = sys.argv[1:4]
@@ -464,6 +610,8 @@ def main():
         elif case == "notifications":
             p, check = case_notifications(prefix, folder, artifacts, extra)
             check()
+        elif case == "editor-files":
+            case_editor_files(prefix, folder, artifacts, extra)
         else:
             case_zip(prefix, folder, artifacts, extra)
         print(f"{case}: ok")

@@ -1,0 +1,513 @@
+// The editor's files: a lesson written as a person writes it reads back as the
+// same lesson and passes the reader and the page check; the comments a save
+// keeps and those it would drop; saving that leaves the old file whole on a
+// read-only disk, a vanished folder and a full disk, and succeeds once mended;
+// the pupils' desktop shortcut as a desktop starts it.
+#include "lesson.h"
+#include "lesson_writer.h"
+#include "pages.h"
+#include "pupil_shortcut.h"
+#include "save_file.h"
+#include "topic_font.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFont>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace fd::editor {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+
+using fd::test::topicFont;
+
+// As --check reads a file: the words, then the pages.
+lesson::Read check(std::string_view text)
+{
+    lesson::Read read = lesson::parse(text, "урок.toml");
+    lesson::checkPages(read, topicFont());
+    return read;
+}
+
+std::vector<std::string> messages(const lesson::Read& read)
+{
+    std::vector<std::string> out;
+    for (const lesson::Problem& p : read.problems)
+        out.push_back(p.text());
+    return out;
+}
+
+std::string flag(const std::optional<bool>& b) { return b ? (*b ? "true" : "false") : "unset"; }
+
+// Every field of a lesson, one per line, so that a difference shows where it is.
+std::string fields(const lesson::Lesson& l)
+{
+    std::string out = "topic=" + l.topic + "\nshuffle_tasks=" + flag(l.shuffleTasks) +
+                      "\nshuffle_options=" + flag(l.shuffleOptions) + '\n';
+    for (const drill::Task& t : l.tasks) {
+        out += "task " + std::to_string(t.number) + " answer=" + std::to_string(t.answer) +
+               " shuffle_options=" + flag(t.shuffleOptions) + "\n question=" + t.question +
+               "\n spoken=" + t.spokenQuestion + '\n';
+        for (std::size_t k = 0; k < t.options.size(); ++k)
+            out += " option=" + t.options[k] + " | " + (k < t.spokenOptions.size() ? t.spokenOptions[k] : "?") + '\n';
+    }
+    return out;
+}
+
+std::string readAll(const std::filesystem::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Whether the reader knows the shuffle settings yet.
+bool readerShuffles()
+{
+    return lesson::parse("topic = \"Т\"\nshuffle_tasks = true\n[[task]]\nquestion = \"Да?\"\n"
+                         "options = [\"да\", \"нет\"]\nanswer = 1\n",
+                         "t.toml")
+        .problems.empty();
+}
+
+// Read, written with the file's comment block, read back: the same lesson,
+// clean for the reader and the page check; written again: the same bytes.
+void expectRoundTrip(const std::string& original)
+{
+    const lesson::Read first = check(original);
+    ASSERT_TRUE(first.lesson) << ::testing::PrintToString(messages(first));
+    const Comments comments = commentsOf(original);
+    const std::string written = writeLesson(*first.lesson, comments.header);
+    const lesson::Read again = check(written);
+    ASSERT_THAT(messages(again), IsEmpty()) << written;
+    ASSERT_TRUE(again.lesson);
+    EXPECT_EQ(fields(*again.lesson), fields(*first.lesson)) << written;
+    EXPECT_EQ(writeLesson(*again.lesson, commentsOf(written).header), written);
+    EXPECT_EQ(commentsOf(written).header, comments.header);
+    EXPECT_FALSE(commentsOf(written).others);
+    EXPECT_EQ(written.find('\r'), std::string::npos);
+    EXPECT_NE(written.substr(0, 3), "\xef\xbb\xbf");
+}
+
+class ExampleLesson : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(ExampleLesson, ReadsBackAsTheSameLesson)
+{
+    expectRoundTrip(readAll(std::filesystem::path(FD_LESSONS_DIR) / GetParam()));
+}
+
+std::vector<std::string> exampleLessons()
+{
+    std::vector<std::string> out;
+    for (const auto& entry : std::filesystem::directory_iterator(FD_LESSONS_DIR))
+        if (entry.path().extension() == ".toml")
+            out.push_back(entry.path().filename().string());
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Lessons, ExampleLesson, ::testing::ValuesIn(exampleLessons()));
+
+struct GoodFile {
+    const char* name;
+    std::string text;
+    bool shuffles = false; // needs a reader that knows the shuffle settings
+};
+
+const std::string Task2 = "[[task]]\nquestion = \"Верно?\"\noptions = [\"да\", \"нет\"]\nanswer = 2\n";
+
+const GoodFile kGoodFiles[] = {
+    {"HeaderAndOtherComments",
+     "\n\n# Урок для 5 «Б».\n#\n\n# Вторая часть шапки.\n\ntopic = \"Дроби\" # тема\n"
+     "# о задании\n[[task]]\nquestion = \"Сколько? # не комментарий\"\noptions = ['#1', \"#2\"]\nanswer = 1\n"},
+    {"OddSpacingAndOrder",
+     "topic=\"Дроби\"\r\n\r\n\r\n  [[ task ]]\r\n\tanswer   =2\r\noptions=[ \"{1/2}\" ,\"{1/3}\",\r\n  \"{1/4}\", ]\r\n"
+     "question =   \"Какая дробь меньше {1/2}?\"\r\n" +
+         Task2},
+    {"EveryOptionalField",
+     "topic = \"Дроби\"\n[[task]]\nquestion = \"Какой является дробь {12/7}?\"\noptions = [\"правильной\", "
+     "\"неправильной\"]\nanswer = 2\nspoken_question = \"Какой является дробь двенадцать седьмых?\"\n"
+     "spoken_options = [\"правильной\", \"неправильной дробью\"]\n" +
+         Task2},
+    {"SpokenLikeTheProgram",
+     "topic = \"Дроби\"\n[[task]]\nquestion = \"Дробь {1/2}\"\noptions = [\"да\", \"нет\"]\nanswer = 1\n"
+     "spoken_question = \"Дробь одна вторая\"\nspoken_options = [\"да\", \"нет\"]\n"},
+    {"EscapesAndInvisibleSpaces",
+     "\xef\xbb\xbftopic = \"«Дроби» \\\\ \\\"кавычки\\\"\"\n[[task]]\nquestion = \"Найдите _x_:\\u00A0{3/4}"
+     "\u00a0и\\u2009{1/4}\"\noptions = ['C:\\путь', \"\"\"в три кавычки\"\"\", \"\\u00ADмягкий\"]\n"
+     "answer = 3\n"},
+    {"TwentyTasks",
+     [] {
+         std::string s = "topic = \"Двадцать\"\n";
+         for (int i = 0; i < drill::MaxTaskCount; ++i)
+             s += "[[task]]\nquestion = \"Задание " + std::to_string(i + 1) +
+                  "?\"\noptions = [\"а\", \"б\", \"в\", \"г\"]\nanswer = " + std::to_string(i % 4 + 1) + "\n";
+         return s;
+     }()},
+    {"ShuffleSettings",
+     "topic = \"Дроби\"\nshuffle_tasks = true\nshuffle_options = true\n" + Task2 +
+         "[[task]]\nquestion = \"По порядку?\"\noptions = [\"1)\", \"2)\", \"3)\"]\nanswer = 1\nshuffle_options = "
+         "false\n",
+     true},
+    {"TaskShufflesAlone", "topic = \"Дроби\"\n" + Task2 + "shuffle_options = true\n", true},
+};
+
+class GoodFileRoundTrip : public ::testing::TestWithParam<GoodFile> {};
+
+TEST_P(GoodFileRoundTrip, ReadsBackAsTheSameLesson)
+{
+    if (GetParam().shuffles && !readerShuffles())
+        GTEST_SKIP() << "the reader does not know shuffle_tasks and shuffle_options yet";
+    expectRoundTrip(GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, GoodFileRoundTrip, ::testing::ValuesIn(kGoodFiles),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The layout itself, as lessons/comparing.toml has it: the comment block, a
+// blank line, the topic, then one block per task with its keys in order; the
+// no-break space as an escape; spoken fields only where they differ from what
+// the program says, an empty one read as the program reads it.
+TEST(WriteLesson, WritesThePlainLayout)
+{
+    lesson::Lesson l;
+    l.topic = "Сравнение дробей";
+    drill::Task a;
+    a.question = "Сравните {2/3} и\u00a0{2/5}.";
+    a.options = {"да", "нет"};
+    a.answer = 1;
+    a.spokenQuestion = "";
+    a.spokenOptions = {"", "нет, не так"};
+    drill::Task b;
+    b.number = 2;
+    b.question = "Знак?";
+    b.options = {"<", ">", "="};
+    b.answer = 3;
+    b.spokenQuestion = "Какой знак?";
+    b.shuffleOptions = false;
+    l.tasks = {a, b};
+    l.shuffleTasks = true;
+    EXPECT_EQ(writeLesson(l, "# Образец.\n#\n# Вторая строка.\n\n"), "# Образец.\n#\n# Вторая строка.\n"
+                                                                     "\n"
+                                                                     "topic = \"Сравнение дробей\"\n"
+                                                                     "shuffle_tasks = true\n"
+                                                                     "\n"
+                                                                     "[[task]]\n"
+                                                                     "question = \"Сравните {2/3} и\\u00A0{2/5}.\"\n"
+                                                                     "options = [\"да\", \"нет\"]\n"
+                                                                     "answer = 1\n"
+                                                                     "spoken_options = [\"да\", \"нет, не так\"]\n"
+                                                                     "\n"
+                                                                     "[[task]]\n"
+                                                                     "question = \"Знак?\"\n"
+                                                                     "options = [\"<\", \">\", \"=\"]\n"
+                                                                     "answer = 3\n"
+                                                                     "spoken_question = \"Какой знак?\"\n"
+                                                                     "shuffle_options = false\n");
+}
+
+// Work in progress is saved as it stands: whatever the lesson and the comment
+// block hold, the file is TOML, and the reader names the lesson's own problems.
+TEST(WriteLesson, ALessonWithProblemsStillWritesAFileTheReaderJudges)
+{
+    lesson::Lesson l;
+    l.topic = "";
+    drill::Task t;
+    t.question = "";
+    t.options = {"один"};
+    t.answer = 5;
+    l.tasks.assign(drill::MaxTaskCount + 1, t);
+    const std::string written = writeLesson(l, "не комментарий\n# \x01 управляющий \xff знак\n[[task]]\n");
+    const lesson::Read read = lesson::parse(written, "урок.toml");
+    ASSERT_FALSE(read.problems.empty());
+    for (const std::string& m : messages(read))
+        EXPECT_THAT(m, ::testing::Not(HasSubstr("TOML:"))) << written;
+    EXPECT_EQ(commentsOf(written).header, "# не комментарий\n#   управляющий \uFFFD знак\n# [[task]]\n");
+}
+
+struct CommentCase {
+    const char* name;
+    std::string bytes;
+    std::string header;
+    bool others;
+};
+
+const CommentCase kComments[] = {
+    {"None", "topic = \"Т\"\n", "", false},
+    {"HeaderOnly", "\n# Один.\n\n#Два.\r\ntopic = \"Т\"\n", "# Один.\n\n#Два.\n", false},
+    {"AfterAValue", "topic = \"Т\" # тема\n", "", true},
+    {"BelowTheHeader", "# Шапка.\ntopic = \"Т\"\n\n# ещё\n", "# Шапка.\n", true},
+    {"HashesInStrings",
+     "topic = \"# не то\"\nq = '# и не то'\nm = \"\"\"\n# в строке\n\\\"\"\"# всё ещё\"\"\"\nl = '''\n# тоже'''\n", "",
+     false},
+    {"HashAfterAnEscapedQuote", "topic = \"a\\\"# b\"\n", "", false},
+    {"ByteOrderMark", "\xef\xbb\xbf# Шапка.\ntopic = \"Т\"\n", "# Шапка.\n", false},
+    {"IndentedHeader", "   # Шапка.\n\t# вторая\ntopic = \"Т\"\n", "   # Шапка.\n\t# вторая\n", false},
+};
+
+class CommentsOf : public ::testing::TestWithParam<CommentCase> {};
+
+TEST_P(CommentsOf, FindsTheHeaderAndTheOthers)
+{
+    const Comments c = commentsOf(GetParam().bytes);
+    EXPECT_EQ(c.header, GetParam().header);
+    EXPECT_EQ(c.others, GetParam().others);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, CommentsOf, ::testing::ValuesIn(kComments),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --- Saving ---
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+QStringList entries(const QString& dir)
+{
+    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+bool run(const QString& program, const QStringList& args) { return QProcess::execute(program, args) == 0; }
+
+TEST(SaveFile, WritesANewFileAndReplacesAnOldOneLeavingNothingElse)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("урок.toml"));
+    for (const QByteArray& bytes : {QByteArray("первый\n"), QByteArray(), QByteArray(300000, 'x')}) {
+        const SaveResult r = saveFile(path, bytes);
+        ASSERT_TRUE(r.ok) << r.error.toStdString();
+        EXPECT_EQ(bytesOf(path), bytes);
+        EXPECT_EQ(entries(dir.path()), QStringList{QStringLiteral("урок.toml")});
+    }
+    // A lesson kept private stays so.
+    std::filesystem::permissions(path.toStdString(), std::filesystem::perms(0600));
+    ASSERT_TRUE(saveFile(path, "второй\n").ok);
+    EXPECT_EQ(std::filesystem::status(path.toStdString()).permissions(), std::filesystem::perms(0600));
+    // Saved through a link, the lesson it points to changes and the link stays.
+    const QString link = dir.filePath(QStringLiteral("ссылка.toml"));
+    ASSERT_TRUE(QFile::link(path, link));
+    ASSERT_TRUE(saveFile(link, "третий\n").ok);
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(bytesOf(path), QByteArray("третий\n"));
+}
+
+TEST(SaveFile, RefusesAFolderByThatName)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("урок.toml")));
+    const SaveResult r = saveFile(dir.filePath(QStringLiteral("урок.toml")), "x");
+    EXPECT_FALSE(r.ok);
+    EXPECT_THAT(r.error.toStdString(), HasSubstr("это папка"));
+    EXPECT_EQ(entries(dir.path()), QStringList{QStringLiteral("урок.toml")});
+}
+
+// A disk the test mounts: a small tmpfs, so that it can be filled, made
+// read-only and pulled out like a USB stick. Root's rights would otherwise
+// ignore a folder's permission bits.
+struct Disk {
+    QString mountPoint;
+    bool mounted = false;
+    explicit Disk(const QString& at) : mountPoint(at)
+    {
+        mounted = run(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                                QStringLiteral("size=64k"), QStringLiteral("tmpfs"), mountPoint});
+    }
+    ~Disk()
+    {
+        if (mounted)
+            run(QStringLiteral("umount"), {mountPoint});
+    }
+    bool remount(const char* mode)
+    {
+        return run(QStringLiteral("mount"),
+                   {QStringLiteral("-o"), QStringLiteral("remount,") + QLatin1String(mode), mountPoint});
+    }
+};
+
+struct BrokenSave {
+    const char* name;
+    const char* message; // a part of what the teacher is told
+    // Breaks the disk under the lesson's folder, then mends it; false where it cannot.
+    std::function<bool(Disk&, const QString& folder)> breakIt;
+    std::function<bool(Disk&, const QString& folder)> mend;
+};
+
+const QString Filler = QStringLiteral("filler");
+
+const BrokenSave kBrokenSaves[] = {
+    {"ReadOnlyDisk", "только для чтения", [](Disk& d, const QString&) { return d.remount("ro"); },
+     [](Disk& d, const QString&) { return d.remount("rw"); }},
+    {"FolderVanished", "больше нет", [](Disk&, const QString& folder) { return QDir(folder).removeRecursively(); },
+     [](Disk&, const QString& folder) { return QDir().mkpath(folder); }},
+    {"FullDisk", "не хватило места",
+     [](Disk& d, const QString&) {
+         QFile f(d.mountPoint + QLatin1Char('/') + Filler);
+         if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+             return false;
+         const QByteArray block(1024, 'f');
+         while (f.write(block) == block.size()) {
+         }
+         return true;
+     },
+     [](Disk& d, const QString&) { return QFile::remove(d.mountPoint + QLatin1Char('/') + Filler); }},
+};
+
+class BrokenDisk : public ::testing::TestWithParam<BrokenSave> {};
+
+TEST_P(BrokenDisk, KeepsTheOldFileSaysWhyAndSavesOnceMended)
+{
+    QTemporaryDir top;
+    Disk disk(top.path());
+    if (!disk.mounted)
+        GTEST_SKIP() << "this machine does not let the test mount a tmpfs (it needs root); not tested";
+    const QString folder = top.filePath(QStringLiteral("уроки"));
+    const QString path = folder + QStringLiteral("/урок.toml");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QByteArray old = "topic = \"Старый урок\"\n";
+    // Smaller than QFileDevice's buffer, so that a buffered write would fail only when flushed.
+    const QByteArray fresh(2000, 'n');
+    ASSERT_TRUE(saveFile(path, old).ok);
+    ASSERT_TRUE(GetParam().breakIt(disk, folder));
+    const QStringList before = entries(folder);
+    const QStringList beforeTop = entries(top.path());
+
+    const SaveResult r = saveFile(path, fresh);
+    EXPECT_FALSE(r.ok);
+    EXPECT_THAT(r.error.toStdString(), HasSubstr(GetParam().message));
+    EXPECT_EQ(entries(folder), before) << "a temporary file was left behind";
+    EXPECT_EQ(entries(top.path()), beforeTop);
+    if (QFileInfo::exists(folder)) {
+        EXPECT_EQ(bytesOf(path), old);
+    }
+
+    ASSERT_TRUE(GetParam().mend(disk, folder));
+    const SaveResult again = saveFile(path, fresh);
+    EXPECT_TRUE(again.ok) << again.error.toStdString();
+    EXPECT_EQ(bytesOf(path), fresh);
+    EXPECT_EQ(entries(folder), QStringList{QStringLiteral("урок.toml")});
+}
+
+INSTANTIATE_TEST_SUITE_P(Disks, BrokenDisk, ::testing::ValuesIn(kBrokenSaves),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --- The pupils' shortcut ---
+
+// The lesson file names a desktop must pass on whole: spaces, quotes, the
+// characters the Exec key escapes, a field code's percent sign.
+const char* const kLessonNames[] = {
+    "урок.toml", "урок 5 «Б».toml", "a \"b\" `c` $HOME \\d.toml", "100% дроби %f.toml", "'одинарные'.toml",
+};
+
+class PupilShortcut : public ::testing::TestWithParam<const char*> {};
+
+// Started as a desktop starts it (gio, GLib's launcher), the shortcut runs
+// fraction-drill with the lesson's absolute path as its one argument.
+TEST_P(PupilShortcut, StartsTheDrillOnTheLesson)
+{
+    QTemporaryDir dir;
+    const QString lessonPath = dir.filePath(QString::fromUtf8(GetParam()));
+    {
+        QFile f(lessonPath);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("topic = \"Сравнение \\\\ дробей\"\n[[task]]\nquestion = \"Да?\"\noptions = [\"да\", \"нет\"]\nanswer "
+                "= 1\n");
+    }
+    const QString shortcut = dir.filePath(QStringLiteral("ярлык") + pupilShortcutSuffix());
+    // Named relative to the current folder, as a command line may name it.
+    const QString wasCurrent = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    const SaveResult r = writePupilShortcut(shortcut, QString::fromUtf8(GetParam()));
+    QDir::setCurrent(wasCurrent);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(std::filesystem::status(shortcut.toStdString()).permissions(), std::filesystem::perms(0755));
+    const QString entry = QString::fromUtf8(bytesOf(shortcut));
+    EXPECT_THAT(entry.toStdString(), HasSubstr("\nName=Сравнение \\\\ дробей\n"));
+    EXPECT_THAT(entry.toStdString(), HasSubstr("\nIcon=fraction-drill\n"));
+
+    const QString validate = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
+    const QString gio = QStandardPaths::findExecutable(QStringLiteral("gio"));
+    if (validate.isEmpty() || gio.isEmpty())
+        GTEST_SKIP() << "desktop-file-validate or gio is not installed: the entry was not tried";
+    QProcess v;
+    v.start(validate, {shortcut});
+    ASSERT_TRUE(v.waitForFinished());
+    EXPECT_EQ(v.exitCode(), 0) << v.readAll().toStdString();
+    EXPECT_EQ(v.readAll(), QByteArray());
+
+    // A fraction-drill of the test's own on PATH writes down what it was given.
+    const QString bin = dir.filePath(QStringLiteral("bin"));
+    const QString got = dir.filePath(QStringLiteral("args"));
+    ASSERT_TRUE(QDir().mkpath(bin));
+    {
+        QFile fake(bin + QStringLiteral("/fraction-drill"));
+        ASSERT_TRUE(fake.open(QIODevice::WriteOnly));
+        fake.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '%1.part' && mv '%1.part' '%1'\n")
+                       .arg(got)
+                       .toUtf8());
+        fake.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    QProcess launch;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PATH"), bin + QLatin1Char(':') + env.value(QStringLiteral("PATH")));
+    launch.setProcessEnvironment(env);
+    launch.start(gio, {QStringLiteral("launch"), shortcut});
+    ASSERT_TRUE(launch.waitForFinished());
+    ASSERT_EQ(launch.exitCode(), 0) << launch.readAllStandardError().toStdString();
+    for (int i = 0; i < 100 && !QFileInfo::exists(got); ++i)
+        QThread::msleep(50);
+    EXPECT_EQ(QString::fromUtf8(bytesOf(got)), QStringLiteral("1\n") + QFileInfo(lessonPath).absoluteFilePath() + '\n');
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, PupilShortcut, ::testing::ValuesIn(kLessonNames));
+
+// A desktop entry cannot pass on a line break in an argument: refused, with nothing written.
+TEST(PupilShortcut, RefusesALessonNameWithALineBreak)
+{
+    QTemporaryDir dir;
+    const QString shortcut = dir.filePath(QStringLiteral("ярлык.desktop"));
+    const SaveResult r = writePupilShortcut(shortcut, dir.filePath(QStringLiteral("урок\nвторой.toml")));
+    EXPECT_FALSE(r.ok);
+    EXPECT_THAT(r.error.toStdString(), HasSubstr("перевод строки"));
+    EXPECT_THAT(entries(dir.path()), IsEmpty());
+}
+
+TEST(PupilShortcutName, IsTheTopicOrElseTheFileName)
+{
+    QTemporaryDir dir;
+    const QString good = dir.filePath(QStringLiteral("хороший.toml"));
+    const QString bad = dir.filePath(QStringLiteral("плохой урок.toml"));
+    ASSERT_TRUE(saveFile(good, "topic = \"  Сравнение   дробей \"\n" + QByteArray::fromStdString(Task2)).ok);
+    ASSERT_TRUE(saveFile(bad, "topic = \n").ok);
+    EXPECT_EQ(pupilShortcutName(good), QStringLiteral("Сравнение дробей"));
+    EXPECT_EQ(pupilShortcutName(bad), QStringLiteral("плохой урок"));
+    EXPECT_EQ(pupilShortcutName(dir.filePath(QStringLiteral(".toml"))), QStringLiteral("Урок"));
+}
+
+} // namespace
+} // namespace fd::editor
+
+int main(int argc, char** argv)
+{
+    // The page check sets the words with the fonts, which need a QGuiApplication.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
