@@ -72,8 +72,8 @@ class ReferenceScreensTest : public QObject {
         QVERIFY2(!reference.isNull(), qPrintable(QStringLiteral("no picture ") + kept));
         const QString diff = difference(seen, reference);
         if (!diff.isEmpty()) {
-            const QString shown = QDir::currentPath() + QStringLiteral("/seen-") + QLatin1String(name) +
-                                  QStringLiteral(".png");
+            const QString shown =
+                QDir::currentPath() + QStringLiteral("/seen-") + QLatin1String(name) + QStringLiteral(".png");
             seen.save(shown);
             QFAIL(qPrintable(QStringLiteral("%1: %2; seen saved as %3").arg(QLatin1String(name), diff, shown)));
         }
