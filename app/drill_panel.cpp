@@ -5,6 +5,7 @@
 #include "picture_box.h"
 #include "screen_reader.h"
 
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -66,7 +67,7 @@ void DrillPanel::createTaskArea()
         lessonLabel(this, QStringLiteral("Задание 1"), lessonFont(Face::Unicode, 24), positionOf(Control::Heading));
     nameAs(heading_, Control::Heading);
 
-    taskFrame_ = new Shape(this, Shape::Kind::Rectangle, colour::FrameLine, colour::White);
+    taskFrame_ = outlinedBox(this, colour::FrameLine, colour::White);
     nameAs(taskFrame_, Control::TaskFrame);
     taskFrame_->setGeometry(FrameDesign);
 
@@ -82,7 +83,7 @@ void DrillPanel::createCounters()
 {
     const QFont digits = lessonFont(Face::Unicode, 32);
     auto counter = [&](const QString& title, Control box, Control label) {
-        auto* group = new LessonBox(title, this);
+        QGroupBox* group = lessonBox(title, this);
         nameAs(group, box);
         group->setGeometry(rectOf(box));
         QLabel* value = lessonLabel(group, QStringLiteral("0"), digits, positionOf(label));
@@ -100,7 +101,7 @@ void DrillPanel::createAnswerBox()
     const QFont unicode24 = lessonFont(Face::Unicode, 24);
     const QFont sans16 = lessonFont(Face::Sans, 16);
 
-    auto* box = new LessonBox(QStringLiteral("выбор ответа"), this);
+    QGroupBox* box = lessonBox(QStringLiteral("выбор ответа"), this);
     nameAs(box, Control::AnswerBox);
     box->setGeometry(rectOf(Control::AnswerBox));
 
@@ -118,7 +119,7 @@ void DrillPanel::createAnswerBox()
     makeAnswer(4);
     nextButton_ = makeButton(box, QStringLiteral("далее"), sans16, Control::Next);
     connect(nextButton_, &QPushButton::clicked, this, &DrillPanel::next);
-    answerMark_ = new AnswerMark(box);
+    answerMark_ = outlinedBox(box, Qt::black, colour::Right);
     nameAs(answerMark_, Control::AnswerMark);
     answerMark_->setGeometry(rectOf(Control::AnswerMark));
     makeAnswer(1);
@@ -242,7 +243,7 @@ void DrillPanel::markAnswer(int n, bool right)
     say(right ? spoken::Right : spoken::Wrong);
     answerMark_->show();
     answerMark_->move(answerButton(n)->x(), answerMark_->y());
-    answerMark_->setColour(right ? colour::Right : colour::Wrong);
+    setFill(answerMark_, right ? colour::Right : colour::Wrong);
 }
 
 void DrillPanel::showVerdict(drill::Verdict verdict)

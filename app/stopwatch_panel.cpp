@@ -46,8 +46,10 @@ void DigitCell::showDigit(int d, const QImage& glyph)
 }
 
 StopwatchPanel::StopwatchPanel(QWidget* parent, Clock clock)
-    : LessonBox(QStringLiteral("секундомер"), parent), clock_(std::move(clock)), stopwatch_(*this)
+    : QWidget(parent), title_(QStringLiteral("секундомер")), clock_(std::move(clock)), stopwatch_(*this)
 {
+    setFont(lessonFont(Face::Sans, 16));
+    paintWhite(this);
     nameAs(this, Control::StopwatchBox);
     setGeometry(rectOf(Control::StopwatchBox));
     createDisplay();
@@ -68,7 +70,7 @@ StopwatchPanel::StopwatchPanel(QWidget* parent, Clock clock)
 // In creation order: a later widget lies above an earlier one.
 void StopwatchPanel::createDisplay()
 {
-    timeDisplay_ = new Shape(this, Shape::Kind::RoundRect, colour::DisplayLine, palette().color(QPalette::Button));
+    timeDisplay_ = roundedPanel(this, colour::DisplayLine, palette().color(QPalette::Button));
     nameAs(timeDisplay_, Control::TimeDisplay);
     timeDisplay_->setGeometry(rectOf(Control::TimeDisplay));
     describeAs(
@@ -152,29 +154,21 @@ void StopwatchPanel::reset()
 
 void StopwatchPanel::zero() { stopwatch_.reset(); }
 
-bool StopwatchPanel::event(QEvent* event)
-{
-    // A group box takes Space for its check box before keyPressEvent sees it.
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space) {
-        keyPressEvent(static_cast<QKeyEvent*>(event));
-        return event->isAccepted();
-    }
-    return LessonBox::event(event);
-}
-
 void StopwatchPanel::keyPressEvent(QKeyEvent* event)
 {
     if (event->modifiers() & ~Qt::KeypadModifier) {
-        LessonBox::keyPressEvent(event);
+        QWidget::keyPressEvent(event);
         return;
     }
     switch (event->key()) {
     case Qt::Key_Space: stopwatch_.running() ? pause() : start(); break;
     case Qt::Key_Backspace:
     case Qt::Key_Delete: reset(); break;
-    default: LessonBox::keyPressEvent(event); // the drill's keys go on to the window
+    default: QWidget::keyPressEvent(event); // the drill's keys go on to the window
     }
 }
+
+void StopwatchPanel::paintEvent(QPaintEvent*) { paintAsLessonBox(this, title_); }
 
 void StopwatchPanel::tick() { stopwatch_.tick(clock_()); }
 

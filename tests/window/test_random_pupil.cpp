@@ -247,7 +247,7 @@ struct Controls {
     QLabel *heading = nullptr, *taskCounter = nullptr, *rightCounter = nullptr, *wrongCounter = nullptr,
            *verdict = nullptr;
     QWidget *answerBox = nullptr, *taskPicture = nullptr, *taskFrame = nullptr;
-    fd::app::AnswerMark* mark = nullptr;
+    QFrame* mark = nullptr;
     QPushButton *next = nullptr, *repeat = nullptr;
     std::array<fd::app::DigitCell*, 6> cells{}; // Img_he, Img_md, Img_me, Img_sd, Img_se, Img_s_01
     QTimer* timer = nullptr;
@@ -374,7 +374,7 @@ public:
         expect("bar visible", barShown, m.bar);
         if (m.bar && barShown) {
             expect("bar left", c.mark->x(), m.barLeft);
-            expect("bar colour", c.mark->colour().name(), QString(m.barGreen ? "#00ff00" : "#ff0000"));
+            expect("bar colour", fd::app::fillOf(*c.mark).name(), QString(m.barGreen ? "#00ff00" : "#ff0000"));
         }
         expect("далее enabled", c.next->isEnabled(), m.nextEnabled);
         expect("повторить enabled", c.repeat->isEnabled(), m.repeatEnabled);
@@ -418,7 +418,7 @@ public:
         expect("drill right", d.counts().right, m.right);
         expect("drill wrong", d.counts().wrong, m.wrong);
         expect("drill finished", d.finished(), m.repeatEnabled);
-        const bool green = barShown && c.mark->colour() == QColor(0, 255, 0);
+        const bool green = barShown && fd::app::fillOf(*c.mark) == QColor(0, 255, 0);
         if (d.solved() != green)
             out << QString("solved %1 with the bar %2").arg(d.solved()).arg(green ? "green" : "not green");
         if (d.counts().right > d.taskNumber())
