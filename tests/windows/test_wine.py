@@ -10,6 +10,7 @@ their names, so the layout is the one the Linux program shows. On failure a
 case prints what it saw and leaves a screenshot in ARTIFACT_DIR.
 """
 
+import json
 import math
 import os
 import shutil
@@ -18,6 +19,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import tomllib
 import zipfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
@@ -37,17 +39,47 @@ FONT_STAND_INS = {
     "MS Sans Serif": "Liberation Sans",
 }
 
+REPO = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+with open(os.path.join(REPO, "app", "form.json"), encoding="utf-8") as f:
+    FORM = json.load(f)
+with open(os.path.join(REPO, "lessons", "fractions.toml"), "rb") as f:
+    LESSON = tomllib.load(f)
+
+
+def placed(name):
+    """A control's top left in the client area (design coordinates, scale 1) and its size,
+    (0, 0) where its text or picture sizes it, from the form."""
+    c = FORM["controls"][name]
+    x, y = c["x"], c["y"]
+    parent = c.get("parent")
+    while parent:
+        x, y = x + FORM["controls"][parent]["x"], y + FORM["controls"][parent]["y"]
+        parent = FORM["controls"][parent].get("parent")
+    return (x, y), (c.get("width", 0), c.get("height", 0))
+
+
+def inside_counter(name):
+    """A counter box's inside below its title: its one-pixel line and its caption's strip left out."""
+    (x, y), (w, h) = placed(name)
+    return (x + 1, y + 14), (w - 2, h - 17)
+
+
+def image_size(name):
+    out = run(e2e.X_TOOL["convert"], os.path.join(e2e.GLYPH_DIR, name), "-format", "%w %h", "info:")
+    w, h = out.split()
+    return int(w), int(h)
+
+
 # Where things lie in the client area (design coordinates, scale 1).
-TASK_PICTURE = (21, 45)
-OWL = ((912, 256), (67, 78))
-COUNTERS = {"task": (761, 44), "right": (761, 116), "wrong": (761, 188)}  # inside each box, below its title
-COUNTER_SIZE = (229, 56)
-VERDICT = (e2e.GROUP_BOX[0] + 288, e2e.GROUP_BOX[1] + 58)
-VERDICT_SIZE = (260, 32)
+TASK_PICTURE = placed("Img_zad")[0]
+COUNTERS = {name: inside_counter(box) for name, box in
+            (("task", "GroupBox2"), ("right", "GroupBox4"), ("wrong", "GroupBox3"))}
+VERDICT = placed("L_ver")[0]
+VERDICT_SIZE = (260, 32)  # room for «неверно» in its font
 # Channel levels two JPEG decoders may round a task picture apart: the Linux
 # program reads it with Debian's libjpeg-turbo, the Windows one with Qt's own copy.
 DECODER_ROUNDING = 4
-SCALED_CLIENT_SIZE = (1506, 813)
+SCALED_CLIENT_SIZE = (round(FORM["window"]["width"] * 1.5), round(FORM["window"]["height"] * 1.5))
 
 
 class Prefix:
@@ -158,16 +190,10 @@ def same_text(a, b, size):
     return abs(na - nb) <= 0.3 * max(na, nb) and all(abs(p - q) <= 3 for p, q in zip(ba, bb))
 
 
-def task_picture_size():
-    out = run(e2e.X_TOOL["convert"], os.path.join(e2e.GLYPH_DIR, "task01.jpg"), "-format", "%w %h", "info:")
-    w, h = out.split()
-    return int(w), int(h)
-
-
 def regions():
     """(name, point, size) of every picture the two programs must show alike."""
-    yield "task picture", TASK_PICTURE, task_picture_size()
-    yield "owl", *OWL
+    yield "task picture", TASK_PICTURE, image_size("task01.jpg")
+    yield "owl", placed("Image1")[0], image_size("mascot.gif")
     for i, x in enumerate(e2e.DIGIT_X):
         yield f"stopwatch digit {i + 1}", e2e.in_stopwatch(x, 42), e2e.DIGIT_SIZE
 
@@ -212,8 +238,8 @@ def case_same_pictures(prefix, folder, artifacts, linux_program):
     def check():
         got = start_shot(p)
         same_pictures(p, got, want)
-        for name, at in COUNTERS.items():
-            if not same_text(got.crop(at, COUNTER_SIZE), want.crop(at, COUNTER_SIZE), COUNTER_SIZE):
+        for name, (at, size) in COUNTERS.items():
+            if not same_text(got.crop(at, size), want.crop(at, size), size):
                 raise Failure(f"the {name} counter does not show what the Linux program's shows "
                               f"(Wine {got.path}, Linux {want.path})")
     return p, check
@@ -253,23 +279,25 @@ def case_answer(p):
     start = start_shot(p)
 
     def counter(shot, name):
-        return shot.crop(COUNTERS[name], COUNTER_SIZE)
+        return shot.crop(*COUNTERS[name])
 
     def red_verdict(shot):
         region = shot.crop(VERDICT, VERDICT_SIZE)
         return sum(1 for i in range(0, len(region), 3)
                    if region[i] > 200 and region[i + 1] < 80 and region[i + 2] < 80)
 
-    p.click(e2e.answer_button(1))  # task 1: 2 is right
-    p.wait_for_colour(e2e.indicator(1), e2e.RED, True)
+    right_answer = LESSON["task"][0]["answer"]
+    wrong_answer = 1 if right_answer != 1 else 2
+    p.click(e2e.answer_button(wrong_answer))
+    p.wait_for_colour(e2e.indicator(wrong_answer), e2e.RED, True)
     wrong = poll("«неверно» in red", lambda: (lambda s: s if red_verdict(s) > 40 else None)(p.image("wrong")), 5)
     if counter(wrong, "wrong") == counter(start, "wrong"):
         raise Failure(f"the wrong counter did not change ({wrong.path})")
     if counter(wrong, "right") != counter(start, "right"):
         raise Failure(f"the right counter changed on a wrong answer ({wrong.path})")
 
-    p.click(e2e.answer_button(2))
-    p.wait_for_colour(e2e.indicator(2), e2e.GREEN, True)
+    p.click(e2e.answer_button(right_answer))
+    p.wait_for_colour(e2e.indicator(right_answer), e2e.GREEN, True)
     right = p.image("right")
     if red_verdict(right):
         raise Failure(f"the verdict line still shows red text after the right answer ({right.path})")
