@@ -11,9 +11,26 @@ program=$1
 valgrind=${VALGRIND:-valgrind}
 
 TITLE='ОБЫКНОВЕННЫЕ ДРОБИ'
-# Client coordinates: answer buttons in the group box at (16, 398), "далее";
-# the stopwatch's "старт", "пауза", "сброс".
-K2=(362 432) K3=(400 432) NEXT=(681 431) START=(800 504) PAUSE=(875 504) RESET=(950 504)
+# The middle of a control in the client area, from the form the program is built from.
+centre() {
+  python3 - "$here/../../app/form.json" "$1" <<'PY'
+import json, sys
+controls = json.load(open(sys.argv[1], encoding="utf-8"))["controls"]
+c = controls[sys.argv[2]]
+x, y = c["x"] + c["width"] // 2, c["y"] + c["height"] // 2
+parent = c.get("parent")
+while parent:
+    x, y, parent = x + controls[parent]["x"], y + controls[parent]["y"], controls[parent].get("parent")
+print(x, y)
+PY
+}
+# Answer buttons 2 and 3, "далее"; the stopwatch's "старт", "пауза", "сброс".
+read -ra K2 < <(centre k2)
+read -ra K3 < <(centre k3)
+read -ra NEXT < <(centre Btn_zd)
+read -ra START < <(centre SpeedButton1)
+read -ra PAUSE < <(centre SpeedButton2)
+read -ra RESET < <(centre Button3)
 
 tmp=$(mktemp -d)
 vg_pid=''
