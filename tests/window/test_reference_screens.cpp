@@ -1,4 +1,4 @@
-// The eight screens of a drill, compared pixel for pixel with the pictures kept in
+// The eight screens of a drill, and the stopwatch with focus, compared pixel for pixel with the pictures kept in
 // screens/<ratio>x/: a change to the layout, the fonts or the painting that shows
 // anywhere in the window fails here. Run with FD_WRITE_SCREENS=1 to draw them anew,
 // and look at every one before committing it.
@@ -112,6 +112,13 @@ private slots:
 
         click(button("Btn_2"));
         compare("8-repeated");
+
+        // And the stopwatch with the keyboard's focus, in an active window.
+        QApplication::setActiveWindow(form.get());
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        stopwatchPanel(*form)->setFocus(Qt::TabFocusReason);
+        QVERIFY(stopwatchPanel(*form)->hasFocus());
+        compare("9-stopwatch-focused");
     }
 };
 
