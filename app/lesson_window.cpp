@@ -18,6 +18,8 @@ namespace fd::app {
 namespace {
 
 constexpr std::chrono::milliseconds TaskSayDelay{700};
+static_assert(rectOf(Control::Owl).size() == QSize(assets::OwlSize.width, assets::OwlSize.height),
+              "app/form.json: the owl's place is its picture's size");
 
 } // namespace
 

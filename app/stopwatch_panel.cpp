@@ -8,10 +8,16 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace fd::app {
 namespace {
 
-const QSize DigitSize(assets::DigitSize.width, assets::DigitSize.height);
+constexpr QSize DigitSize(assets::DigitSize.width, assets::DigitSize.height);
+constexpr Control DigitControls[] = {Control::HoursDigit,       Control::MinutesTensDigit, Control::MinutesOnesDigit,
+                                     Control::SecondsTensDigit, Control::SecondsOnesDigit, Control::TenthsDigit};
+static_assert(std::ranges::all_of(DigitControls, [](Control c) { return rectOf(c).size() == DigitSize; }),
+              "app/form.json: each digit's place is its glyph's size");
 
 QToolButton* makeButton(QWidget* parent, const QString& caption, Control name)
 {

@@ -46,7 +46,7 @@ endforeach()
 foreach(name IN LISTS fd_form_names)
   fd_form_int(x controls ${name} x)
   fd_form_int(y controls ${name} y)
-  # Without width and height the control is as large as its text or its picture.
+  # Without width and height the control is as large as its text.
   string(JSON width ERROR_VARIABLE no_width GET "${fd_form}" controls ${name} width)
   string(JSON height ERROR_VARIABLE no_height GET "${fd_form}" controls ${name} height)
   if(no_width AND no_height)
@@ -86,7 +86,7 @@ file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/form/form_layout.h CONTENT [[
 namespace fd::form {
 
 // A control's place: x and y within its parent control, or within the window's
-// client area where it has none; width and height 0 where its text or picture sizes it.
+// client area where it has none; width and height 0 where its text sizes it.
 struct Place {
     std::string_view name; // its object name
     std::string_view parent;

@@ -77,7 +77,7 @@ private slots:
     void cleanup() { form.reset(); }
 
     // Every control where app/form.json puts it, in the control it names as its parent;
-    // where it gives no size, as large as the control's text or picture.
+    // where it gives no size, as large as the control's text.
     void controlGeometry_data()
     {
         QTest::addColumn<QString>("name");
@@ -100,12 +100,10 @@ private slots:
             QVERIFY(w->height() <= placed.height());
         } else if (placed.width() > 0) {
             QCOMPARE(w->size(), placed.size());
-        } else if (auto* label = qobject_cast<QLabel*>(w)) {
-            QVERIFY(fitsItsText(*label));
         } else {
-            auto* picture = qobject_cast<fd::app::PictureBox*>(w);
-            QVERIFY2(picture, "sized by its content, so a label or a picture");
-            QCOMPARE(picture->size(), picture->picture().deviceIndependentSize().toSize());
+            auto* label = qobject_cast<QLabel*>(w);
+            QVERIFY2(label, "sized to its text, so a label");
+            QVERIFY(fitsItsText(*label));
         }
     }
 
@@ -284,7 +282,7 @@ private slots:
     void mascotShowsNoBox()
     {
         const QImage shot = grabWindow(*form);
-        const QRect place(formRect("Image1").topLeft(), QSize(fd::assets::OwlSize.width, fd::assets::OwlSize.height));
+        const QRect place = formRect("Image1");
         QCOMPARE(pixelAt(shot, place.topLeft()), QColor(255, 255, 255));
         QCOMPARE(pixelAt(shot, place.bottomRight()), QColor(255, 255, 255));
         int owl = 0;

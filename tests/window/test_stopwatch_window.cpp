@@ -110,8 +110,7 @@ private slots:
     }
     void cleanup() { form.reset(); }
 
-    // Where app/form.json puts them (fd_window_lesson checks that); here what the form leaves to
-    // their content: the digits are their glyphs' size, the captions their text's, and the fonts.
+    // Where app/form.json puts them, the captions as large as their text, and their fonts.
     void boxLayout_data()
     {
         QTest::addColumn<int>("pixels"); // 0: no font of its own
@@ -136,11 +135,10 @@ private slots:
         QCOMPARE(w->pos(), placed.topLeft());
         if (placed.width() > 0) {
             QCOMPARE(w->size(), placed.size());
-        } else if (auto* label = qobject_cast<QLabel*>(w)) {
-            QVERIFY(fitsItsText(*label));
         } else {
-            QVERIFY2(qobject_cast<fd::app::DigitCell*>(w), "sized by its content, so a caption or a digit");
-            QCOMPARE(w->size(), QSize(fd::assets::DigitSize.width, fd::assets::DigitSize.height));
+            auto* label = qobject_cast<QLabel*>(w);
+            QVERIFY2(label, "sized to its text, so a label");
+            QVERIFY(fitsItsText(*label));
         }
         if (pixels)
             QCOMPARE(QFontInfo(w->font()).pixelSize(), pixels);

@@ -75,7 +75,7 @@ inline QJsonObject formControl(const QString& name)
     return c.toObject();
 }
 
-// The control's place in its parent control; width and height 0 where its text or picture sizes it.
+// The control's place in its parent control; width and height 0 where its text sizes it.
 inline QRect formRect(const QString& name)
 {
     const QJsonObject c = formControl(name);

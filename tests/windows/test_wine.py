@@ -48,7 +48,7 @@ with open(os.path.join(REPO, "lessons", "fractions.toml"), "rb") as f:
 
 def placed(name):
     """A control's top left in the client area (design coordinates, scale 1) and its size,
-    (0, 0) where its text or picture sizes it, from the form."""
+    (0, 0) where its text sizes it, from the form."""
     c = FORM["controls"][name]
     x, y = c["x"], c["y"]
     parent = c.get("parent")
@@ -193,7 +193,7 @@ def same_text(a, b, size):
 def regions():
     """(name, point, size) of every picture the two programs must show alike."""
     yield "task picture", TASK_PICTURE, image_size("task01.jpg")
-    yield "owl", placed("Image1")[0], image_size("mascot.gif")
+    yield "owl", *placed("Image1")
     for i, x in enumerate(e2e.DIGIT_X):
         yield f"stopwatch digit {i + 1}", e2e.in_stopwatch(x, 42), e2e.DIGIT_SIZE
 
