@@ -5,6 +5,7 @@
 #include "picture_box.h"
 #include "screen_reader.h"
 
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -12,15 +13,12 @@
 namespace fd::app {
 namespace {
 
-// Within the answer box. The mark sits 7 px above its button and is one pixel narrower.
-constexpr int AnswerLefts[drill::AnswerCount] = {292, 332, 370, 408};
-constexpr int AnswerTop = 20;
-constexpr int AnswerSide = 28;
-constexpr QRect MarkDesign{294, 13, AnswerSide - 1, 5};
-
-// The picture sits in its frame with this margin on every side.
-constexpr int FrameMargin = 5;
-constexpr QRect FrameDesign{16, 40, 740, 337};
+// The picture sits in its frame with the same margin on every side.
+constexpr QRect FrameDesign = rectOf(Control::TaskFrame);
+constexpr int FrameMargin = positionOf(Control::TaskPicture).x() - FrameDesign.x();
+static_assert(FrameDesign.marginsRemoved({FrameMargin, FrameMargin, FrameMargin, FrameMargin}) ==
+                  QRect(positionOf(Control::TaskPicture), QSize(drill::PictureWidth, drill::MaxPictureHeight)),
+              "app/form.json: the task picture has the same margin to its frame on every side");
 
 const QString HeadingWord = QStringLiteral("Задание  "); // two spaces before the number
 const QString TaskBoxTitle = QStringLiteral("задания");
@@ -29,11 +27,11 @@ const QString WrongBoxTitle = QStringLiteral("ошибки");
 const QString WrongText = QStringLiteral("неверно");
 const QString NotDoneText = QStringLiteral("не выполнено "); // with its trailing space
 
-QPushButton* makeButton(QWidget* parent, const QString& caption, QRect geometry, const QFont& font, Control name)
+QPushButton* makeButton(QWidget* parent, const QString& caption, const QFont& font, Control name)
 {
     auto* button = new QPushButton(caption, parent);
     nameAs(button, name);
-    button->setGeometry(geometry);
+    button->setGeometry(rectOf(name));
     button->setFont(font);
     button->setAutoDefault(false);
     return button;
@@ -65,10 +63,11 @@ DrillPanel::DrillPanel(QWidget* window, std::vector<drill::Task> tasks, TaskPict
 // In creation order: a later widget lies above an earlier one.
 void DrillPanel::createTaskArea()
 {
-    heading_ = lessonLabel(this, QStringLiteral("Задание 1"), lessonFont(Face::Unicode, 24), {624, 10});
+    heading_ =
+        lessonLabel(this, QStringLiteral("Задание 1"), lessonFont(Face::Unicode, 24), positionOf(Control::Heading));
     nameAs(heading_, Control::Heading);
 
-    taskFrame_ = new Shape(this, Shape::Kind::Rectangle, colour::FrameLine, colour::White);
+    taskFrame_ = outlinedBox(this, colour::FrameLine, colour::White);
     nameAs(taskFrame_, Control::TaskFrame);
     taskFrame_->setGeometry(FrameDesign);
 
@@ -77,24 +76,24 @@ void DrillPanel::createTaskArea()
     taskPicture_->setAttribute(Qt::WA_OpaquePaintEvent); // a picture or its placeholder covers it all
     describeAs(taskPicture_, QAccessible::Graphic);
     taskPicture_->setFont(lessonFont(Face::Unicode, 16));
-    taskPicture_->move(FrameDesign.topLeft() + QPoint(FrameMargin, FrameMargin));
+    taskPicture_->move(positionOf(Control::TaskPicture));
 }
 
 void DrillPanel::createCounters()
 {
     const QFont digits = lessonFont(Face::Unicode, 32);
-    auto counter = [&](const QString& title, int top, Control box, Control label) {
-        auto* group = new LessonBox(title, this);
+    auto counter = [&](const QString& title, Control box, Control label) {
+        QGroupBox* group = lessonBox(title, this);
         nameAs(group, box);
-        group->setGeometry(760, top, 231, 73);
-        QLabel* value = lessonLabel(group, QStringLiteral("0"), digits, {104, 24});
+        group->setGeometry(rectOf(box));
+        QLabel* value = lessonLabel(group, QStringLiteral("0"), digits, positionOf(label));
         nameAs(value, label);
         return value;
     };
     // The boxes overlap by a pixel row; the later one is drawn on top.
-    taskCounter_ = counter(TaskBoxTitle, 30, Control::TaskBox, Control::TaskCounter);
-    wrongCounter_ = counter(WrongBoxTitle, 174, Control::WrongBox, Control::WrongCounter);
-    rightCounter_ = counter(RightBoxTitle, 102, Control::RightBox, Control::RightCounter);
+    taskCounter_ = counter(TaskBoxTitle, Control::TaskBox, Control::TaskCounter);
+    wrongCounter_ = counter(WrongBoxTitle, Control::WrongBox, Control::WrongCounter);
+    rightCounter_ = counter(RightBoxTitle, Control::RightBox, Control::RightCounter);
 }
 
 void DrillPanel::createAnswerBox()
@@ -102,33 +101,32 @@ void DrillPanel::createAnswerBox()
     const QFont unicode24 = lessonFont(Face::Unicode, 24);
     const QFont sans16 = lessonFont(Face::Sans, 16);
 
-    auto* box = new LessonBox(QStringLiteral("выбор ответа"), this);
+    QGroupBox* box = lessonBox(QStringLiteral("выбор ответа"), this);
     nameAs(box, Control::AnswerBox);
-    box->setGeometry(16, 398, 740, 129);
+    box->setGeometry(rectOf(Control::AnswerBox));
 
-    verdict_ = lessonLabel(box, QString(), unicode24, {288, 58});
+    verdict_ = lessonLabel(box, QString(), unicode24, positionOf(Control::Verdict));
     nameAs(verdict_, Control::Verdict);
     setTextColour(verdict_, colour::Wrong);
 
     auto makeAnswer = [&](int n) {
-        QPushButton* b = makeButton(box, QString::number(n), {AnswerLefts[n - 1], AnswerTop, AnswerSide, AnswerSide},
-                                    unicode24, answerControl(n));
+        QPushButton* b = makeButton(box, QString::number(n), unicode24, answerControl(n));
         connect(b, &QPushButton::clicked, this, [this, n] { answer(n); });
         answerButtons_[static_cast<std::size_t>(n - 1)] = b;
     };
     makeAnswer(2);
     makeAnswer(3);
     makeAnswer(4);
-    nextButton_ = makeButton(box, QStringLiteral("далее"), {606, 20, 118, 26}, sans16, Control::Next);
+    nextButton_ = makeButton(box, QStringLiteral("далее"), sans16, Control::Next);
     connect(nextButton_, &QPushButton::clicked, this, &DrillPanel::next);
-    answerMark_ = new AnswerMark(box);
+    answerMark_ = outlinedBox(box, Qt::black, colour::Right);
     nameAs(answerMark_, Control::AnswerMark);
-    answerMark_->setGeometry(MarkDesign);
+    answerMark_->setGeometry(rectOf(Control::AnswerMark));
     makeAnswer(1);
-    repeatButton_ = makeButton(box, QStringLiteral("повторить"), {606, 55, 118, 25}, sans16, Control::Repeat);
+    repeatButton_ = makeButton(box, QStringLiteral("повторить"), sans16, Control::Repeat);
     repeatButton_->setEnabled(false);
     connect(repeatButton_, &QPushButton::clicked, this, &DrillPanel::repeat);
-    closeButton_ = makeButton(box, QStringLiteral("закрыть"), {606, 95, 118, 25}, sans16, Control::Close);
+    closeButton_ = makeButton(box, QStringLiteral("закрыть"), sans16, Control::Close);
     closeButton_->setFocusPolicy(Qt::ClickFocus); // not a tab stop
     connect(closeButton_, &QPushButton::clicked, this, &DrillPanel::closeRequested);
 
@@ -245,7 +243,7 @@ void DrillPanel::markAnswer(int n, bool right)
     say(right ? spoken::Right : spoken::Wrong);
     answerMark_->show();
     answerMark_->move(answerButton(n)->x(), answerMark_->y());
-    answerMark_->setColour(right ? colour::Right : colour::Wrong);
+    setFill(answerMark_, right ? colour::Right : colour::Wrong);
 }
 
 void DrillPanel::showVerdict(drill::Verdict verdict)

@@ -12,14 +12,12 @@
 
 #include <array>
 
+class QFrame;
 class QKeyEvent;
 class QLabel;
 class QPushButton;
 
 namespace fd::app {
-
-class AnswerMark;
-class Shape;
 
 class DrillPanel : public QWidget, private drill::DrillView {
     Q_OBJECT
@@ -72,7 +70,7 @@ private:
     void sayCollected();
 
     QLabel* heading_ = nullptr;
-    Shape* taskFrame_ = nullptr;
+    QFrame* taskFrame_ = nullptr;
     PictureBox* taskPicture_ = nullptr;
     QLabel* taskCounter_ = nullptr;
     QLabel* wrongCounter_ = nullptr;
@@ -80,7 +78,7 @@ private:
     QLabel* verdict_ = nullptr;
     std::array<QPushButton*, drill::AnswerCount> answerButtons_{};
     QPushButton* nextButton_ = nullptr;
-    AnswerMark* answerMark_ = nullptr;
+    QFrame* answerMark_ = nullptr;
     TaskPictures pictures_;
     QPushButton* repeatButton_ = nullptr;
     QPushButton* closeButton_ = nullptr;

@@ -18,6 +18,8 @@ namespace fd::app {
 namespace {
 
 constexpr std::chrono::milliseconds TaskSayDelay{700};
+static_assert(rectOf(Control::Owl).size() == QSize(assets::OwlSize.width, assets::OwlSize.height),
+              "app/form.json: the owl's place is its picture's size");
 
 } // namespace
 
@@ -33,20 +35,21 @@ LessonWindow::LessonWindow(const lesson::Lesson& lesson, TaskPictures pictures, 
 {
     nameAs(this, Control::Window);
     setWindowTitle(QStringLiteral("ОБЫКНОВЕННЫЕ ДРОБИ"));
-    setFixedSize(1004, 542);
+    setFixedSize(form::WindowWidth, form::WindowHeight);
     paintWhite(this);
     installScreenReaderSupport();
     describeAs(this, QAccessible::Window); // a plain widget would pass for a filler
 
     // In creation order: a later widget lies above an earlier one.
-    nameAs(lessonLabel(this, QString::fromStdString(lesson.topic), lessonFont(Face::Unicode, 24), {18, 10}),
+    nameAs(lessonLabel(this, QString::fromStdString(lesson.topic), lessonFont(Face::Unicode, 24),
+                       positionOf(Control::Topic)),
            Control::Topic);
 
     auto* owl = new PictureBox(this);
     nameAs(owl, Control::Owl);
     markDecorative(owl);
     owl->setPlaceholder(QStringLiteral("?"), QSize(assets::OwlSize.width, assets::OwlSize.height));
-    owl->move(912, 256);
+    owl->move(positionOf(Control::Owl));
     owl->setPicture(loadPicture(assets::OwlPicture));
 
     drillPanel_ = new DrillPanel(this, lesson.tasks, std::move(pictures));

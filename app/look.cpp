@@ -6,7 +6,10 @@
 #include <QFontDatabase>
 #include <QLabel>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QStyleFactory>
+#include <QStyleOption>
+#include <QStylePainter>
 
 #include <algorithm>
 #include <array>
@@ -54,6 +57,78 @@ const std::array<QString, 3>& installedFaces()
     return found;
 }
 
+// Fusion, with the shapes the lesson has of its own: its group boxes, and its frames,
+// drawn with a one-pixel pen in their text colour: a plain box square, a styled panel rounded.
+class LessonStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* p,
+                            const QWidget* widget) const override
+    {
+        const auto* box = qstyleoption_cast<const QStyleOptionGroupBox*>(option);
+        if (control != CC_GroupBox || !box) {
+            QProxyStyle::drawComplexControl(control, option, p, widget);
+            return;
+        }
+        p->save();
+        const QPalette& palette = box->palette;
+        const QRect all = box->rect;
+        p->fillRect(all, palette.color(QPalette::Window));
+        const QFontMetrics& m = box->fontMetrics;
+        const int line = m.height() / 2;
+        // Straight lines with cut corners: the look of a rounded frame at a fraction of a path's cost.
+        const QRect r(all.left(), all.top() + line, all.width(), all.height() - line);
+        p->setPen(QColor(190, 196, 202));
+        p->drawLine(r.left() + 2, r.top(), r.right() - 2, r.top());
+        p->drawLine(r.left() + 2, r.bottom(), r.right() - 2, r.bottom());
+        p->drawLine(r.left(), r.top() + 2, r.left(), r.bottom() - 2);
+        p->drawLine(r.right(), r.top() + 2, r.right(), r.bottom() - 2);
+        p->drawPoint(r.left() + 1, r.top() + 1);
+        p->drawPoint(r.right() - 1, r.top() + 1);
+        p->drawPoint(r.left() + 1, r.bottom() - 1);
+        p->drawPoint(r.right() - 1, r.bottom() - 1);
+        if (box->state & State_HasFocus) {
+            // A box that takes focus shows it, for the pupil who uses the keyboard;
+            // drawn before the caption, which breaks it as it breaks the frame.
+            p->setPen(QPen(palette.color(QPalette::Highlight), 1, Qt::DotLine));
+            p->drawRect(r.adjusted(3, 3, -4, -4));
+        }
+        const QRect caption(all.left() + 8, all.top(), m.horizontalAdvance(box->text) + 4, m.height());
+        p->fillRect(caption, palette.color(QPalette::Window));
+        p->setPen(
+            palette.color(box->state & State_Enabled ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+        p->drawText(caption.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, box->text);
+        p->restore();
+    }
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* p,
+                     const QWidget* widget) const override
+    {
+        const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
+        const bool plain = frame && !(frame->state & (State_Sunken | State_Raised)) && frame->lineWidth == 1;
+        if (element != CE_ShapedFrame || !plain ||
+            (frame->frameShape != QFrame::Box && frame->frameShape != QFrame::StyledPanel)) {
+            QProxyStyle::drawControl(element, option, p, widget);
+            return;
+        }
+        p->save();
+        p->setPen(frame->palette.color(QPalette::WindowText));
+        const QRect r = frame->rect.adjusted(0, 0, -1, -1);
+        if (frame->frameShape == QFrame::Box) {
+            p->drawRect(r);
+        } else {
+            // Filled inside its outline, so the corners show what lies beneath; with the
+            // rounding a classic rounded-rectangle shape uses: a quarter of the shorter side.
+            p->setRenderHint(QPainter::Antialiasing);
+            p->setBrush(frame->palette.color(QPalette::Window));
+            const qreal radius = std::min(frame->rect.width(), frame->rect.height()) / 4.0;
+            p->drawRoundedRect(QRectF(r).adjusted(0.5, 0.5, 0.5, 0.5), radius, radius);
+        }
+        p->restore();
+    }
+};
+
 } // namespace
 
 QFont lessonFont(Face face, int pixelHeight)
@@ -93,15 +168,15 @@ QString missingFontsWarning()
     return QStringLiteral("fraction-drill: %1 %2 not installed (Debian package fonts-liberation2); "
                           "the lesson is shown in %3 and its texts may not fit their places")
         .arg(missing.size() == 1 ? QStringLiteral("font") : QStringLiteral("fonts"),
-             missing.join(QStringLiteral(", ")) + (missing.size() == 1 ? QStringLiteral(" is") : QStringLiteral(" are")),
+             missing.join(QStringLiteral(", ")) +
+                 (missing.size() == 1 ? QStringLiteral(" is") : QStringLiteral(" are")),
              used.join(QStringLiteral(", ")));
 }
 
 void prepareApplication(QApplication& app)
 {
     // One look on every desktop, so the layout measured here is the layout shown there.
-    if (QStyle* style = QStyleFactory::create(QStringLiteral("Fusion")))
-        app.setStyle(style);
+    app.setStyle(new LessonStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
     app.setFont(lessonFont(Face::Sans, 11));
     const QString warning = missingFontsWarning();
     if (!warning.isEmpty())
@@ -131,80 +206,63 @@ QLabel* lessonLabel(QWidget* parent, const QString& text, const QFont& font, QPo
     return label;
 }
 
-Shape::Shape(QWidget* parent, Kind kind, QColor outline, QColor fill)
-    : QWidget(parent), kind_(kind), outline_(outline), fill_(fill)
+namespace {
+
+QFrame* lineFrame(QWidget* parent, QFrame::Shape shape, QColor line, QColor fill)
 {
+    auto* frame = new QFrame(parent);
+    frame->setFrameStyle(shape | QFrame::Plain);
+    frame->setLineWidth(1);
+    QPalette palette = frame->palette();
+    palette.setColor(QPalette::WindowText, line);
+    palette.setColor(QPalette::Window, fill);
+    frame->setPalette(palette);
+    return frame;
 }
 
-void Shape::paintEvent(QPaintEvent*)
+} // namespace
+
+QFrame* outlinedBox(QWidget* parent, QColor line, QColor fill)
 {
-    QPainter p(this);
-    p.setPen(outline_);
-    p.setBrush(fill_);
-    const QRect r = rect().adjusted(0, 0, -1, -1);
-    if (kind_ == Kind::Rectangle) {
-        p.drawRect(r);
-    } else {
-        p.setRenderHint(QPainter::Antialiasing);
-        // The rounding a classic rounded-rectangle shape uses: a quarter of the shorter side.
-        const qreal radius = std::min(width(), height()) / 4.0;
-        p.drawRoundedRect(QRectF(r).adjusted(0.5, 0.5, 0.5, 0.5), radius, radius);
-    }
+    QFrame* box = lineFrame(parent, QFrame::Box, line, fill);
+    box->setAutoFillBackground(true);
+    // A QFrame passes for a border, which screen readers take for a window's frame.
+    describeAs(box, QAccessible::Client);
+    return box;
 }
 
-AnswerMark::AnswerMark(QWidget* parent) : QWidget(parent) {}
-
-void AnswerMark::setColour(QColor colour)
+void setFill(QFrame* box, QColor fill)
 {
-    if (colour == colour_)
-        return;
-    colour_ = colour;
-    update();
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Window, fill);
+    box->setPalette(palette);
 }
 
-void AnswerMark::paintEvent(QPaintEvent*)
+QColor fillOf(const QFrame& box) { return box.palette().color(QPalette::Window); }
+
+QFrame* roundedPanel(QWidget* parent, QColor line, QColor fill)
 {
-    QPainter p(this);
-    p.fillRect(rect(), colour_);
-    p.setPen(QColor(0, 0, 0));
-    p.drawRect(rect().adjusted(0, 0, -1, -1));
+    return lineFrame(parent, QFrame::StyledPanel, line, fill);
 }
 
-LessonBox::LessonBox(const QString& title, QWidget* parent) : QGroupBox(parent)
+QGroupBox* lessonBox(const QString& title, QWidget* parent)
 {
+    auto* box = new QGroupBox(parent);
     // Font before title, so the caption is never measured in a face nothing shows.
-    setFont(lessonFont(Face::Sans, 16));
-    setTitle(title);
-    paintWhite(this);
+    box->setFont(lessonFont(Face::Sans, 16));
+    box->setTitle(title);
+    paintWhite(box);
+    return box;
 }
 
-void LessonBox::paintEvent(QPaintEvent*)
+void paintAsLessonBox(QWidget* widget, const QString& title)
 {
-    QPainter p(this);
-    p.fillRect(rect(), palette().color(QPalette::Window));
-    const QFontMetrics m(font());
-    const int line = m.height() / 2;
-    // Straight lines with cut corners: the look of a rounded frame at a fraction of a path's cost.
-    const QRect r(0, line, width(), height() - line);
-    p.setPen(QColor(190, 196, 202));
-    p.drawLine(r.left() + 2, r.top(), r.right() - 2, r.top());
-    p.drawLine(r.left() + 2, r.bottom(), r.right() - 2, r.bottom());
-    p.drawLine(r.left(), r.top() + 2, r.left(), r.bottom() - 2);
-    p.drawLine(r.right(), r.top() + 2, r.right(), r.bottom() - 2);
-    p.drawPoint(r.left() + 1, r.top() + 1);
-    p.drawPoint(r.right() - 1, r.top() + 1);
-    p.drawPoint(r.left() + 1, r.bottom() - 1);
-    p.drawPoint(r.right() - 1, r.bottom() - 1);
-    if (hasFocus()) {
-        // A box that takes focus shows it, for the pupil who uses the keyboard;
-        // drawn before the caption, which breaks it as it breaks the frame.
-        p.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DotLine));
-        p.drawRect(r.adjusted(3, 3, -4, -4));
-    }
-    const QRect caption(8, 0, m.horizontalAdvance(title()) + 4, m.height());
-    p.fillRect(caption, palette().color(QPalette::Window));
-    p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
-    p.drawText(caption.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, title());
+    QStylePainter p(widget);
+    QStyleOptionGroupBox option;
+    option.initFrom(widget);
+    option.text = title;
+    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    p.drawComplexControl(QStyle::CC_GroupBox, option);
 }
 
 } // namespace fd::app

@@ -1,8 +1,9 @@
 #pragma once
-// The lesson's look: its colours, its fonts and the few shapes Qt has no widget for.
+// The lesson's look: its colours, its fonts, its style and the boxes it draws with them.
 
 #include <QColor>
 #include <QFont>
+#include <QFrame>
 #include <QGroupBox>
 #include <QWidget>
 
@@ -37,46 +38,19 @@ void paintWhite(QWidget* widget);
 // one is kept from screen readers (decided before it has any text to announce).
 QLabel* lessonLabel(QWidget* parent, const QString& text, const QFont& font, QPoint at, bool decorative = false);
 
-// A rectangle or rounded rectangle with a one-pixel outline and a fill.
-class Shape : public QWidget {
-    Q_OBJECT
-public:
-    enum class Kind { Rectangle, RoundRect };
-    Shape(QWidget* parent, Kind kind, QColor outline, QColor fill);
+// A box with a one-pixel outline in `line` over `fill`: the task picture's frame, the answer mark.
+QFrame* outlinedBox(QWidget* parent, QColor line, QColor fill);
+// Its fill, the answer mark's colour.
+void setFill(QFrame* box, QColor fill);
+QColor fillOf(const QFrame& box);
+// A panel with rounded corners, a one-pixel outline in `line` over `fill`: the stopwatch's display.
+QFrame* roundedPanel(QWidget* parent, QColor line, QColor fill);
 
-protected:
-    void paintEvent(QPaintEvent*) override;
-
-private:
-    Kind kind_;
-    QColor outline_;
-    QColor fill_;
-};
-
-// The thin bar above an answer button that marks it right or wrong.
-class AnswerMark : public QWidget {
-    Q_OBJECT
-public:
-    explicit AnswerMark(QWidget* parent);
-    void setColour(QColor colour);
-    QColor colour() const { return colour_; }
-
-protected:
-    void paintEvent(QPaintEvent*) override;
-
-private:
-    QColor colour_ = colour::Right;
-};
-
-// A white group box whose caption sits on its frame line at the top left,
-// as classroom machines' group boxes look.
-class LessonBox : public QGroupBox {
-    Q_OBJECT
-public:
-    LessonBox(const QString& title, QWidget* parent);
-
-protected:
-    void paintEvent(QPaintEvent*) override;
-};
+// A white group box whose caption sits on its frame line at the top left, as
+// classroom machines' group boxes look; prepareApplication's style draws it so.
+QGroupBox* lessonBox(const QString& title, QWidget* parent);
+// A widget that is no group box yet looks like one, titled `title`: draws that
+// frame through the style; call from its paintEvent.
+void paintAsLessonBox(QWidget* widget, const QString& title);
 
 } // namespace fd::app

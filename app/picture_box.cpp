@@ -22,28 +22,15 @@ namespace {
 
 QString fromUtf8(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
-// The same pixels, one byte each instead of four: the task pages are grey
-// (black type on white), and a page is the largest thing the window holds.
-QImage greyscale(const QImage& picture)
-{
-    QImage grey(picture.size(), QImage::Format_Grayscale8);
-    grey.setDevicePixelRatio(picture.devicePixelRatio());
-    for (int y = 0; y < picture.height(); ++y) {
-        const auto* in = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
-        uchar* out = grey.scanLine(y);
-        for (int x = 0; x < picture.width(); ++x)
-            out[x] = static_cast<uchar>(qBlue(in[x]));
-    }
-    return grey;
-}
-
 // The picture in the file, or a null image and why there is none.
 QImage readPicture(const QString& path, QString& why)
 {
     QImageReader reader(path);
     QImage picture = reader.read();
+    // The same pixels, one byte each instead of four: the task pages are grey
+    // (black type on white), and a page is the largest thing the window holds.
     if (picture.format() == QImage::Format_RGB32 && picture.allGray())
-        picture = greyscale(picture);
+        picture.convertTo(QImage::Format_Grayscale8);
     if (picture.isNull())
         why = reader.errorString() + QLatin1String(reader.error() == QImageReader::UnsupportedFormatError
                                                        ? " (is Qt's image plugin for it installed?)"

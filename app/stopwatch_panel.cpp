@@ -8,18 +8,23 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace fd::app {
 namespace {
 
-const QSize DigitSize(assets::DigitSize.width, assets::DigitSize.height);
-constexpr int DigitTop = 42;
+constexpr QSize DigitSize(assets::DigitSize.width, assets::DigitSize.height);
+constexpr Control DigitControls[] = {Control::HoursDigit,       Control::MinutesTensDigit, Control::MinutesOnesDigit,
+                                     Control::SecondsTensDigit, Control::SecondsOnesDigit, Control::TenthsDigit};
+static_assert(std::ranges::all_of(DigitControls, [](Control c) { return rectOf(c).size() == DigitSize; }),
+              "app/form.json: each digit's place is its glyph's size");
 
-QToolButton* makeButton(QWidget* parent, const QString& caption, int left, Control name)
+QToolButton* makeButton(QWidget* parent, const QString& caption, Control name)
 {
     auto* button = new QToolButton(parent);
     nameAs(button, name);
     button->setText(caption);
-    button->setGeometry(left, 94, 65, 25);
+    button->setGeometry(rectOf(name));
     button->setFont(lessonFont(Face::Sans, 16));
     button->setFocusPolicy(Qt::NoFocus); // the keys stay the drill's
     return button;
@@ -47,15 +52,18 @@ void DigitCell::showDigit(int d, const QImage& glyph)
 }
 
 StopwatchPanel::StopwatchPanel(QWidget* parent, Clock clock)
-    : LessonBox(QStringLiteral("секундомер"), parent), clock_(std::move(clock)), stopwatch_(*this)
+    : QWidget(parent), title_(QStringLiteral("секундомер")), clock_(std::move(clock)), stopwatch_(*this)
 {
+    setFont(lessonFont(Face::Sans, 16));
+    paintWhite(this);
     nameAs(this, Control::StopwatchBox);
-    setGeometry(760, 398, 231, 129);
+    setGeometry(rectOf(Control::StopwatchBox));
     createDisplay();
     createButtons();
     setFocusPolicy(Qt::TabFocus); // the one way to the stopwatch without a mouse
-    describeAs(this, QAccessible::Grouping, [this] { return spokenName(); },
-               QStringLiteral("Пробел, старт или пауза. Забой, сброс."));
+    describeAs(
+        this, QAccessible::Grouping, [this] { return spokenName(); },
+        QStringLiteral("Пробел, старт или пауза. Забой, сброс."));
     announcer_ = new Announcer(this);
 
     ticker_ = new QTimer(this);
@@ -68,51 +76,52 @@ StopwatchPanel::StopwatchPanel(QWidget* parent, Clock clock)
 // In creation order: a later widget lies above an earlier one.
 void StopwatchPanel::createDisplay()
 {
-    timeDisplay_ = new Shape(this, Shape::Kind::RoundRect, colour::DisplayLine, palette().color(QPalette::Button));
+    timeDisplay_ = roundedPanel(this, colour::DisplayLine, palette().color(QPalette::Button));
     nameAs(timeDisplay_, Control::TimeDisplay);
-    timeDisplay_->setGeometry(8, 22, 215, 70);
-    describeAs(timeDisplay_, QAccessible::StaticText, [this] { return spokenTime(); }, spoken::TimeDisplayDescription);
+    timeDisplay_->setGeometry(rectOf(Control::TimeDisplay));
+    describeAs(
+        timeDisplay_, QAccessible::StaticText, [this] { return spokenTime(); }, spoken::TimeDisplayDescription);
 
     const QFont sans16 = lessonFont(Face::Sans, 16);
     const QFont serif61 = lessonFont(Face::Serif, 61);
-    auto caption = [&](const QString& text, int left, Control name) {
-        nameAs(lessonLabel(this, text, sans16, {left, 20}), name);
+    auto caption = [&](const QString& text, Control name) {
+        nameAs(lessonLabel(this, text, sans16, positionOf(name)), name);
     };
-    auto dot = [&](QPoint at, Control name) {
-        QLabel* l = lessonLabel(this, QStringLiteral("."), serif61, at, true);
+    auto dot = [&](Control name) {
+        QLabel* l = lessonLabel(this, QStringLiteral("."), serif61, positionOf(name), true);
         nameAs(l, name);
         l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        l->resize(15, 69);
+        l->resize(rectOf(name).size());
     };
     const QImage& zero = glyph(0);
-    auto cell = [&](Place place, int left, Control name) {
+    auto cell = [&](Place place, Control name) {
         auto* c = new DigitCell(this);
         nameAs(c, name);
-        c->move(left, DigitTop);
+        c->move(positionOf(name));
         c->setPicture(zero);
         cells_[place] = c;
     };
-    caption(QStringLiteral("час"), 16, Control::HoursCaption);
-    caption(QStringLiteral("мин"), 68, Control::MinutesCaption);
-    caption(QStringLiteral("сек"), 134, Control::SecondsCaption);
-    cell(Hours, 16, Control::HoursDigit);
-    dot({40, 34}, Control::HoursDot); // 8 px lower than the other two
-    cell(Tenths, 185, Control::TenthsDigit);
-    dot({170, 26}, Control::SecondsDot);
-    cell(SecondsTens, 120, Control::SecondsTensDigit);
-    cell(SecondsOnes, 146, Control::SecondsOnesDigit);
-    dot({105, 26}, Control::MinutesDot);
-    cell(MinutesTens, 55, Control::MinutesTensDigit);
-    cell(MinutesOnes, 81, Control::MinutesOnesDigit);
+    caption(QStringLiteral("час"), Control::HoursCaption);
+    caption(QStringLiteral("мин"), Control::MinutesCaption);
+    caption(QStringLiteral("сек"), Control::SecondsCaption);
+    cell(Hours, Control::HoursDigit);
+    dot(Control::HoursDot); // lower than the other two
+    cell(Tenths, Control::TenthsDigit);
+    dot(Control::SecondsDot);
+    cell(SecondsTens, Control::SecondsTensDigit);
+    cell(SecondsOnes, Control::SecondsOnesDigit);
+    dot(Control::MinutesDot);
+    cell(MinutesTens, Control::MinutesTensDigit);
+    cell(MinutesOnes, Control::MinutesOnesDigit);
 }
 
 void StopwatchPanel::createButtons()
 {
-    connect(makeButton(this, QStringLiteral("старт"), 8, Control::Start), &QToolButton::clicked, this,
+    connect(makeButton(this, QStringLiteral("старт"), Control::Start), &QToolButton::clicked, this,
             &StopwatchPanel::start);
-    connect(makeButton(this, QStringLiteral("пауза"), 83, Control::Pause), &QToolButton::clicked, this,
+    connect(makeButton(this, QStringLiteral("пауза"), Control::Pause), &QToolButton::clicked, this,
             &StopwatchPanel::pause);
-    connect(makeButton(this, QStringLiteral("сброс"), 158, Control::Reset), &QToolButton::clicked, this,
+    connect(makeButton(this, QStringLiteral("сброс"), Control::Reset), &QToolButton::clicked, this,
             &StopwatchPanel::reset);
 }
 
@@ -151,29 +160,21 @@ void StopwatchPanel::reset()
 
 void StopwatchPanel::zero() { stopwatch_.reset(); }
 
-bool StopwatchPanel::event(QEvent* event)
-{
-    // A group box takes Space for its check box before keyPressEvent sees it.
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space) {
-        keyPressEvent(static_cast<QKeyEvent*>(event));
-        return event->isAccepted();
-    }
-    return LessonBox::event(event);
-}
-
 void StopwatchPanel::keyPressEvent(QKeyEvent* event)
 {
     if (event->modifiers() & ~Qt::KeypadModifier) {
-        LessonBox::keyPressEvent(event);
+        QWidget::keyPressEvent(event);
         return;
     }
     switch (event->key()) {
     case Qt::Key_Space: stopwatch_.running() ? pause() : start(); break;
     case Qt::Key_Backspace:
     case Qt::Key_Delete: reset(); break;
-    default: LessonBox::keyPressEvent(event); // the drill's keys go on to the window
+    default: QWidget::keyPressEvent(event); // the drill's keys go on to the window
     }
 }
+
+void StopwatchPanel::paintEvent(QPaintEvent*) { paintAsLessonBox(this, title_); }
 
 void StopwatchPanel::tick() { stopwatch_.tick(clock_()); }
 

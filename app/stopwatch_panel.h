@@ -12,6 +12,7 @@
 #include <array>
 #include <functional>
 
+class QFrame;
 class QKeyEvent;
 class QTimer;
 class QToolButton;
@@ -34,7 +35,9 @@ private:
     int digit_ = 0;
 };
 
-class StopwatchPanel : public LessonBox, private stopwatch::StopwatchDisplay {
+// Looks like a group box, yet is one control of its own: with focus it takes
+// Space, which a QGroupBox keeps for its check box.
+class StopwatchPanel : public QWidget, private stopwatch::StopwatchDisplay {
     Q_OBJECT
 public:
     StopwatchPanel(QWidget* parent, Clock clock);
@@ -45,6 +48,8 @@ public:
 
     // What a screen reader hears for it when it takes focus: «секундомер» and the time.
     QString spokenName() const;
+    // «секундомер», on its frame.
+    QString title() const { return title_; }
 
 public slots:
     // «старт», «пауза», «сброс»: each says the time to screen readers.
@@ -59,7 +64,7 @@ public slots:
 protected:
     // With focus (Tab after «повторить»), Space starts or pauses and Backspace resets.
     void keyPressEvent(QKeyEvent* event) override;
-    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void createDisplay();
@@ -71,8 +76,9 @@ private:
     void setTicking(bool on) override;
 
     enum Place { Tenths, SecondsOnes, SecondsTens, MinutesOnes, MinutesTens, Hours, PlaceCount };
+    QString title_;
     Clock clock_;
-    Shape* timeDisplay_ = nullptr;
+    QFrame* timeDisplay_ = nullptr;
     std::array<DigitCell*, PlaceCount> cells_{};
     std::array<QImage, assets::DigitCount> glyphs_;
     std::array<bool, assets::DigitCount> glyphLoaded_{};

@@ -1,7 +1,9 @@
 // The floor the lesson program is measured against: the least a Qt Widgets
-// program of the same size does. One window, 1004 x 542, one label.
+// program of the same size does. One window of the lesson window's size, one label.
 //   fd-floor          the label stays as it is
 //   fd-floor --tick   the label's text changes every 100 ms, as the stopwatch's digits do
+#include "form_layout.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QTimer>
@@ -16,7 +18,7 @@ int main(int argc, char* argv[])
 
     QWidget window;
     window.setWindowTitle(QStringLiteral("fd-floor"));
-    window.setFixedSize(1004, 542);
+    window.setFixedSize(fd::form::WindowWidth, fd::form::WindowHeight);
 
     QLabel label(QStringLiteral("0"), &window);
     label.setGeometry(800, 460, 120, 40);

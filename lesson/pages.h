@@ -4,6 +4,7 @@
 // longer than its line), and each task's picture, drawn at run time. Needs a
 // QGuiApplication for the fonts.
 
+#include "form_layout.h"
 #include "lesson.h"
 
 #include <QFont>
@@ -11,8 +12,8 @@
 
 namespace fd::lesson {
 
-// Room for the topic line: from its left edge to the task heading.
-inline constexpr int TopicRoom = 596;
+// Room for the topic line: from its left edge to a gap before the task heading.
+inline constexpr int TopicRoom = form::place("Lbl_zad").x - form::place("L_tema").x - form::TopicHeadingGap;
 
 // Adds those problems to read, in the order of the file; a lesson with any is
 // dropped. topicFont is the font the window shows the topic in.
@@ -23,7 +24,7 @@ bool pageFits(const drill::Task& task);
 
 // A short task's page is as tall as the lowest built-in one, so it does not
 // look cramped beside them.
-inline constexpr int MinPageHeight = 179;
+inline constexpr int MinPageHeight = form::MinPageHeight;
 
 // The height of a task's picture, PictureWidth wide: as tall as its words
 // need with the margins of the built-in pages, MinPageHeight at least.

@@ -87,7 +87,7 @@ def control_rect(name):
     while parent:
         p = controls[parent]
         x, y, parent = x + p["x"], y + p["y"], p.get("parent")
-    return (x, y, c["width"], c["height"])
+    return (x, y, c.get("width", 0), c.get("height", 0))  # 0 where its text sizes it
 
 
 def control_center(name):

@@ -2,7 +2,9 @@
 the UI Automation test under Wine both wait for these phrases. No pytest here,
 so the Wine test's Python needs none."""
 
+import os
 import re
+import tomllib
 
 # --- What the pupil hears: the wording, in one place -------------------------
 # A list is said in that order; a step may wait for several lists, in any order
@@ -11,7 +13,8 @@ import re
 # what varies, such as the stopwatch's time. Only speech said to its end
 # counts: a piece Orca cut short (a key press stops speech) is not heard.
 BUTTON = "нажимаемая кнопка"  # how Orca 43 names a push button's role in Russian
-ANSWERS = (2, 1, 3, 4, 2, 2, 1, 3, 4, 2)  # the right option of tasks 1 to 10
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "lessons", "fractions.toml"), "rb") as f:
+    ANSWERS = tuple(task["answer"] for task in tomllib.load(f)["task"])  # the built-in lesson's key
 TASK_1_WRONG = 3
 TASKS = len(ANSWERS)
 TIME = re.compile(r"(?:\w+ )+?(?:секунд[аы]?|минут[аы]?|час(?:а|ов)?)\b")  # a time in words

@@ -1,13 +1,13 @@
 // The drill's rules against a fake view that remembers what it was told.
 #include "drill.h"
-#include "lesson.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
-#include <stdexcept>
 #include <ostream>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fd::drill {
@@ -58,15 +58,30 @@ public:
     }
 };
 
-constexpr int TaskCount = 10; // of the built-in lesson
-constexpr int Key[TaskCount] = {2, 1, 3, 4, 2, 2, 1, 3, 4, 2};
+// The drill's own lesson of ten tasks, each its right option and its number of options:
+// the drill's cases below are written against it, so a change to the built-in lesson
+// leaves them as they are.
+constexpr int TaskCount = 10;
+constexpr std::pair<int, int> FixtureKey[TaskCount] = {{2, 2}, {1, 2}, {3, 4}, {4, 4}, {2, 4},
+                                                       {2, 3}, {1, 2}, {3, 4}, {4, 4}, {2, 4}};
 
-const std::vector<Task>& builtinTasks() { return lesson::builtin().tasks; }
+std::vector<Task> fixtureTasks()
+{
+    std::vector<Task> tasks;
+    for (int n = 1; n <= TaskCount; ++n) {
+        const auto [answer, optionCount] = FixtureKey[n - 1];
+        std::vector<std::string> options;
+        for (int k = 1; k <= optionCount; ++k)
+            options.push_back("вариант " + std::to_string(k));
+        tasks.push_back({n, answer, "Задание " + std::to_string(n) + "?", options, "Задание?", options, {}});
+    }
+    return tasks;
+}
 
 class DrillTest : public ::testing::Test {
 protected:
     FakeView view;
-    Drill drill{view, builtinTasks()};
+    Drill drill{view, fixtureTasks()};
 
     void SetUp() override { drill.start(); }
     int right() const { return drill.task().answer; }
@@ -77,20 +92,6 @@ protected:
         drill.next();
     }
 };
-
-TEST(BuiltinLesson, AnswerKeyAndOptionCountsInOrder)
-{
-    ASSERT_EQ(builtinTasks().size(), std::size_t(TaskCount));
-    constexpr int OptionCounts[TaskCount] = {2, 2, 4, 4, 4, 3, 2, 4, 4, 4};
-    for (int n = 1; n <= TaskCount; ++n) {
-        SCOPED_TRACE("task " + std::to_string(n));
-        const Task& t = builtinTasks()[std::size_t(n - 1)];
-        EXPECT_EQ(t.number, n);
-        EXPECT_EQ(t.answer, Key[n - 1]);
-        EXPECT_EQ(t.optionCount(), OptionCounts[n - 1]);
-        EXPECT_EQ(t.spokenOptions.size(), t.options.size());
-    }
-}
 
 // A short lesson of a teacher's: the counters and the end follow its own count.
 std::vector<Task> lessonOf(int count)

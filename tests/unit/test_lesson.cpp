@@ -478,77 +478,17 @@ TEST_F(LessonFiles, AnUnreadableFileIsRefused)
     EXPECT_THAT(problemsOf(p), ElementsAre("1:1: файл не удаётся прочитать: нет прав на чтение или он занят"));
 }
 
-// The ten built-in tasks, word for word as the program has always shown and spoken them.
-struct Expected {
-    int answer;
-    std::string question;
-    std::vector<std::string> options;
-    std::string spokenQuestion;
-    std::vector<std::string> spokenOptions;
-};
-
-const Expected kBuiltin[] = {
-    {2,
-     "Какой является дробь {12/7}?",
-     {"правильной", "неправильной"},
-     "Какой является дробь двенадцать седьмых?",
-     {"правильной", "неправильной"}},
-    {1,
-     "Какая из дробей больше 1?",
-     {"{13/6}", "{6/13}"},
-     "Какая из дробей больше единицы?",
-     {"тринадцать шестых", "шесть тринадцатых"}},
-    {3,
-     "Какая из дробей {1/2}, {6/7}, {11/10}, {3/8} записана не\u00a0по\u00a0тому правилу, по\u00a0которому записаны остальные?",
-     {"{1/2}", "{6/7}", "{11/10}", "{3/8}"},
-     "Какая из дробей, одна вторая, шесть седьмых, одиннадцать десятых, три восьмых, записана не по тому правилу, по которому записаны остальные?",
-     {"одна вторая", "шесть седьмых", "одиннадцать десятых", "три восьмых"}},
-    {4,
-     "Дробь {_x_/5} правильная, если\u00a0…",
-     {"_x_\u00a0— любое число", "_x_ = 5 или _x_ < 5", "_x_ = 5 или _x_ > 5", "0 < _x_ < 5"},
-     "Дробь икс пятых правильная, если.",
-     {"икс любое число", "икс равен пяти или икс меньше пяти", "икс равен пяти или икс больше пяти", "икс больше нуля и меньше пяти"}},
-    {2,
-     "При каких значениях _a_ дробь {4/_a_} неправильная?",
-     {"1, 2, 3", "1, 2, 3, 4", "_a_ > 4", "при любых"},
-     "При каких значениях а дробь четыре, делённое на а, неправильная?",
-     {"один, два, три", "один, два, три, четыре", "а больше четырёх", "при любых"}},
-    {2,
-     "Дроби {9/20}, {7/20}, {6/20}, {3/20} расположены\u00a0…",
-     {"в\u00a0порядке возрастания", "в\u00a0порядке убывания", "без порядка"},
-     "Дроби девять двадцатых, семь двадцатых, шесть двадцатых, три двадцатых расположены.",
-     {"в порядке возрастания", "в порядке убывания", "без порядка"}},
-    {1,
-     "Правильная\u00a0ли дробь, если её числитель на\u00a012 меньше знаменателя?",
-     {"да", "нет"},
-     "Правильная ли дробь, если её числитель на двенадцать меньше знаменателя?",
-     {"да", "нет"}},
-    {3,
-     "Сколько правильных дробей со\u00a0знаменателем\u00a07 расположено на\u00a0координатном луче между дробями {1/7} и\u00a0{5/7}?",
-     {"одна", "две", "три", "четыре"},
-     "Сколько правильных дробей со знаменателем семь расположено на координатном луче между дробями одной седьмой и пятью седьмыми?",
-     {"одна", "две", "три", "четыре"}},
-    {4,
-     "Сколько минут составляют {6/5} часа?",
-     {"12\u00a0мин", "10\u00a0мин", "50\u00a0мин", "72\u00a0мин"},
-     "Сколько минут составляют шесть пятых часа?",
-     {"двенадцать минут", "десять минут", "пятьдесят минут", "семьдесят две минуты"}},
-    {2,
-     "Сколько килограммов составляют {7/10} тонны?",
-     {"70\u00a0кг", "700\u00a0кг", "7\u00a0кг", "7000\u00a0кг"},
-     "Сколько килограммов составляют семь десятых тонны?",
-     {"семьдесят килограммов", "семьсот килограммов", "семь килограммов", "семь тысяч килограммов"}},
-};
-
-TEST(BuiltinLesson, IsTheTenTasksWordForWord)
+// The built-in lesson is lessons/fractions.toml as a teacher's file of it is read.
+TEST(BuiltinLesson, IsReadAsTheFileInLessons)
 {
+    const Read read = readFile(std::filesystem::path(FD_LESSONS_DIR) / "fractions.toml", "fractions.toml");
+    ASSERT_TRUE(read.lesson) << ::testing::PrintToString(read.problems);
     const Lesson& lesson = builtin();
-    EXPECT_EQ(lesson.topic, "Правильные и неправильные дроби");
-    ASSERT_EQ(lesson.tasks.size(), std::size(kBuiltin));
-    for (std::size_t i = 0; i < std::size(kBuiltin); ++i) {
+    EXPECT_EQ(lesson.topic, read.lesson->topic);
+    ASSERT_EQ(lesson.tasks.size(), read.lesson->tasks.size());
+    for (std::size_t i = 0; i < lesson.tasks.size(); ++i) {
         SCOPED_TRACE("task " + std::to_string(i + 1));
-        const drill::Task& t = lesson.tasks[i];
-        const Expected& e = kBuiltin[i];
+        const drill::Task &t = lesson.tasks[i], &e = read.lesson->tasks[i];
         EXPECT_EQ(t.number, int(i) + 1);
         EXPECT_EQ(t.answer, e.answer);
         EXPECT_EQ(t.question, e.question);
@@ -556,6 +496,25 @@ TEST(BuiltinLesson, IsTheTenTasksWordForWord)
         EXPECT_EQ(t.spokenQuestion, e.spokenQuestion);
         EXPECT_EQ(t.spokenOptions, e.spokenOptions);
     }
+}
+
+// Word for word: an escaped no-break space is that one character, and the markup stays as written.
+TEST(GoodFile, EscapesAreDecodedAndMarkupIsKept)
+{
+    const Read read = readText("topic = \"Тема\"\n"
+                               "[[task]]\n"
+                               "question = \"Дробь {_x_/5} правильная, если\\u00A0…\"\n"
+                               "options = [\"_x_\\u00A0— любое число\", \"0 < _x_ < 5\"]\n"
+                               "answer = 2\n"
+                               "spoken_question = \"Дробь икс пятых правильная, если.\"\n"
+                               "spoken_options = [\"икс любое число\", \"икс больше нуля и меньше пяти\"]\n");
+    ASSERT_TRUE(read.lesson) << ::testing::PrintToString(read.problems);
+    const drill::Task& t = read.lesson->tasks.front();
+    EXPECT_EQ(t.answer, 2);
+    EXPECT_EQ(t.question, "Дробь {_x_/5} правильная, если\u00a0…");
+    EXPECT_THAT(t.options, ElementsAre("_x_\u00a0— любое число", "0 < _x_ < 5"));
+    EXPECT_EQ(t.spokenQuestion, "Дробь икс пятых правильная, если.");
+    EXPECT_THAT(t.spokenOptions, ElementsAre("икс любое число", "икс больше нуля и меньше пяти"));
 }
 
 TEST(BuiltinLesson, IsTheFileInLessons)

@@ -43,8 +43,9 @@ private slots:
             const QFontMetrics metrics(w.font());
             for (const QChar c : text)
                 if (!c.isSpace())
-                    QVERIFY2(metrics.inFont(c), qPrintable(QString("%1: '%2' of \"%3\" not in %4")
-                                                              .arg(w.objectName(), c, text, QFontInfo(w.font()).family())));
+                    QVERIFY2(metrics.inFont(c),
+                             qPrintable(QString("%1: '%2' of \"%3\" not in %4")
+                                            .arg(w.objectName(), c, text, QFontInfo(w.font()).family())));
             checked << text;
         };
         for (const QLabel* label : form.findChildren<QLabel*>())
@@ -53,6 +54,7 @@ private slots:
             check(*button, button->text());
         for (const QGroupBox* box : form.findChildren<QGroupBox*>())
             check(*box, box->title());
+        check(*stopwatchPanel(form), stopwatchPanel(form)->title());
         QVERIFY(checked.contains("Правильные и неправильные дроби"));
         QVERIFY(checked.contains("закрыть"));
         QVERIFY(checked.contains("секундомер"));

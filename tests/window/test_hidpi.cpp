@@ -124,7 +124,7 @@ private slots:
         QCOMPARE(box->picture().devicePixelRatio(), qreal(fd::assets::HiDpiScale));
         QCOMPARE(box->picture().size(), size * fd::assets::HiDpiScale);
         QCOMPARE(box->size(), size);
-        QCOMPARE(window.size(), QSize(1004, 542));
+        QCOMPARE(window.size(), formWindowSize());
         if (QByteArray(QTest::currentDataTag()) == "Img_zad") // the task frame follows its logical height
             QCOMPARE(control(window, "Shp_z")->height(), size.height() + 10);
     }

@@ -127,18 +127,21 @@ private slots:
             QCOMPARE(QApplication::focusWidget(), widget(qPrintable(focus)));
         }
         const Qt::KeyboardModifiers m = keypad ? Qt::KeypadModifier : Qt::NoModifier;
-        key(Qt::Key_3, m); // task 1's answer is 2
+        const int right = form->drillPanel().drill().task().answer, wrong = right == 1 ? 2 : 1;
+        const auto digit = [](int n) { return Qt::Key(Qt::Key_1 + n - 1); };
+        const auto buttonLeft = [](int n) { return formRect(QString("k%1").arg(n)).x(); };
+        key(digit(wrong), m);
         QCOMPARE(label("L_ver")->text(), QString("неверно"));
         QCOMPARE(label("Lbl_nn")->text(), QString("1"));
-        QCOMPARE(widget("ind")->x(), 370);
-        key(Qt::Key_2, m);
+        QCOMPARE(widget("ind")->x(), buttonLeft(wrong));
+        key(digit(right), m);
         QCOMPARE(label("L_ver")->text(), QString());
         QCOMPARE(label("Lbl_np")->text(), QString("1"));
-        QCOMPARE(widget("ind")->x(), 332);
-        key(Qt::Key_4, m); // ignored once solved
-        key(Qt::Key_1, m);
+        QCOMPARE(widget("ind")->x(), buttonLeft(right));
+        for (int n = 1; n <= fd::drill::AnswerCount; ++n)
+            key(digit(n), m); // ignored once solved
         QCOMPARE(label("Lbl_nn")->text(), QString("1"));
-        QCOMPARE(widget("ind")->x(), 332);
+        QCOMPARE(widget("ind")->x(), buttonLeft(right));
         key(keypad ? Qt::Key_Enter : Qt::Key_Return, m);
         QCOMPARE(label("Lbl_zad")->text(), QString("Задание  2"));
     }
@@ -228,7 +231,8 @@ private slots:
     {
         for (int n = 1; n <= 10; ++n) {
             const QString task = name(object("Img_zad"));
-            QCOMPARE(task, fd::app::spoken::task(form->drillPanel().drill().task(), form->drillPanel().drill().taskCount())); // the task on show
+            QCOMPARE(task, fd::app::spoken::task(form->drillPanel().drill().task(),
+                                                 form->drillPanel().drill().taskCount())); // the task on show
             QVERIFY2(task.startsWith(QString("Задание %1 из десяти. ").arg(n)), qPrintable(task));
             QVERIFY2(description(object("Img_zad")).isEmpty(), qPrintable(description(object("Img_zad"))));
             const int count = n == 1 || n == 2 || n == 7 ? 2 : n == 6 ? 3 : 4;

@@ -14,12 +14,6 @@ namespace {
 const QStringList kSansFaces{"MS Sans Serif", "Liberation Sans", "Arial", "DejaVu Sans"};
 const QStringList kUnicodeFaces{"Arial Unicode MS", "Liberation Sans", "Arial", "DejaVu Sans"};
 
-// The answer area's origin in the window, and the bar's top inside it.
-constexpr QPoint kGB1{16, 398};
-constexpr int kBarTop = 13;
-
-QPoint barCentre(int buttonLeft) { return kGB1 + QPoint(buttonLeft + 13, kBarTop + 2); }
-
 // The nearest ancestor that is a control: panels that only group controls carry no name.
 QWidget* namedParent(const QWidget& w)
 {
@@ -82,65 +76,69 @@ private slots:
     }
     void cleanup() { form.reset(); }
 
-    void controlGeometryAndFonts_data()
+    // Every control where app/form.json puts it, in the control it names as its parent;
+    // where it gives no size, as large as the control's text.
+    void controlGeometry_data()
     {
-        QTest::addColumn<QString>("parent");
-        QTest::addColumn<QRect>("geometry"); // width or height -1: sized to its text
-        QTest::addColumn<int>("face");       // 0 none, 1 sans, 2 unicode
-        QTest::addColumn<int>("pixels");
-        auto row = [](const char* name, const char* parent, QRect g, int face = 0, int px = 0) {
-            QTest::newRow(name) << QString(parent) << g << face << px;
-        };
-        row("L_tema", "Form1", {18, 10, -1, -1}, 2, 24);
-        row("Image1", "Form1", {912, 256, 67, 78});
-        row("Lbl_zad", "Form1", {624, 10, -1, -1}, 2, 24);
-        row("Shp_z", "Form1", {16, 40, 740, 191});
-        row("Img_zad", "Form1", {21, 45, 730, 181});
-        row("GroupBox2", "Form1", {760, 30, 231, 73}, 1, 16);
-        row("GroupBox3", "Form1", {760, 174, 231, 73}, 1, 16);
-        row("GroupBox4", "Form1", {760, 102, 231, 73}, 1, 16);
-        row("GB1", "Form1", {16, 398, 740, 129}, 1, 16);
-        row("GroupBox1", "Form1", {760, 398, 231, 129}, 1, 16);
-        row("Lbl_nz", "GroupBox2", {104, 24, -1, -1}, 2, 32);
-        row("Lbl_nn", "GroupBox3", {104, 24, -1, -1}, 2, 32);
-        row("Lbl_np", "GroupBox4", {104, 24, -1, -1}, 2, 32);
-        row("L_ver", "GB1", {288, 58, -1, -1}, 2, 24);
-        row("k1", "GB1", {292, 20, 28, 28}, 2, 24);
-        row("k2", "GB1", {332, 20, 28, 28}, 2, 24);
-        row("k3", "GB1", {370, 20, 28, 28}, 2, 24);
-        row("k4", "GB1", {408, 20, 28, 28}, 2, 24);
-        row("Btn_zd", "GB1", {606, 20, 118, 26}, 1, 16);
-        row("ind", "GB1", {294, 13, 27, 5});
-        row("Btn_2", "GB1", {606, 55, 118, 25}, 1, 16);
-        row("Button2", "GB1", {606, 95, 118, 25}, 1, 16);
+        QTest::addColumn<QString>("name");
+        for (const QString& name : formFile()[QLatin1String("controls")].toObject().keys())
+            QTest::newRow(qPrintable(name)) << name;
     }
-    void controlGeometryAndFonts()
+    void controlGeometry()
     {
-        QFETCH(QString, parent);
-        QFETCH(QRect, geometry);
+        QFETCH(QString, name);
+        auto* w = form->findChild<QWidget*>(name);
+        QVERIFY(w);
+        QWidget* container = namedParent(*w);
+        QVERIFY(container);
+        QCOMPARE(container->objectName(), formParent(name));
+        const QRect placed = formRect(name);
+        QCOMPARE(w->mapTo(container, QPoint(0, 0)), placed.topLeft());
+        if (name == "Shp_z" || name == "Img_zad") {
+            // As wide as placed; as high as the picture shown (frameFollowsThePicture).
+            QCOMPARE(w->width(), placed.width());
+            QVERIFY(w->height() <= placed.height());
+        } else if (placed.width() > 0) {
+            QCOMPARE(w->size(), placed.size());
+        } else {
+            auto* label = qobject_cast<QLabel*>(w);
+            QVERIFY2(label, "sized to its text, so a label");
+            QVERIFY(fitsItsText(*label));
+        }
+    }
+
+    void controlFonts_data()
+    {
+        QTest::addColumn<int>("face"); // 1 sans, 2 unicode
+        QTest::addColumn<int>("pixels");
+        auto row = [](const char* name, int face, int px) { QTest::newRow(name) << face << px; };
+        row("L_tema", 2, 24);
+        row("Lbl_zad", 2, 24);
+        for (const char* box : {"GroupBox2", "GroupBox3", "GroupBox4", "GB1", "GroupBox1"})
+            row(box, 1, 16);
+        for (const char* counter : {"Lbl_nz", "Lbl_nn", "Lbl_np"})
+            row(counter, 2, 32);
+        row("L_ver", 2, 24);
+        for (const char* answer : {"k1", "k2", "k3", "k4"})
+            row(answer, 2, 24);
+        for (const char* button : {"Btn_zd", "Btn_2", "Button2"})
+            row(button, 1, 16);
+    }
+    void controlFonts()
+    {
         QFETCH(int, face);
         QFETCH(int, pixels);
         auto* w = form->findChild<QWidget*>(QTest::currentDataTag());
         QVERIFY(w);
-        QWidget* container = namedParent(*w);
-        QVERIFY(container);
-        QCOMPARE(container->objectName(), parent);
-        QCOMPARE(w->mapTo(container, QPoint(0, 0)), geometry.topLeft());
-        if (geometry.width() >= 0)
-            QCOMPARE(w->size(), geometry.size());
-        if (auto* label = qobject_cast<QLabel*>(w); label && geometry.width() < 0)
-            QVERIFY(fitsItsText(*label));
-        if (face != 0) {
-            const QFontInfo info(w->font());
-            QCOMPARE(info.pixelSize(), pixels);
-            QVERIFY2(isOneOf(info.family(), face == 1 ? kSansFaces : kUnicodeFaces), qPrintable(info.family()));
-        }
+        const QFontInfo info(w->font());
+        QCOMPARE(info.pixelSize(), pixels);
+        QVERIFY2(isOneOf(info.family(), face == 1 ? kSansFaces : kUnicodeFaces), qPrintable(info.family()));
     }
 
     void windowFrameAndCreationOrder()
     {
         QCOMPARE(form->windowTitle(), QString("ОБЫКНОВЕННЫЕ ДРОБИ"));
-        QCOMPARE(form->size(), QSize(1004, 542));
+        QCOMPARE(form->size(), formWindowSize());
         QCOMPARE(form->minimumSize(), form->maximumSize());
         const Qt::WindowFlags f = form->windowFlags();
         QVERIFY(f & Qt::WindowStaysOnTopHint);
@@ -178,17 +176,23 @@ private slots:
 
     void clickMovesAndColoursTheBar()
     {
-        click(button("k3")); // task 1's answer is 2
+        const int wrong = rightAnswer() == 3 ? 4 : 3;
+        click(answerButton(wrong));
         QImage shot = grabWindow(*form);
-        QCOMPARE(pixelAt(shot, barCentre(370)), QColor(255, 0, 0));
-        QCOMPARE(widget("ind")->geometry(), QRect(370, kBarTop, 27, 5));
+        QCOMPARE(pixelAt(shot, markCentreOver(wrong)), QColor(255, 0, 0));
+        const QRect mark = formRect("ind");
+        QCOMPARE(widget("ind")->geometry(),
+                 QRect(formRect(QString("k%1").arg(wrong)).x(), mark.y(), mark.width(), mark.height()));
         QCOMPARE(label("L_ver")->text(), QString("неверно"));
         QCOMPARE(label("Lbl_nn")->text(), QString("1"));
-        QVERIFY(pixelAt(shot, barCentre(294)) != QColor(255, 0, 0));
-        click(button("k2"));
+        for (int n = 1; n <= 4; ++n)
+            if (n != wrong)
+                QVERIFY(pixelAt(shot, markCentreOver(n)) != QColor(255, 0, 0));
+        const int right = rightAnswer();
+        click(answerButton(right));
         shot = grabWindow(*form);
-        QCOMPARE(pixelAt(shot, barCentre(332)), QColor(0, 255, 0));
-        QVERIFY(pixelAt(shot, barCentre(370)) != QColor(255, 0, 0));
+        QCOMPARE(pixelAt(shot, markCentreOver(right)), QColor(0, 255, 0));
+        QVERIFY(pixelAt(shot, markCentreOver(wrong)) != QColor(255, 0, 0));
         QCOMPARE(label("L_ver")->text(), QString());
         QCOMPARE(label("Lbl_np")->text(), QString("1"));
     }
@@ -204,16 +208,22 @@ private slots:
 
     void frameFollowsThePicture()
     {
-        QCOMPARE(widget("Shp_z")->height(), 191);
+        // The frame's margins around the picture, top and bottom together.
+        const int margins = formRect("Shp_z").height() - formRect("Img_zad").height();
+        const int firstPage = fd::assets::TaskPages[0].height, thirdPage = fd::assets::TaskPages[2].height;
+        QVERIFY(firstPage < thirdPage);
+        QCOMPARE(widget("Shp_z")->height(), firstPage + margins);
         solveAndGoOn();
         solveAndGoOn();
         QCOMPARE(label("Lbl_zad")->text(), QString("Задание  3"));
-        QCOMPARE(widget("Img_zad")->size(), QSize(730, 290));
-        QCOMPARE(widget("Shp_z")->height(), 300);
+        QCOMPARE(widget("Img_zad")->size(), QSize(formRect("Img_zad").width(), thirdPage));
+        QCOMPARE(widget("Shp_z")->height(), thirdPage + margins);
         const QImage shot = grabWindow(*form);
-        QCOMPARE(pixelAt(shot, {300, 40}), QColor(192, 192, 192));
-        QCOMPARE(pixelAt(shot, {300, 40 + 299}), QColor(192, 192, 192));
-        QCOMPARE(pixelAt(shot, {300, 40 + 305}), QColor(255, 255, 255)); // nothing of a taller frame left
+        const QPoint top = formRect("Shp_z").topLeft() + QPoint(formRect("Shp_z").width() / 2, 0);
+        QCOMPARE(pixelAt(shot, top), QColor(192, 192, 192));
+        QCOMPARE(pixelAt(shot, top + QPoint(0, thirdPage + margins - 1)), QColor(192, 192, 192));
+        QCOMPARE(pixelAt(shot, top + QPoint(0, thirdPage + margins + 5)),
+                 QColor(255, 255, 255)); // nothing of a taller frame left
     }
 
     void disabledButtonsTakeNoClick()
@@ -272,13 +282,14 @@ private slots:
     void mascotShowsNoBox()
     {
         const QImage shot = grabWindow(*form);
-        QCOMPARE(pixelAt(shot, {912, 256}), QColor(255, 255, 255));
-        QCOMPARE(pixelAt(shot, {912 + 66, 256 + 77}), QColor(255, 255, 255));
+        const QRect place = formRect("Image1");
+        QCOMPARE(pixelAt(shot, place.topLeft()), QColor(255, 255, 255));
+        QCOMPARE(pixelAt(shot, place.bottomRight()), QColor(255, 255, 255));
         int owl = 0;
-        for (int y = 256; y < 256 + 78; ++y)
-            for (int x = 912; x < 912 + 67; ++x)
+        for (int y = place.top(); y <= place.bottom(); ++y)
+            for (int x = place.left(); x <= place.right(); ++x)
                 owl += pixelAt(shot, {x, y}) != QColor(255, 255, 255);
-        QVERIFY2(owl > 67 * 78 / 4, "the owl is there");
+        QVERIFY2(owl > place.width() * place.height() / 4, "the owl is there");
     }
 };
 

@@ -69,9 +69,15 @@ std::optional<Event> parse(const QString& line)
 
 // ---- The lesson's rules, written out on their own.
 
-constexpr std::array<int, 10> kAnswer{2, 1, 3, 4, 2, 2, 1, 3, 4, 2};
-constexpr std::array<int, 10> kPictureHeight{181, 220, 290, 227, 219, 197, 179, 233, 234, 219};
-constexpr std::array<int, 5> kButtonLeft{0, 292, 332, 370, 408};
+// The built-in lesson's length, its right answers and its pages' heights, and each answer button's left
+// edge in the answer box, as lessons/fractions.toml, the pictures and app/form.json give them.
+int taskCount() { return static_cast<int>(fd::lesson::builtin().tasks.size()); }
+int rightAnswer(int task) { return fd::lesson::builtin().tasks[static_cast<std::size_t>(task - 1)].answer; }
+int pictureHeight(int task) { return fd::assets::TaskPages[static_cast<std::size_t>(task - 1)].height; }
+int buttonLeft(int n) { return fd::test::formRect(QString("k%1").arg(n)).x(); }
+// The task frame's top, and its margins around the picture, top and bottom together.
+int frameTop() { return fd::test::formRect("Shp_z").y(); }
+int frameMargins() { return fd::test::formRect("Shp_z").height() - fd::test::formRect("Img_zad").height(); }
 constexpr auto kLimit = std::chrono::nanoseconds(10h);
 
 struct Model {
@@ -93,8 +99,8 @@ struct Model {
         if (solved)
             return;
         bar = true;
-        barLeft = kButtonLeft[static_cast<std::size_t>(k)];
-        if (k != kAnswer[static_cast<std::size_t>(task - 1)]) {
+        barLeft = buttonLeft(k);
+        if (k != rightAnswer(task)) {
             barGreen = false;
             verdict = "неверно";
             ++wrong;
@@ -104,7 +110,7 @@ struct Model {
         verdict.clear();
         solved = true;
         ++right;
-        if (task == 10) {
+        if (task == taskCount()) {
             nextEnabled = false;
             repeatEnabled = true;
             focus = "Btn_2"; // so Space starts again
@@ -208,9 +214,6 @@ struct Model {
 
 // ---- The window beside the model.
 
-constexpr QPoint kGB1{16, 398}; // the answer area in the window
-constexpr int kBarTop = 13;
-
 bool isRed(QColor c) { return c.red() > 200 && c.green() < 80 && c.blue() < 80; }
 bool isGreen(QColor c) { return c.green() > 200 && c.red() < 80 && c.blue() < 80; }
 
@@ -247,7 +250,7 @@ struct Controls {
     QLabel *heading = nullptr, *taskCounter = nullptr, *rightCounter = nullptr, *wrongCounter = nullptr,
            *verdict = nullptr;
     QWidget *answerBox = nullptr, *taskPicture = nullptr, *taskFrame = nullptr;
-    fd::app::AnswerMark* mark = nullptr;
+    QFrame* mark = nullptr;
     QPushButton *next = nullptr, *repeat = nullptr;
     std::array<fd::app::DigitCell*, 6> cells{}; // Img_he, Img_md, Img_me, Img_sd, Img_se, Img_s_01
     QTimer* timer = nullptr;
@@ -374,15 +377,15 @@ public:
         expect("bar visible", barShown, m.bar);
         if (m.bar && barShown) {
             expect("bar left", c.mark->x(), m.barLeft);
-            expect("bar colour", c.mark->colour().name(), QString(m.barGreen ? "#00ff00" : "#ff0000"));
+            expect("bar colour", fd::app::fillOf(*c.mark).name(), QString(m.barGreen ? "#00ff00" : "#ff0000"));
         }
         expect("далее enabled", c.next->isEnabled(), m.nextEnabled);
         expect("повторить enabled", c.repeat->isEnabled(), m.repeatEnabled);
         const QWidget* focused = QApplication::focusWidget();
         expect("focus", focused ? focused->objectName() : QString("nothing"), m.focus);
-        const int picture = kPictureHeight[static_cast<std::size_t>(m.task - 1)];
+        const int picture = pictureHeight(m.task);
         expect("picture height", c.taskPicture->height(), picture);
-        expect("frame height", c.taskFrame->height(), picture + 10);
+        expect("frame height", c.taskFrame->height(), picture + frameMargins());
         // Each cell holds a copy of the glyph of its digit, and knows which digit that is.
         const auto digits = m.digits();
         for (std::size_t i = 0; i < c.cells.size(); ++i) {
@@ -412,13 +415,13 @@ public:
                written(digits));
 
         const fd::drill::Drill& d = form->drillPanel().drill();
-        if (d.taskNumber() < 1 || d.taskNumber() > 10)
+        if (d.taskNumber() < 1 || d.taskNumber() > taskCount())
             out << QString("task number %1 out of 1..10").arg(d.taskNumber());
         expect("drill task", d.taskNumber(), m.task);
         expect("drill right", d.counts().right, m.right);
         expect("drill wrong", d.counts().wrong, m.wrong);
         expect("drill finished", d.finished(), m.repeatEnabled);
-        const bool green = barShown && c.mark->colour() == QColor(0, 255, 0);
+        const bool green = barShown && fd::app::fillOf(*c.mark) == QColor(0, 255, 0);
         if (d.solved() != green)
             out << QString("solved %1 with the bar %2").arg(d.solved()).arg(green ? "green" : "not green");
         if (d.counts().right > d.taskNumber())
@@ -437,16 +440,16 @@ private:
         const Model& m = model;
         const QImage shot = grabWindow(*form);
         for (int k = 1; k <= 4; ++k) {
-            const int left = kButtonLeft[static_cast<std::size_t>(k)];
-            const QColor c = pixelAt(shot, kGB1 + QPoint(left + 13, kBarTop + 2));
+            const int left = buttonLeft(k);
+            const QColor c = pixelAt(shot, markCentreOver(k));
             const bool here = m.bar && m.barLeft == left;
             if (here ? !(m.barGreen ? isGreen(c) : isRed(c)) : (isGreen(c) || isRed(c)))
                 out << QString("pixels: bar above k%1 is %2").arg(k).arg(c.name());
         }
-        const int frame = kPictureHeight[static_cast<std::size_t>(m.task - 1)] + 10;
-        if (pixelAt(shot, {300, 40 + frame - 1}) != QColor(192, 192, 192) ||
-            pixelAt(shot, {300, 40 + frame}) != QColor(255, 255, 255))
-            out << QString("pixels: frame bottom not at %1").arg(40 + frame - 1);
+        const int frame = pictureHeight(m.task) + frameMargins();
+        if (pixelAt(shot, {300, frameTop() + frame - 1}) != QColor(192, 192, 192) ||
+            pixelAt(shot, {300, frameTop() + frame}) != QColor(255, 255, 255))
+            out << QString("pixels: frame bottom not at %1").arg(frameTop() + frame - 1);
         if (!m.verdict.isEmpty()) {
             const QRect r(c.verdict->mapTo(form.get(), QPoint(0, 0)), c.verdict->size());
             bool red = false;

@@ -20,7 +20,7 @@ private slots:
         QCOMPARE(area.size(), QSize(800, 600)); // a classroom projector
         const QRect frame = form.frameGeometry();
         QCOMPARE(frame.topLeft(), area.topLeft()); // the caption bar and the lesson's left edge
-        QCOMPARE(form.size(), QSize(1004, 542));
+        QCOMPARE(form.size(), fd::test::formWindowSize());
         for (const char* name : {"Img_zad", "k1", "k4", "Btn_zd", "Button2"}) {
             auto* w = fd::test::control<QWidget>(form, name);
             QVERIFY2(w, name);

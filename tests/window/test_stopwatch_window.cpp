@@ -110,37 +110,31 @@ private slots:
     }
     void cleanup() { form.reset(); }
 
+    // Where app/form.json puts them, the captions as large as their text, and their fonts.
     void boxLayout_data()
     {
-        QTest::addColumn<QRect>("geometry"); // width -1: sized to its text
-        QTest::addColumn<int>("pixels");     // 0: no font of its own
-        auto row = [](const char* name, QRect g, int px = 0) { QTest::newRow(name) << g << px; };
-        row("Shape2", {8, 22, 215, 70});
-        row("Label1", {16, 20, -1, -1}, 16);
-        row("Label8", {68, 20, -1, -1}, 16);
-        row("Label9", {134, 20, -1, -1}, 16);
-        row("Img_he", {16, 42, 26, 40});
-        row("Label2", {40, 34, 15, 69}, 61);
-        row("Img_s_01", {185, 42, 26, 40});
-        row("Label3", {170, 26, 15, 69}, 61);
-        row("Img_sd", {120, 42, 26, 40});
-        row("Img_se", {146, 42, 26, 40});
-        row("Label7", {105, 26, 15, 69}, 61);
-        row("Img_md", {55, 42, 26, 40});
-        row("Img_me", {81, 42, 26, 40});
-        row("SpeedButton1", {8, 94, 65, 25}, 16);
-        row("SpeedButton2", {83, 94, 65, 25}, 16);
-        row("Button3", {158, 94, 65, 25}, 16);
+        QTest::addColumn<int>("pixels"); // 0: no font of its own
+        auto row = [](const char* name, int px = 0) { QTest::newRow(name) << px; };
+        row("Shape2");
+        for (const char* caption : {"Label1", "Label8", "Label9"})
+            row(caption, 16);
+        for (const char* dot : {"Label2", "Label3", "Label7"})
+            row(dot, 61);
+        for (const char* digit : {"Img_he", "Img_s_01", "Img_sd", "Img_se", "Img_md", "Img_me"})
+            row(digit);
+        for (const char* button : {"SpeedButton1", "SpeedButton2", "Button3"})
+            row(button, 16);
     }
     void boxLayout()
     {
-        QFETCH(QRect, geometry);
         QFETCH(int, pixels);
         auto* w = panel->findChild<QWidget*>(QTest::currentDataTag());
         QVERIFY(w);
-        QCOMPARE(w->pos(), geometry.topLeft());
-        if (geometry.width() >= 0) {
-            QCOMPARE(w->size(), geometry.size());
+        const QRect placed = formRect(QTest::currentDataTag());
+        QCOMPARE(formParent(QTest::currentDataTag()), panel->objectName());
+        QCOMPARE(w->pos(), placed.topLeft());
+        if (placed.width() > 0) {
+            QCOMPARE(w->size(), placed.size());
         } else {
             auto* label = qobject_cast<QLabel*>(w);
             QVERIFY2(label, "sized to its text, so a label");

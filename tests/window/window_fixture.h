@@ -1,6 +1,6 @@
 #pragma once
 // Helpers shared by the window tests: a window on a hand-moved clock, its
-// controls looked up by their object names, and pixel reads.
+// controls looked up by their object names, where the form puts them, and pixel reads.
 
 #include "drill_panel.h"
 #include "lesson_window.h"
@@ -13,6 +13,8 @@
 #include <QColor>
 #include <QFile>
 #include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QTemporaryFile>
 #include <QTest>
@@ -45,6 +47,63 @@ T* control(const QWidget& window, const char* name)
     if (!found)
         qWarning("no control %s of the expected kind", name);
     return found;
+}
+
+// The form, app/form.json, read as the build reads it (FD_FORM_JSON is its path).
+inline const QJsonObject& formFile()
+{
+    static const QJsonObject read = [] {
+        QFile file(QStringLiteral(FD_FORM_JSON));
+        if (!file.open(QIODevice::ReadOnly))
+            qFatal("cannot read %s", FD_FORM_JSON);
+        return QJsonDocument::fromJson(file.readAll()).object();
+    }();
+    return read;
+}
+
+inline QSize formWindowSize()
+{
+    const QJsonObject w = formFile()[QLatin1String("window")].toObject();
+    return {w[QLatin1String("width")].toInt(), w[QLatin1String("height")].toInt()};
+}
+
+inline QJsonObject formControl(const QString& name)
+{
+    const QJsonValue c = formFile()[QLatin1String("controls")][name];
+    if (!c.isObject())
+        qWarning("no control %s on the form", qPrintable(name));
+    return c.toObject();
+}
+
+// The control's place in its parent control; width and height 0 where its text sizes it.
+inline QRect formRect(const QString& name)
+{
+    const QJsonObject c = formControl(name);
+    return {c[QLatin1String("x")].toInt(), c[QLatin1String("y")].toInt(), c[QLatin1String("width")].toInt(),
+            c[QLatin1String("height")].toInt()};
+}
+
+// The control it is placed in; the window's name where it is placed in the window.
+inline QString formParent(const QString& name)
+{
+    return formControl(name)[QLatin1String("parent")].toString(QStringLiteral("Form1"));
+}
+
+// Its top left in the window.
+inline QPoint formInWindow(const QString& name)
+{
+    QPoint at;
+    for (QString n = name; n != QLatin1String("Form1"); n = formParent(n))
+        at += formRect(n).topLeft();
+    return at;
+}
+
+// The middle of the answer mark, placed over answer button n.
+inline QPoint markCentreOver(int n)
+{
+    const QRect mark = formRect(QStringLiteral("ind"));
+    return formInWindow(QStringLiteral("GB1")) +
+           QPoint(formRect(QStringLiteral("k%1").arg(n)).x() + mark.width() / 2, mark.y() + mark.height() / 2);
 }
 
 inline QTimer* ticker(const QWidget& window) { return control<QTimer>(window, "Timer1"); }

@@ -18,6 +18,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import tomllib
 import zipfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
@@ -38,6 +39,9 @@ FONT_STAND_INS = {
     "MS Sans Serif": "Liberation Sans",
 }
 
+with open(os.path.join(harness.REPO, "lessons", "fractions.toml"), "rb") as f:
+    LESSON = tomllib.load(f)  # the built-in lesson, with its answer key
+
 # Where things lie in the client area (design coordinates, scale 1), from the form.
 TASK_PICTURE = control_rect("Img_zad")[:2]
 OWL = (control_rect("Image1")[:2], control_rect("Image1")[2:])
@@ -45,7 +49,8 @@ OWL = (control_rect("Image1")[:2], control_rect("Image1")[2:])
 COUNTERS = {name: (control_rect(box)[0] + 1, control_rect(box)[1] + 14)
             for name, box in (("task", "GroupBox2"), ("right", "GroupBox4"), ("wrong", "GroupBox3"))}
 COUNTER_SIZE = (control_rect("GroupBox2")[2] - 2, control_rect("GroupBox2")[3] - 17)
-VERDICT, VERDICT_SIZE = control_rect("L_ver")[:2], control_rect("L_ver")[2:]
+VERDICT = control_rect("L_ver")[:2]
+VERDICT_SIZE = (260, 32)  # the text sizes the verdict line: room for «неверно» in its font
 # Channel levels two JPEG decoders may round a task picture apart: the Linux
 # program reads it with Debian's libjpeg-turbo, the Windows one with Qt's own copy.
 DECODER_ROUNDING = 4
@@ -214,8 +219,8 @@ def case_same_pictures(prefix, folder, artifacts, linux_program):
     def check():
         got = start_shot(p)
         same_pictures(p, got, want)
-        for name, at in COUNTERS.items():
-            if not same_text(got.crop(at, COUNTER_SIZE), want.crop(at, COUNTER_SIZE), COUNTER_SIZE):
+        for name, (at, size) in COUNTERS.items():
+            if not same_text(got.crop(at, size), want.crop(at, size), size):
                 raise Failure(f"the {name} counter does not show what the Linux program's shows "
                               f"(Wine {got.path}, Linux {want.path})")
     return p, check
@@ -255,23 +260,25 @@ def case_answer(p):
     start = start_shot(p)
 
     def counter(shot, name):
-        return shot.crop(COUNTERS[name], COUNTER_SIZE)
+        return shot.crop(*COUNTERS[name])
 
     def red_verdict(shot):
         region = shot.crop(VERDICT, VERDICT_SIZE)
         return sum(1 for i in range(0, len(region), 3)
                    if region[i] > 200 and region[i + 1] < 80 and region[i + 2] < 80)
 
-    p.click(e2e.answer_button(1))  # task 1: 2 is right
-    p.wait_for_colour(e2e.indicator(1), e2e.RED, True)
+    right_answer = LESSON["task"][0]["answer"]
+    wrong_answer = 1 if right_answer != 1 else 2
+    p.click(e2e.answer_button(wrong_answer))
+    p.wait_for_colour(e2e.indicator(wrong_answer), e2e.RED, True)
     wrong = poll("«неверно» in red", lambda: (lambda s: s if red_verdict(s) > 40 else None)(p.image("wrong")), 5)
     if counter(wrong, "wrong") == counter(start, "wrong"):
         raise Failure(f"the wrong counter did not change ({wrong.path})")
     if counter(wrong, "right") != counter(start, "right"):
         raise Failure(f"the right counter changed on a wrong answer ({wrong.path})")
 
-    p.click(e2e.answer_button(2))
-    p.wait_for_colour(e2e.indicator(2), e2e.GREEN, True)
+    p.click(e2e.answer_button(right_answer))
+    p.wait_for_colour(e2e.indicator(right_answer), e2e.GREEN, True)
     right = p.image("right")
     if red_verdict(right):
         raise Failure(f"the verdict line still shows red text after the right answer ({right.path})")
