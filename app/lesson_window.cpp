@@ -10,14 +10,33 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QRandomGenerator>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace fd::app {
 namespace {
 
 constexpr std::chrono::milliseconds TaskSayDelay{700};
+
+// A lesson that mixes itself up does so afresh at every start of the program:
+// a new seed each time, unless FD_SHUFFLE_SEED fixes it (for tests).
+drill::Shuffle shuffleOf(const lesson::Lesson& lesson)
+{
+    drill::Shuffle shuffle{lesson.shuffleTasks, lesson.shuffleOptions, 0};
+    const bool any = shuffle.tasks || shuffle.options ||
+                     std::any_of(lesson.tasks.begin(), lesson.tasks.end(),
+                                 [](const drill::Task& t) { return t.shuffleOptions.value_or(false); });
+    if (!any)
+        return shuffle;
+    bool fixed = false;
+    const qulonglong seed = qEnvironmentVariable("FD_SHUFFLE_SEED").toULongLong(&fixed);
+    shuffle.seed = fixed ? seed : QRandomGenerator::global()->generate64();
+    return shuffle;
+}
 
 } // namespace
 
@@ -49,7 +68,7 @@ LessonWindow::LessonWindow(const lesson::Lesson& lesson, TaskPictures pictures, 
     owl->move(912, 256);
     owl->setPicture(loadPicture(assets::OwlPicture));
 
-    drillPanel_ = new DrillPanel(this, lesson.tasks, std::move(pictures));
+    drillPanel_ = new DrillPanel(this, lesson.tasks, std::move(pictures), shuffleOf(lesson));
     stopwatchPanel_ = new StopwatchPanel(this, std::move(clock));
     connect(drillPanel_, &DrillPanel::repeated, stopwatchPanel_, &StopwatchPanel::zero);
     connect(drillPanel_, &DrillPanel::closeRequested, this, &QWidget::close);

@@ -173,7 +173,7 @@ int main(int argc, char* argv[])
             pageCheck.reset(QThread::create(
                 [&read, &firstPage, topicFont, task = lesson->tasks.front(), ratio = app.devicePixelRatio()] {
                     fd::app::TaskPictures::FirstPage page;
-                    page.number = task.number;
+                    page.words = fd::app::TaskPictures::wordsOf(task);
                     // A page that does not fit is not drawn: that would warn of a crowded page.
                     // Each page is set once: the check below finds page 1 already set.
                     page.fits = fd::lesson::pageFits(task);

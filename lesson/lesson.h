@@ -6,12 +6,15 @@
 // that knows TOML. Standard library and toml++ only.
 //
 //   topic = "Сравнение дробей"
+//   shuffle_tasks = true             # optional: tasks in a new order each start
+//   shuffle_options = true           # optional: options too
 //   [[task]]
 //   question = "Какая дробь больше?"
 //   options = ["{1/2}", "{1/3}"]
 //   answer = 1
 //   spoken_question = "…"            # optional: how it is read aloud
 //   spoken_options = ["…", "…"]      # optional, one per option
+//   shuffle_options = false          # optional: this task's options stay put
 
 #include "task.h"
 

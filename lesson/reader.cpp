@@ -36,9 +36,9 @@ using namespace std::string_view_literals;
 constexpr std::string_view Bom = "\xef\xbb\xbf";
 
 // The keys a lesson may hold, and those of one task.
-constexpr std::array<std::string_view, 2> LessonKeys{"topic", "task"};
-constexpr std::array<std::string_view, 5> TaskKeys{"question", "options", "answer", "spoken_question",
-                                                   "spoken_options"};
+constexpr std::array<std::string_view, 4> LessonKeys{"topic", "task", "shuffle_tasks", "shuffle_options"};
+constexpr std::array<std::string_view, 6> TaskKeys{"question", "options",        "answer",
+                                                   "spoken_question", "spoken_options", "shuffle_options"};
 
 // Length of the UTF-8 sequence at s[i], 0 if it is not valid.
 std::size_t sequenceAt(std::string_view s, std::size_t i)
@@ -250,6 +250,8 @@ public:
             if (std::find(LessonKeys.begin(), LessonKeys.end(), key.str()) == LessonKeys.end())
                 problem(placeOf(key.source()), unknownKey(key.str(), LessonKeys, "в уроке"));
         readTopic(root, lesson);
+        readSwitch(root, "shuffle_tasks", "перемешивать задания", lesson.shuffleTasks);
+        readSwitch(root, "shuffle_options", "перемешивать варианты", lesson.shuffleOptions);
         readTasks(root, lesson);
         if (out_.problems.empty())
             out_.lesson = std::move(lesson);
@@ -276,6 +278,20 @@ private:
         if (const auto e = typeset::checkMarkup(text))
             problem(placeInString(src_, placeOf(node.source()), e->column),
                     std::string(where) + ": " + std::string(typeset::describe(e->problem)));
+    }
+
+    // A yes-or-no setting: true or false, nothing else. Absent, it keeps its default.
+    template <typename Value>
+    void readSwitch(const toml::table& table, std::string_view key, std::string_view what, Value& value)
+    {
+        const toml::node* node = table.get(key);
+        if (!node)
+            return;
+        if (const auto* b = node->as_boolean())
+            value = b->get();
+        else
+            problem(placeOf(node->source()), std::string(what) + " (" + std::string(key) + ") — true или false, " +
+                                                 "без кавычек: " + std::string(key) + " = true");
     }
 
     void readTopic(const toml::table& root, Lesson& lesson)
@@ -409,6 +425,8 @@ private:
         } else {
             problem(at, n + " не указан верный вариант: допишите answer = его номер");
         }
+
+        readSwitch(t, "shuffle_options", "перемешивать варианты", task.shuffleOptions);
 
         // How it is read aloud: as the file says, else from the markup.
         if (const toml::node* sq = t.get("spoken_question")) {

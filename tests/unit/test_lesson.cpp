@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -184,6 +185,20 @@ const BadFile kBadFiles[] = {
          "options = [\"да\", 2]\n"
          "answer = 1\n",
      {"4:18: вариант 2 пишется в кавычках"}},
+    {"ShuffleAsWord",
+     "topic = \"Тема\"\n"
+         "shuffle_tasks = \"да\"\n"
+         "shufle_options = true\n"
+         + OkTask,
+     {"2:17: перемешивать задания (shuffle_tasks) — true или false, без кавычек: shuffle_tasks = true",
+      "3:1: неизвестное поле «shufle_options»: может быть, «shuffle_options»?"}},
+    {"ShuffleAsNumber",
+     "topic = \"Тема\"\n"
+         "shuffle_options = 1\n"
+         + OkTask +
+         "shuffle_options = 0\n",
+     {"2:19: перемешивать варианты (shuffle_options) — true или false, без кавычек: shuffle_options = true",
+      "7:19: перемешивать варианты (shuffle_options) — true или false, без кавычек: shuffle_options = true"}},
     {"SingleTaskTable",
      "topic = \"Тема\"\n"
          "[task]\n"
@@ -299,7 +314,7 @@ const BadFile kBadFiles[] = {
          "options = [\"да\", \"нет\"]\n"
          "answer = 1\n"
          "picture = \"a.png\"\n",
-     {"6:1: неизвестное поле «picture»; в задании бывают только question, options, answer, spoken_question, spoken_options"}},
+     {"6:1: неизвестное поле «picture»; в задании бывают только question, options, answer, spoken_question, spoken_options, shuffle_options"}},
     {"UnknownTopKey",
      "topic = \"Тема\"\n"
          "author = \"Я\"\n"
@@ -307,7 +322,7 @@ const BadFile kBadFiles[] = {
          "question = \"Да?\"\n"
          "options = [\"да\", \"нет\"]\n"
          "answer = 1\n",
-     {"2:1: неизвестное поле «author»; в уроке бывают только topic, task"}},
+     {"2:1: неизвестное поле «author»; в уроке бывают только topic, task, shuffle_tasks, shuffle_options"}},
 };
 
 void PrintTo(const BadFile& c, std::ostream* os) { *os << c.name; }
@@ -411,6 +426,29 @@ TEST(GoodFile, SpokenFormsGivenAreUsedAndMissingOnesAreMadeFromTheMarkup)
     const drill::Task& t = read.lesson->tasks.front();
     EXPECT_EQ(t.spokenQuestion, "Что больше: одна вторая или две третьих?");
     EXPECT_THAT(t.spokenOptions, ElementsAre("половина", "две трети"));
+}
+
+// The shuffle settings: off unless written; a task's own is kept apart from
+// the lesson's, so that false in a task holds against true in the lesson.
+TEST(GoodFile, ShuffleSettingsAreReadWhereWritten)
+{
+    const Read plain = readText("topic = \"Тема\"\n" + OkTask);
+    ASSERT_TRUE(plain.lesson) << ::testing::PrintToString(plain.problems);
+    EXPECT_FALSE(plain.lesson->shuffleTasks);
+    EXPECT_FALSE(plain.lesson->shuffleOptions);
+    EXPECT_EQ(plain.lesson->tasks.front().shuffleOptions, std::nullopt);
+
+    const Read mixed = readText("topic = \"Тема\"\n"
+                                "shuffle_tasks = true\n"
+                                "shuffle_options = true\n" +
+                                OkTask + "shuffle_options = false\n" + OkTask + OkTask + "shuffle_options = true\n");
+    ASSERT_TRUE(mixed.lesson) << ::testing::PrintToString(mixed.problems);
+    EXPECT_TRUE(mixed.lesson->shuffleTasks);
+    EXPECT_TRUE(mixed.lesson->shuffleOptions);
+    std::vector<std::optional<bool>> own;
+    for (const drill::Task& t : mixed.lesson->tasks)
+        own.push_back(t.shuffleOptions);
+    EXPECT_THAT(own, ElementsAre(false, std::nullopt, true));
 }
 
 // A lesson file on disk: what is not a lesson file is refused before it is parsed.
