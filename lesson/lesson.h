@@ -65,6 +65,11 @@ inline constexpr std::size_t MaxFileBytes = 1024 * 1024;
 // Problems told at most; then one line says how many more there are.
 inline constexpr std::size_t MaxProblems = 30;
 
+// A teacher reads Russian only. For the one who looks into why a file does
+// not read, the parser's own English words can follow each syntax message;
+// off unless set (the program's --verbose), for every read from then on.
+void setVerboseMessages(bool on);
+
 // The bytes of a lesson file. file names it in the problems. Reads nothing else.
 Read parse(std::string_view bytes, std::string_view file);
 

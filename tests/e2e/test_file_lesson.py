@@ -6,7 +6,8 @@ Opens the lesson given on the command line, answers every task once by mouse
 (a wrong answer, then the right one) and once by keyboard, and checks through
 AT-SPI, as a screen reader would, that the heading, the counters and the end
 follow the lesson's five tasks: «Все задания решены» at 5. Also: a file with
-mistakes opens no window and exits 1 with its problems on standard error.
+mistakes opens no window and exits 1 with its problems on standard error, in
+Russian, with the TOML parser's English only after --verbose.
 """
 
 import os
@@ -131,6 +132,19 @@ def check_bad_file(program, artifacts):
             raise Failure(f"stderr lacks {line!r}:\n{err}")
 
 
+def check_verbose(program, artifacts):
+    """A teacher reads Russian only; --verbose adds the TOML parser's words."""
+    bad = os.path.join(artifacts, "curly-quotes.toml")
+    with open(bad, "w", encoding="utf-8") as f:
+        f.write('topic = “Тема”\n')
+    said = "curly-quotes.toml:1:9: текст пишется в прямых кавычках \"…\", а здесь кавычки “…”"
+    for args, english in (([], False), (["--verbose"], True)):
+        proc = subprocess.run([program, "--check", *args, bad], stdin=subprocess.DEVNULL, capture_output=True,
+                              text=True, timeout=WAIT)
+        if proc.returncode != 1 or said not in proc.stderr or ("(TOML: " in proc.stderr) != english:
+            raise Failure(f"--check {' '.join(args)} exited {proc.returncode} and said:\n{proc.stderr}")
+
+
 def main():
     program, lesson, artifacts = sys.argv[1:4]
     os.makedirs(artifacts, exist_ok=True)
@@ -156,6 +170,7 @@ def main():
         session.close()
         session = p = None
         check_bad_file(program, artifacts)
+        check_verbose(program, artifacts)
         print("file-lesson: ok")
     except (Failure, GLib.Error, OSError, subprocess.SubprocessError) as e:
         print(f"file-lesson: FAILED: {e}")

@@ -29,7 +29,10 @@ void PrintTo(const Problem& p, std::ostream* os) { *os << p.text(); }
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::Not;
+using ::testing::StartsWith;
 
 // The font the window shows the topic in (app/look.cpp, Face::Unicode 24 px).
 QFont topicFont()
@@ -64,6 +67,14 @@ std::string repeat(const std::string& s, int n)
     for (int i = 0; i < n; ++i)
         out += s;
     return out;
+}
+
+// The message for quotes a word processor put in, naming the pair found.
+std::string curly(const std::string& pair)
+{
+    return "текст пишется в прямых кавычках \"…\", а здесь кавычки " + pair +
+           ", какие ставит текстовый редактор: наберите \" (в русской раскладке Shift+2) или отключите в "
+           "редакторе замену кавычек";
 }
 
 struct BadFile {
@@ -224,12 +235,12 @@ const BadFile kBadFiles[] = {
      "topic = \"Тема\"\n"
          "[[task]]\n"
          "question = \"Дробь {1\\2}\"\n",
-     {"3:22: обратная косая черта «\\» в кавычках начинает особый знак; для дроби пишите «/», а саму «\\» — двумя: «\\\\» (TOML: Error while parsing string: unknown escape sequence '\\2')"}},
+     {"3:22: обратная косая черта «\\» в кавычках начинает особый знак; для дроби пишите «/», а саму «\\» — двумя: «\\\\»"}},
     {"SyntaxCyrillicKey",
      "topic = \"Тема\"\n"
          "[[task]]\n"
          "вопрос = \"Да?\"\n",
-     {"3:1: здесь ожидается имя поля и знак «=», например question = \"…\"; имена полей пишутся латиницей (TOML: Error while parsing root table: expected keys, tables, whitespace or comments, saw 'в')"}},
+     {"3:1: здесь ожидается имя поля и знак «=», например question = \"…\"; имена полей пишутся латиницей"}},
     {"SyntaxCyrillicTableName",
      "topic = \"Тема\"\n"
          "[[задание]]\n",
@@ -242,32 +253,32 @@ const BadFile kBadFiles[] = {
      "topic = \"Тема\"\n"
          "[[task]\n"
          "question = \"Да?\"\n",
-     {"2:8: задание начинается строкой [[task]]: две квадратные скобки с каждой стороны (TOML: Error while parsing table header: expected ']', saw '\\n')"}},
+     {"2:8: задание начинается строкой [[task]]: две квадратные скобки с каждой стороны"}},
     {"SyntaxDuplicateKey",
      "topic = \"Тема\"\n"
          "[[task]]\n"
          "question = \"Да?\"\n"
          "question = \"Нет?\"\n",
-     {"4:12: это поле или задание уже записано выше (TOML: Error while parsing key-value pair: cannot redefine existing string 'question')"}},
+     {"4:12: это поле или задание уже записано выше"}},
     {"SyntaxMissingComma",
      "topic = \"Тема\"\n"
          "[[task]]\n"
          "question = \"Да?\"\n"
          "options = [\"да\" \"нет\"]\n"
          "answer = 1\n",
-     {"4:17: варианты в квадратных скобках разделяются запятыми: [\"да\", \"нет\"] (TOML: Error while parsing array: expected comma or closing ']', saw '\"')"}},
+     {"4:17: варианты в квадратных скобках разделяются запятыми: [\"да\", \"нет\"]"}},
     {"SyntaxMissingEquals",
      "topic = \"Тема\"\n"
          "[[task]]\n"
          "question \"Да?\"\n",
-     {"3:10: здесь ожидается имя поля и знак «=», например question = \"…\"; имена полей пишутся латиницей (TOML: Error while parsing key-value pair: expected '=', saw '\"')"}},
+     {"3:10: здесь ожидается имя поля и знак «=», например question = \"…\"; имена полей пишутся латиницей"}},
     {"SyntaxUnclosedQuote",
      "topic = \"Тема\"\n"
          "[[task]]\n"
          "question = \"Какая дробь больше?\n"
          "options = [\"да\", \"нет\"]\n"
          "answer = 1\n",
-     {"3:32: текст не закрыт кавычкой в конце строки (TOML: Error while parsing string: unescaped control characters other than TAB (U+0009) are explicitly prohibited)"}},
+     {"3:32: текст не закрыт кавычкой в конце строки"}},
     {"TooManyTasks",
      std::string("topic = \"Тема\"\n") + repeat(OkTask, 21),
      {"82:1: заданий больше 20: в уроке их может быть не больше 20, а здесь 21"}},
@@ -325,6 +336,46 @@ const BadFile kBadFiles[] = {
      {"2:1: неизвестное поле «author»; в уроке бывают только topic, task, shuffle_tasks, shuffle_options"}},
 };
 
+// Mistakes the TOML parser finds before the reader sees a lesson: each its
+// own Russian message at its place. Several are told apart by toml++'s
+// English words, so this table also fails when a new toml++ words them
+// otherwise (the message falls back to «ошибка записи»).
+const std::string Head = "topic = \"Тема\"\n[[task]]\n";
+const BadFile kSyntaxFiles[] = {
+    {"CurlyQuotes", Head + "question = “Да?”\n", {"3:12: " + curly("“…”")}},
+    {"Guillemets", Head + "question = «Да?»\n", {"3:12: " + curly("«…»")}},
+    {"LowHighQuotes", "topic = „Тема“\n", {"1:9: " + curly("„…“")}},
+    {"SingleCurlyQuotes", Head + "options = [‘да’, \"нет\"]\n", {"3:12: " + curly("‘…’")}},
+    {"CurlyInList", Head + "options = [\"да\", “нет”]\n", {"3:18: " + curly("“…”")}},
+    {"CurlyKey", "“topic” = \"Тема\"\n", {"1:1: " + curly("“…”")}},
+    {"ClosedCurly", "topic = \"Сравнение дробей”\n", {"1:26: " + curly("“…”")}},
+    {"UnclosedWithQuoteInside", "topic = \"Слово «дробь» \n", {"1:24: текст не закрыт кавычкой в конце строки"}},
+    {"UnclosedLiteral", "topic = 'Тема\n", {"1:14: текст не закрыт кавычкой в конце строки"}},
+    {"ControlCharacter", "topic = \"Те\x01ма\"\n",
+     {"1:12: в тексте стоит невидимый управляющий знак: сотрите его вместе с соседними буквами и наберите их заново"}},
+    {"NoValue", Head + "answer =\n",
+     {"3:9: после «=» ничего нет: допишите значение — текст в кавычках, число или список в квадратных скобках"}},
+    {"NoValueAtTheEnd", Head + "answer =",
+     {"3:9: после «=» ничего нет: допишите значение — текст в кавычках, число или список в квадратных скобках"}},
+    {"BareWord", "topic = Тема\n",
+     {"1:9: после «=» ожидается значение: текст в кавычках, число или список в квадратных скобках"}},
+    {"BareFraction", Head + "options = [{1/2}, \"{1/3}\"]\n", {"3:14: дробь пишется внутри кавычек, как и весь текст: \"{1/2}\""}},
+    {"YesInRussian", "topic = \"Тема\"\nshuffle_tasks = да\n",
+     {"2:17: да и нет пишутся как true и false: латинскими маленькими буквами и без кавычек"}},
+    {"CapitalTrue", "topic = \"Тема\"\nshuffle_tasks = True\n",
+     {"2:17: да и нет пишутся как true и false: латинскими маленькими буквами и без кавычек"}},
+    {"NotANumber", Head + "answer = 2a\n", {"3:11: число записано с ошибкой: только цифры, например answer = 2"}},
+    {"TwoValues", Head + "answer = 2 3\n",
+     {"3:12: после значения в строке ничего не пишется: каждое поле — на своей строке"}},
+    {"ListNotClosed", Head + "options = [\n  \"да\",\n  \"нет\"\nanswer = 1\n",
+     {"6:1: варианты в квадратных скобках разделяются запятыми: [\"да\", \"нет\"]"}},
+    {"ListEndsTheFile", Head + "options = [\"да\", \"нет\"",
+     {"3:23: файл кончился раньше времени: не закрыта кавычка или скобка"}},
+    {"StringEndsTheFile", Head + "question = \"\"\"Да",
+     {"3:17: файл кончился раньше времени: не закрыта кавычка или скобка"}},
+    {"TaskWithOneBracketAfterTasks", Head + "[task]\n", {"3:1: это поле или задание уже записано выше"}},
+};
+
 void PrintTo(const BadFile& c, std::ostream* os) { *os << c.name; }
 
 class BadFiles : public ::testing::TestWithParam<BadFile> {};
@@ -340,6 +391,24 @@ TEST_P(BadFiles, AreRefusedWithEveryProblemInItsPlace)
 
 INSTANTIATE_TEST_SUITE_P(Table, BadFiles, ::testing::ValuesIn(kBadFiles),
                          [](const ::testing::TestParamInfo<BadFile>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Syntax, BadFiles, ::testing::ValuesIn(kSyntaxFiles),
+                         [](const ::testing::TestParamInfo<BadFile>& info) { return info.param.name; });
+
+// The parser's own English follows a syntax message only when asked for, and
+// then after the Russian; the reader's own messages never carry it.
+TEST(Verbose, AddsTheParsersWordsToSyntaxMessagesOnly)
+{
+    const std::string syntax = Head + "question \"Да?\"\n", own = Head + "question = 1\n";
+    EXPECT_THAT(parse(syntax, "урок.toml").problems.front().message, Not(HasSubstr("TOML")));
+    setVerboseMessages(true);
+    const Read verbose = parse(syntax, "урок.toml"), ownVerbose = parse(own, "урок.toml");
+    setVerboseMessages(false);
+    EXPECT_THAT(verbose.problems.front().message,
+                StartsWith("здесь ожидается имя поля и знак «=», например question = \"…\"; имена полей пишутся "
+                           "латиницей (TOML: Error while parsing key-value pair: expected '='"));
+    EXPECT_THAT(ownVerbose.problems.front().message, Not(HasSubstr("TOML")));
+    EXPECT_THAT(parse(syntax, "урок.toml").problems.front().message, Not(HasSubstr("TOML")));
+}
 
 TEST(BadBytes, NotUtf8IsFoundAtItsCharacter)
 {
