@@ -48,6 +48,23 @@ typeset::PageFit fit(const drill::Task& task)
 
 bool fits(const typeset::PageFit& f) { return f.height <= drill::MaxPictureHeight && f.overflow <= 0; }
 
+// The tallest and the widest a task's page gets in any order of its options,
+// as a lesson that shuffles them may show it; set once, like a single page.
+typeset::PageFit worstOrder(const drill::Task& task)
+{
+    std::vector<std::string> key{"\x01every order", task.question}; // no question begins so
+    key.insert(key.end(), task.options.begin(), task.options.end());
+    {
+        const std::lock_guard lock(setMutex);
+        if (const auto it = setPages.find(key); it != setPages.end())
+            return it->second;
+    }
+    const typeset::PageFit f =
+        typeset::fitEveryOrder(fromUtf8(task.question), optionsOf(task), drill::PictureWidth);
+    const std::lock_guard lock(setMutex);
+    return setPages.try_emplace(std::move(key), f).first->second;
+}
+
 std::string px(int n) { return std::to_string(n) + " пикс."; }
 
 } // namespace
@@ -66,9 +83,12 @@ void checkPages(Read& read, const QFont& topicFont)
                              px(topicWidth - TopicRoom) + ", сократите её"});
     for (std::size_t i = 0; i < lesson.tasks.size(); ++i) {
         const drill::Task& task = lesson.tasks[i];
-        const typeset::PageFit f = fit(task);
+        const typeset::PageFit written = fit(task);
+        const typeset::PageFit f = task.shuffleOptions.value_or(lesson.shuffleOptions) ? worstOrder(task) : written;
         const Place at = i < read.questions.size() ? read.questions[i] : Place{};
-        const std::string n = "задание " + std::to_string(task.number);
+        // Options in another order sit otherwise in their rows: say so where only that order fails.
+        const std::string n = "задание " + std::to_string(task.number) +
+                              (fits(written) && !fits(f) ? " с вариантами в другом порядке" : "");
         if (f.height > drill::MaxPictureHeight)
             found.push_back({read.file, at,
                              n + " не помещается в окне: вместе с вариантами оно выше места для рисунка на " +
