@@ -298,7 +298,7 @@ public:
                                                                   outsideStrings(before.substr(eq), '{') !=
                                                                       std::string_view::npos)
             return "дробь пишется внутри кавычек, как и весь текст: \"{1/2}\"";
-        if (yesOrNo(t.substr(offset_)))
+        if ((endsWith(before, '=') || endsWith(before, '[') || endsWith(before, ',')) && yesOrNo(t.substr(offset_)))
             return "да и нет пишутся как true и false: латинскими маленькими буквами и без кавычек";
 
         const auto has = [&](std::string_view s) { return what_.find(s) != std::string_view::npos; };
