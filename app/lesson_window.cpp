@@ -1,6 +1,7 @@
 #include "lesson_window.h"
 
 #include "control_names.h"
+#include "drill.h"
 #include "drill_panel.h"
 #include "keep_above.h"
 #include "look.h"
@@ -16,6 +17,8 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cstdint>
+#include <random>
 
 namespace fd::app {
 namespace {
@@ -23,7 +26,8 @@ namespace {
 constexpr std::chrono::milliseconds TaskSayDelay{700};
 
 // A lesson that mixes itself up does so afresh at every start of the program:
-// a new seed each time, unless FD_SHUFFLE_SEED fixes it (for tests).
+// a new seed each time, unless FD_SHUFFLE_SEED fixes it (for tests). One seed
+// serves the whole start, so the first page set ahead is the one shown.
 drill::Shuffle shuffleOf(const lesson::Lesson& lesson)
 {
     drill::Shuffle shuffle{lesson.shuffleTasks, lesson.shuffleOptions, 0};
@@ -34,11 +38,20 @@ drill::Shuffle shuffleOf(const lesson::Lesson& lesson)
         return shuffle;
     bool fixed = false;
     const qulonglong seed = qEnvironmentVariable("FD_SHUFFLE_SEED").toULongLong(&fixed);
-    shuffle.seed = fixed ? seed : QRandomGenerator::global()->generate64();
+    static const std::uint64_t startSeed = QRandomGenerator::global()->generate64();
+    shuffle.seed = fixed ? seed : startSeed;
     return shuffle;
 }
 
 } // namespace
+
+drill::Task firstShownTask(const lesson::Lesson& lesson)
+{
+    // As the drill's first start draws it: from a fresh engine of the same seed.
+    const drill::Shuffle shuffle = shuffleOf(lesson);
+    std::mt19937_64 random(shuffle.seed);
+    return drill::shownOrder(lesson.tasks, shuffle, random).front();
+}
 
 LessonWindow::LessonWindow(Clock clock, QWidget* parent)
     : LessonWindow(lesson::builtin(), TaskPictures::builtin(), std::move(clock), parent)

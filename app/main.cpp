@@ -178,7 +178,7 @@ int main(int argc, char* argv[])
             // the window is built; the window shows only if every page fits.
             lesson = *read.lesson;
             pageCheck.reset(QThread::create(
-                [&read, &firstPage, topicFont, task = lesson->tasks.front(), ratio = app.devicePixelRatio()] {
+                [&read, &firstPage, topicFont, task = fd::app::firstShownTask(*lesson), ratio = app.devicePixelRatio()] {
                     fd::app::TaskPictures::FirstPage page;
                     page.words = fd::app::TaskPictures::wordsOf(task);
                     // A page that does not fit is not drawn: that would warn of a crowded page.

@@ -108,6 +108,9 @@ private slots:
         first.set_value({app::TaskPictures::wordsOf(written), true, lesson::pageHeight(written),
                          lesson::drawPage(written, qApp->devicePixelRatio())});
         open(lesson, app::TaskPictures::typeset(first.get_future().share()));
+        // What the program sets ahead is what the drill shows first.
+        QCOMPARE(app::TaskPictures::wordsOf(app::firstShownTask(lesson)),
+                 app::TaskPictures::wordsOf(form->drillPanel().drill().task()));
         qunsetenv("FD_SHUFFLE_SEED");
         auto* picture = control<app::PictureBox>(*form, "Img_zad");
         QStringList orders;
