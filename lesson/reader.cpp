@@ -447,11 +447,14 @@ public:
 private:
     void problem(Place at, std::string message) { out_.problems.push_back({file_, at, std::move(message)}); }
 
-    void markup(const toml::node& node, std::string_view where, const std::string& text)
+    // Whether the text's markup is sound; if not, a problem says why.
+    bool markup(const toml::node& node, std::string_view where, const std::string& text)
     {
-        if (const auto e = typeset::checkMarkup(text))
+        const auto e = typeset::checkMarkup(text);
+        if (e)
             problem(placeInString(src_, placeOf(node.source()), e->column),
                     std::string(where) + ": " + std::string(typeset::describe(e->problem)));
+        return !e;
     }
 
     // A yes-or-no setting: true or false, nothing else. Absent, it keeps its default.
@@ -530,13 +533,17 @@ private:
             if (std::find(TaskKeys.begin(), TaskKeys.end(), key.str()) == TaskKeys.end())
                 problem(placeOf(key.source()), unknownKey(key.str(), TaskKeys, "в задании"));
 
+        // Words are made from markup only once it is sound: a file of
+        // nothing but «{» would otherwise nest the reading words as deep.
+        bool soundMarkup = false;
+
         // The question.
         out_.questions.push_back(at);
         if (const toml::node* q = t.get("question")) {
             out_.questions.back() = placeOf(q->source());
             if (const auto* s = q->as_string()) {
                 task.question = s->get();
-                markup(*q, "в вопросе", task.question);
+                soundMarkup = markup(*q, "в вопросе", task.question);
             } else {
                 problem(placeOf(q->source()), "вопрос (question) пишется в кавычках: question = \"…\"");
             }
@@ -556,7 +563,7 @@ private:
                 const std::string which = "в варианте " + std::to_string(k + 1);
                 if (const auto* s = e.as_string()) {
                     task.options.push_back(s->get());
-                    markup(e, which, task.options.back());
+                    soundMarkup &= markup(e, which, task.options.back());
                 } else {
                     task.options.emplace_back();
                     optionsRead = false;
@@ -610,7 +617,8 @@ private:
                 problem(placeOf(sq->source()),
                         "как читать вопрос (spoken_question) пишется в кавычках и не пустым: spoken_question = \"…\"");
         } else {
-            task.spokenQuestion = words::spokenMarkup(task.question);
+            if (soundMarkup)
+                task.spokenQuestion = words::spokenMarkup(task.question);
         }
         if (const toml::node* so = t.get("spoken_options")) {
             const auto* a = so->as_array();
@@ -633,7 +641,7 @@ private:
             }
         } else {
             for (const std::string& option : task.options)
-                task.spokenOptions.push_back(words::spokenMarkup(option));
+                task.spokenOptions.push_back(soundMarkup ? words::spokenMarkup(option) : std::string());
         }
         return task;
     }

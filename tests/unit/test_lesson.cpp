@@ -455,6 +455,19 @@ TEST(BadBytes, DeepNestingIsAProblemNotACrash)
         << read.problems.front().message;
 }
 
+// Words to read aloud are made only from sound markup: a long run of «{»
+// would nest them as deep as it is long.
+TEST(BadBytes, DeepBracesInTheWordsAreAProblemNotACrash)
+{
+    const std::string braces(200000, '{');
+    for (const std::string& task : {"question = \"" + braces + "\"\noptions = [\"да\", \"нет\"]\n",
+                                    "question = \"Да?\"\noptions = [\"да\", \"" + braces + "\"]\n"}) {
+        const Read read = parse("topic = \"Тема\"\n[[task]]\n" + task + "answer = 1\n", "урок.toml");
+        ASSERT_EQ(read.problems.size(), 1u);
+        EXPECT_THAT(read.problems.front().message, HasSubstr("скобка «{» внутри дроби"));
+    }
+}
+
 TEST(Problem, TextIsFileLineColumnMessage)
 {
     EXPECT_EQ((Problem{"урок.toml", {3, 19}, "что не так"}.text()), "урок.toml:3:19: что не так");
