@@ -46,8 +46,8 @@ void setTextColour(QLabel* label, QColor colour)
 
 } // namespace
 
-DrillPanel::DrillPanel(QWidget* window, std::vector<drill::Task> tasks, TaskPictures pictures)
-    : QWidget(window), pictures_(std::move(pictures)), drill_(*this, std::move(tasks))
+DrillPanel::DrillPanel(QWidget* window, std::vector<drill::Task> tasks, TaskPictures pictures, drill::Shuffle shuffle)
+    : QWidget(window), pictures_(std::move(pictures)), drill_(*this, std::move(tasks), shuffle)
 {
     setGeometry(window->rect());
     createTaskArea();

@@ -23,8 +23,9 @@ class DrillPanel : public QWidget, private drill::DrillView {
     Q_OBJECT
 public:
     // Spans its parent's client area at (0, 0): the drill's pieces sit all over
-    // the window. It paints nothing of its own. tasks: the lesson, at least one.
-    DrillPanel(QWidget* window, std::vector<drill::Task> tasks, TaskPictures pictures);
+    // the window. It paints nothing of its own. tasks: the lesson, at least one,
+    // in the order and with the options shuffle gives them.
+    DrillPanel(QWidget* window, std::vector<drill::Task> tasks, TaskPictures pictures, drill::Shuffle shuffle = {});
 
     const drill::Drill& drill() const { return drill_; }
 

@@ -1,6 +1,7 @@
 #include "lesson_window.h"
 
 #include "control_names.h"
+#include "drill.h"
 #include "drill_panel.h"
 #include "keep_above.h"
 #include "look.h"
@@ -10,9 +11,14 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QRandomGenerator>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
+
+#include <algorithm>
+#include <cstdint>
+#include <random>
 
 namespace fd::app {
 namespace {
@@ -21,7 +27,33 @@ constexpr std::chrono::milliseconds TaskSayDelay{700};
 static_assert(rectOf(Control::Owl).size() == QSize(assets::OwlSize.width, assets::OwlSize.height),
               "app/form.json: the owl's place is its picture's size");
 
+// A lesson that mixes itself up does so afresh at every start of the program:
+// a new seed each time, unless FD_SHUFFLE_SEED fixes it (for tests). One seed
+// serves the whole start, so the first page set ahead is the one shown.
+drill::Shuffle shuffleOf(const lesson::Lesson& lesson)
+{
+    drill::Shuffle shuffle{lesson.shuffleTasks, lesson.shuffleOptions, 0};
+    const bool any = shuffle.tasks || shuffle.options ||
+                     std::any_of(lesson.tasks.begin(), lesson.tasks.end(),
+                                 [](const drill::Task& t) { return t.shuffleOptions.value_or(false); });
+    if (!any)
+        return shuffle;
+    bool fixed = false;
+    const qulonglong seed = qEnvironmentVariable("FD_SHUFFLE_SEED").toULongLong(&fixed);
+    static const std::uint64_t startSeed = QRandomGenerator::global()->generate64();
+    shuffle.seed = fixed ? seed : startSeed;
+    return shuffle;
+}
+
 } // namespace
+
+drill::Task firstShownTask(const lesson::Lesson& lesson)
+{
+    // As the drill's first start draws it: from a fresh engine of the same seed.
+    const drill::Shuffle shuffle = shuffleOf(lesson);
+    std::mt19937_64 random(shuffle.seed);
+    return drill::shownOrder(lesson.tasks, shuffle, random).front();
+}
 
 LessonWindow::LessonWindow(Clock clock, QWidget* parent)
     : LessonWindow(lesson::builtin(), TaskPictures::builtin(), std::move(clock), parent)
@@ -52,7 +84,7 @@ LessonWindow::LessonWindow(const lesson::Lesson& lesson, TaskPictures pictures, 
     owl->move(positionOf(Control::Owl));
     owl->setPicture(loadPicture(assets::OwlPicture));
 
-    drillPanel_ = new DrillPanel(this, lesson.tasks, std::move(pictures));
+    drillPanel_ = new DrillPanel(this, lesson.tasks, std::move(pictures), shuffleOf(lesson));
     stopwatchPanel_ = new StopwatchPanel(this, std::move(clock));
     connect(drillPanel_, &DrillPanel::repeated, stopwatchPanel_, &StopwatchPanel::zero);
     connect(drillPanel_, &DrillPanel::closeRequested, this, &QWidget::close);

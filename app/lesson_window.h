@@ -14,6 +14,11 @@ namespace fd::app {
 
 class DrillPanel;
 
+// The task a lesson window shows first at this start of the program: the
+// lesson's first, or where the lesson shuffles, the one its drill will draw
+// first, so that its page can be set ahead.
+drill::Task firstShownTask(const lesson::Lesson& lesson);
+
 class LessonWindow : public QWidget {
     Q_OBJECT
 public:

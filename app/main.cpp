@@ -4,6 +4,7 @@
 //   fraction-drill FILE                 a teacher's lesson
 //   fraction-drill --check FILE         only check the file
 //   fraction-drill --pictures DIR FILE  each task's picture as a PNG
+//   --verbose                           syntax errors in FILE with the parser's own words too
 #include "fonts.h"
 #include "lesson_window.h"
 #include "look.h"
@@ -129,8 +130,12 @@ int main(int argc, char* argv[])
                                                      "(task01.png, task02.png, …, и вдвое крупнее для "
                                                      "печати: task01@2x.png, …) и выйти."),
                                       QStringLiteral("ПАПКА"));
+    const QCommandLineOption verbose(QStringLiteral("verbose"),
+                                     QStringLiteral("К каждой ошибке записи в ФАЙЛЕ добавить и слова разборщика "
+                                                    "TOML (по-английски)."));
     parser.addOption(check);
     parser.addOption(pictures);
+    parser.addOption(verbose);
     parser.addPositionalArgument(QStringLiteral("ФАЙЛ"), QStringLiteral("урок учителя, файл .toml"),
                                  QStringLiteral("[ФАЙЛ]"));
     if (!parser.parse(app.arguments()))
@@ -139,6 +144,8 @@ int main(int argc, char* argv[])
         parser.showHelp(0);
     if (parser.isSet(QStringLiteral("version")))
         parser.showVersion();
+
+    fd::lesson::setVerboseMessages(parser.isSet(verbose));
 
     const QStringList files = parser.positionalArguments();
     if (files.size() > 1)
@@ -171,9 +178,9 @@ int main(int argc, char* argv[])
             // the window is built; the window shows only if every page fits.
             lesson = *read.lesson;
             pageCheck.reset(QThread::create(
-                [&read, &firstPage, topicFont, task = lesson->tasks.front(), ratio = app.devicePixelRatio()] {
+                [&read, &firstPage, topicFont, task = fd::app::firstShownTask(*lesson), ratio = app.devicePixelRatio()] {
                     fd::app::TaskPictures::FirstPage page;
-                    page.number = task.number;
+                    page.words = fd::app::TaskPictures::wordsOf(task);
                     // A page that does not fit is not drawn: that would warn of a crowded page.
                     // Each page is set once: the check below finds page 1 already set.
                     page.fits = fd::lesson::pageFits(task);

@@ -157,15 +157,24 @@ TaskPictures TaskPictures::builtin()
             }};
 }
 
+std::vector<std::string> TaskPictures::wordsOf(const drill::Task& task)
+{
+    std::vector<std::string> words{task.question};
+    words.insert(words.end(), task.options.begin(), task.options.end());
+    return words;
+}
+
 TaskPictures TaskPictures::typeset() { return typeset({}); }
 
 TaskPictures TaskPictures::typeset(std::shared_future<FirstPage> first)
 {
     // Each page's height is set once, for its stand-in and its picture alike.
-    auto heights = std::make_shared<std::map<int, int>>();
-    auto isFirst = [first](const drill::Task& task) { return first.valid() && first.get().number == task.number; };
+    // Pages are known by their words, not their number: a lesson that shuffles
+    // shows other words under the same number at each repeat.
+    auto heights = std::make_shared<std::map<std::vector<std::string>, int>>();
+    auto isFirst = [first](const drill::Task& task) { return first.valid() && first.get().words == wordsOf(task); };
     auto height = [heights, first, isFirst](const drill::Task& task) {
-        auto [it, added] = heights->try_emplace(task.number, 0);
+        auto [it, added] = heights->try_emplace(wordsOf(task), 0);
         if (added)
             it->second = !isFirst(task)     ? lesson::pageHeight(task)
                          : first.get().fits ? first.get().height

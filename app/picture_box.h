@@ -9,6 +9,8 @@
 #include <QWidget>
 
 #include <functional>
+#include <string>
+#include <vector>
 #include <future>
 #include <string_view>
 #include <thread>
@@ -54,12 +56,14 @@ struct TaskPictures {
     // waited for when first wanted; a page that does not fit comes without
     // its picture, never drawn.
     struct FirstPage {
-        int number = 0;
+        std::vector<std::string> words; // wordsOf its task
         bool fits = false;
         int height = 0;
         QImage picture;
     };
     static TaskPictures typeset(std::shared_future<FirstPage> first);
+    // What a page is drawn from: the question, then the options in their order.
+    static std::vector<std::string> wordsOf(const drill::Task& task);
 };
 
 // Shows a picture and, with auto-size, takes its logical size (the pixel size

@@ -5,9 +5,69 @@
 
 namespace fd::drill {
 
-Drill::Drill(DrillView& view, std::vector<Task> tasks) : view_(view), tasks_(std::move(tasks))
+namespace {
+
+// A number in 0..n-1, the same from every standard library (the
+// distributions of <random> may differ between them), without a bias.
+std::size_t below(std::size_t n, std::mt19937_64& random)
 {
-    if (tasks_.empty())
+    const std::uint64_t limit = std::mt19937_64::max() - std::mt19937_64::max() % n;
+    std::uint64_t r;
+    do
+        r = random();
+    while (r >= limit);
+    return std::size_t(r % n);
+}
+
+// A random order of 0..n-1 (Fisher and Yates).
+std::vector<std::size_t> permutation(std::size_t n, std::mt19937_64& random)
+{
+    std::vector<std::size_t> order(n);
+    for (std::size_t i = 0; i < n; ++i)
+        order[i] = i;
+    for (std::size_t i = n; i > 1; --i)
+        std::swap(order[i - 1], order[below(i, random)]);
+    return order;
+}
+
+void shuffleOptions(Task& task, std::mt19937_64& random)
+{
+    const std::vector<std::size_t> order = permutation(task.options.size(), random);
+    Task mixed = task;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        mixed.options[i] = task.options[order[i]];
+        if (order[i] < task.spokenOptions.size() && i < mixed.spokenOptions.size())
+            mixed.spokenOptions[i] = task.spokenOptions[order[i]];
+        if (int(order[i]) + 1 == task.answer)
+            mixed.answer = int(i) + 1;
+    }
+    task = std::move(mixed);
+}
+
+} // namespace
+
+std::vector<Task> shownOrder(const std::vector<Task>& lesson, const Shuffle& shuffle, std::mt19937_64& random)
+{
+    std::vector<Task> shown;
+    shown.reserve(lesson.size());
+    if (shuffle.tasks) {
+        for (const std::size_t i : permutation(lesson.size(), random))
+            shown.push_back(lesson[i]);
+        for (std::size_t i = 0; i < shown.size(); ++i)
+            shown[i].number = int(i) + 1;
+    } else {
+        shown = lesson;
+    }
+    for (Task& task : shown)
+        if (task.shuffleOptions.value_or(shuffle.options))
+            shuffleOptions(task, random);
+    return shown;
+}
+
+Drill::Drill(DrillView& view, std::vector<Task> tasks, Shuffle shuffle)
+    : view_(view), lesson_(std::move(tasks)), shuffle_(shuffle), random_(shuffle.seed), tasks_(lesson_)
+{
+    if (lesson_.empty())
         throw std::invalid_argument("a drill needs at least one task");
 }
 
@@ -15,6 +75,7 @@ void Drill::showTask() { view_.showTask(task()); }
 
 void Drill::start()
 {
+    tasks_ = shownOrder(lesson_, shuffle_, random_);
     counts_ = {};
     solved_ = false;
     view_.showVerdict(Verdict::None);

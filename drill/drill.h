@@ -6,6 +6,8 @@
 
 #include "task.h"
 
+#include <cstdint>
+#include <random>
 #include <vector>
 
 namespace fd::drill {
@@ -38,13 +40,31 @@ public:
     virtual void showFinished(bool finished) = 0;
 };
 
+// Whether the drill mixes the lesson up, and from what seed. The drill reads
+// no clock and draws no random number of its own: the same seed gives the
+// same orders, start after start.
+struct Shuffle {
+    bool tasks = false;   // the tasks in a new order at each start and repeat
+    bool options = false; // each task's options too, unless the task says otherwise
+    std::uint64_t seed = 0;
+};
+
+// The order one start shows: the tasks (mixed up where shuffle.tasks says so)
+// numbered from 1 as they come, and in each task whose options shuffle (its
+// own shuffleOptions, else shuffle.options) the options, the words they are
+// read aloud in and the right answer moved together. Draws from random only
+// what it mixes up.
+std::vector<Task> shownOrder(const std::vector<Task>& lesson, const Shuffle& shuffle, std::mt19937_64& random);
+
 class Drill {
 public:
-    // tasks: the lesson, at least one task, shown in this order; numbered by the lesson.
+    // tasks: the lesson, at least one task, shown in this order and numbered
+    // by the lesson unless shuffle mixes them up (see shownOrder).
     // An empty list is a programming error and throws std::invalid_argument.
-    Drill(DrillView& view, std::vector<Task> tasks);
+    Drill(DrillView& view, std::vector<Task> tasks, Shuffle shuffle = {});
 
-    // Task 1 on show with zero counts; the view starts out unfinished.
+    // Task 1 on show with zero counts; the view starts out unfinished. Where
+    // the lesson shuffles, each start and repeat draws a new order.
     void start();
     // The pupil gives answer n. Ignored once the task on show is solved, and
     // refused (false, nothing changes) for n outside 1..AnswerCount: there is no such button.
@@ -57,6 +77,7 @@ public:
     const Task& task() const { return tasks_[static_cast<std::size_t>(counts_.task - 1)]; }
     int taskNumber() const { return counts_.task; }
     int taskCount() const { return static_cast<int>(tasks_.size()); }
+    // The tasks in the order this start shows them.
     const std::vector<Task>& tasks() const { return tasks_; }
     const Counts& counts() const { return counts_; }
     bool solved() const { return solved_; }
@@ -66,7 +87,10 @@ private:
     void showTask();
 
     DrillView& view_;
-    std::vector<Task> tasks_;
+    std::vector<Task> lesson_; // as the lesson has them
+    Shuffle shuffle_;
+    std::mt19937_64 random_;
+    std::vector<Task> tasks_; // as shown
     Counts counts_;
     bool solved_ = false;
 };

@@ -6,12 +6,15 @@
 // that knows TOML. Standard library and toml++ only.
 //
 //   topic = "Сравнение дробей"
+//   shuffle_tasks = true             # optional: tasks in a new order each start
+//   shuffle_options = true           # optional: options too
 //   [[task]]
 //   question = "Какая дробь больше?"
 //   options = ["{1/2}", "{1/3}"]
 //   answer = 1
 //   spoken_question = "…"            # optional: how it is read aloud
 //   spoken_options = ["…", "…"]      # optional, one per option
+//   shuffle_options = false          # optional: this task's options stay put
 
 #include "task.h"
 
@@ -61,6 +64,11 @@ struct Read {
 inline constexpr std::size_t MaxFileBytes = 1024 * 1024;
 // Problems told at most; then one line says how many more there are.
 inline constexpr std::size_t MaxProblems = 30;
+
+// A teacher reads Russian only. For the one who looks into why a file does
+// not read, the parser's own English words can follow each syntax message;
+// off unless set (the program's --verbose), for every read from then on.
+void setVerboseMessages(bool on);
 
 // The bytes of a lesson file. file names it in the problems. Reads nothing else.
 Read parse(std::string_view bytes, std::string_view file);

@@ -10,6 +10,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fd::lesson {
@@ -27,24 +28,32 @@ QStringList optionsOf(const drill::Task& task)
 
 // Setting a page's words is most of what a check costs, and the first page
 // is asked for three times (does it fit, how tall, the whole check), the
-// others by the check and again by the window: each page is set once.
+// others by the check and again by the window: each page is set once, and
+// so is each check of a page in every order of its options.
 std::mutex setMutex;
-std::map<std::vector<std::string>, typeset::PageFit> setPages;
+std::map<std::pair<bool, std::vector<std::string>>, typeset::PageFit> setPages;
 
-typeset::PageFit fit(const drill::Task& task)
+typeset::PageFit remembered(const drill::Task& task, bool everyOrder)
 {
-    std::vector<std::string> key{task.question};
-    key.insert(key.end(), task.options.begin(), task.options.end());
+    std::pair<bool, std::vector<std::string>> key{everyOrder, {task.question}};
+    key.second.insert(key.second.end(), task.options.begin(), task.options.end());
     {
         const std::lock_guard lock(setMutex);
         if (const auto it = setPages.find(key); it != setPages.end())
             return it->second;
     }
     // Set outside the lock: two threads setting the same page get the same fit.
-    const typeset::PageFit f = typeset::fitPage(fromUtf8(task.question), optionsOf(task), drill::PictureWidth);
+    const auto set = everyOrder ? typeset::fitEveryOrder : typeset::fitPage;
+    const typeset::PageFit f = set(fromUtf8(task.question), optionsOf(task), drill::PictureWidth, {});
     const std::lock_guard lock(setMutex);
     return setPages.try_emplace(std::move(key), f).first->second;
 }
+
+typeset::PageFit fit(const drill::Task& task) { return remembered(task, false); }
+
+// The tallest and the widest a task's page gets in any order of its options,
+// as a lesson that shuffles them may show it.
+typeset::PageFit worstOrder(const drill::Task& task) { return remembered(task, true); }
 
 bool fits(const typeset::PageFit& f) { return f.height <= drill::MaxPictureHeight && f.overflow <= 0; }
 
@@ -66,9 +75,12 @@ void checkPages(Read& read, const QFont& topicFont)
                              px(topicWidth - TopicRoom) + ", сократите её"});
     for (std::size_t i = 0; i < lesson.tasks.size(); ++i) {
         const drill::Task& task = lesson.tasks[i];
-        const typeset::PageFit f = fit(task);
+        const typeset::PageFit written = fit(task);
+        const typeset::PageFit f = task.shuffleOptions.value_or(lesson.shuffleOptions) ? worstOrder(task) : written;
         const Place at = i < read.questions.size() ? read.questions[i] : Place{};
-        const std::string n = "задание " + std::to_string(task.number);
+        // Options in another order sit otherwise in their rows: say so where only that order fails.
+        const std::string n = "задание " + std::to_string(task.number) +
+                              (fits(written) && !fits(f) ? " с вариантами в другом порядке" : "");
         if (f.height > drill::MaxPictureHeight)
             found.push_back({read.file, at,
                              n + " не помещается в окне: вместе с вариантами оно выше места для рисунка на " +

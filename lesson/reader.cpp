@@ -23,6 +23,8 @@ struct NotOfThatKind {
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <cctype>
 #include <cstdint>
 #include <fstream>
 #include <system_error>
@@ -36,9 +38,9 @@ using namespace std::string_view_literals;
 constexpr std::string_view Bom = "\xef\xbb\xbf";
 
 // The keys a lesson may hold, and those of one task.
-constexpr std::array<std::string_view, 2> LessonKeys{"topic", "task"};
-constexpr std::array<std::string_view, 5> TaskKeys{"question", "options", "answer", "spoken_question",
-                                                   "spoken_options"};
+constexpr std::array<std::string_view, 4> LessonKeys{"topic", "task", "shuffle_tasks", "shuffle_options"};
+constexpr std::array<std::string_view, 6> TaskKeys{"question", "options",        "answer",
+                                                   "spoken_question", "spoken_options", "shuffle_options"};
 
 // Length of the UTF-8 sequence at s[i], 0 if it is not valid.
 std::size_t sequenceAt(std::string_view s, std::size_t i)
@@ -203,34 +205,202 @@ std::string unknownKey(std::string_view key, const std::array<std::string_view, 
     return out;
 }
 
-// toml++ says what it expected in English; a teacher is told what to look at.
-std::string syntaxMessage(std::string_view what)
+// Quotes a word processor puts in place of the straight ones, with the pair
+// each opens, as a teacher would recognise it.
+std::string_view curlyPair(char32_t c)
 {
-    const auto has = [&](std::string_view s) { return what.find(s) != std::string_view::npos; };
-    std::string hint;
-    if (has("nest"))
-        hint = "слишком много скобок одна в другой";
-    else if (has("redefin") || has("already"))
-        hint = "это поле или задание уже записано выше";
-    else if (has("unknown escape"))
-        hint = "обратная косая черта «\\» в кавычках начинает особый знак; для дроби пишите «/», "
-               "а саму «\\» — двумя: «\\\\»";
-    else if (has("end-of-file") || has("end of file"))
-        hint = "файл кончился раньше времени: не закрыта кавычка или скобка";
-    else if (has("control char"))
-        hint = "текст не закрыт кавычкой в конце строки";
-    else if (has("expected '='") || has("bare key") || has("expected keys"))
-        hint = "здесь ожидается имя поля и знак «=», например question = \"…\"; имена полей пишутся латиницей";
-    else if (has("table header"))
-        hint = "задание начинается строкой [[task]]: две квадратные скобки с каждой стороны";
-    else if (has("comma") || has("']'"))
-        hint = "варианты в квадратных скобках разделяются запятыми: [\"да\", \"нет\"]";
-    else if (has("value"))
-        hint = "после «=» ожидается значение: текст в кавычках, число или список в квадратных скобках";
-    else
-        hint = "ошибка записи";
-    return hint + " (TOML: " + std::string(what) + ")";
+    switch (c) {
+    case U'“':
+    case U'”':
+        return "“…”";
+    case U'«':
+    case U'»':
+        return "«…»";
+    case U'„':
+        return "„…“";
+    case U'‘':
+    case U'’':
+        return "‘…’";
+    case U'‚':
+        return "‚…‘";
+    default:
+        return {};
+    }
 }
+
+std::string curlyQuotes(char32_t c)
+{
+    return "текст пишется в прямых кавычках \"…\", а здесь кавычки " + std::string(curlyPair(c)) +
+           ", какие ставит текстовый редактор: наберите \" (в русской раскладке Shift+2) "
+           "или отключите в редакторе замену кавычек";
+}
+
+// What a parse error is, told from where it stands in the text: the
+// character there and what comes before it on its line. Only what that
+// cannot tell is taken from toml++'s own words, which are English and may
+// change with the library: each of those is pinned by a bad file in the
+// tests, so a new wording fails a test, never a teacher.
+class SyntaxError {
+public:
+    SyntaxError(const Source& src, Place at, std::string_view what) : src_(src), at_(at), what_(what)
+    {
+        const std::string_view t = src.text();
+        offset_ = std::min(src.offsetOf(at), t.size());
+        lineStart_ = t.rfind('\n', offset_ == 0 ? 0 : offset_ - 1);
+        lineStart_ = lineStart_ == std::string_view::npos || offset_ == 0 ? 0 : lineStart_ + 1;
+        // "Error while parsing KIND: DETAIL": the kind names what was being read.
+        constexpr std::string_view Prefix = "Error while parsing ";
+        if (what_.substr(0, Prefix.size()) == Prefix) {
+            const std::size_t colon = what_.find(':', Prefix.size());
+            kind_ = what_.substr(Prefix.size(), colon == std::string_view::npos ? 0 : colon - Prefix.size());
+        }
+    }
+
+    Place place() const { return at_; }
+
+    std::string message()
+    {
+        const std::string_view t = src_.text();
+        const char32_t c = charAt(offset_);
+        const std::string_view before = t.substr(lineStart_, offset_ - lineStart_);
+        const bool lineEnds = offset_ >= t.size() || t[offset_] == '\n' || t[offset_] == '\r';
+        const bool fileEnds = t.find_first_not_of(" \t\r\n", offset_) == std::string_view::npos;
+
+        if (!curlyPair(c).empty())
+            return curlyQuotes(c);
+        if (lineEnds && openString(before)) {
+            // "Тема” : opened straight, closed curly. Curly quotes in pairs
+            // within the text («дробь») are the text's own.
+            std::size_t last = before.find_last_not_of(" \t");
+            while (last > 0 && (static_cast<unsigned char>(before[last]) & 0xc0) == 0x80)
+                --last;
+            if (const char32_t q = charAt(lineStart_ + last); !curlyPair(q).empty()) {
+                const std::size_t open = before.find_last_of('"');
+                int curly = 0;
+                for (std::size_t i = open + 1; i < before.size(); ++i)
+                    curly += !curlyPair(charAt(lineStart_ + i)).empty();
+                if (curly % 2 == 1) {
+                    at_ = src_.placeOf(lineStart_ + last);
+                    return curlyQuotes(q);
+                }
+            }
+            return "текст не закрыт кавычкой в конце строки";
+        }
+        if (fileEnds && !endsWith(before, '='))
+            return "файл кончился раньше времени: не закрыта кавычка или скобка";
+        if (offset_ > 0 && t[offset_ - 1] == '\\' && openString(before.substr(0, before.size() - 1)))
+            return "обратная косая черта «\\» в кавычках начинает особый знак; для дроби пишите «/», "
+                   "а саму «\\» — двумя: «\\\\»";
+        if (endsWith(before, '=') && (lineEnds || c == '#'))
+            return "после «=» ничего нет: допишите значение — текст в кавычках, число или список в квадратных "
+                   "скобках";
+        if (const std::size_t eq = outsideStrings(before, '='); eq != std::string_view::npos &&
+                                                                  outsideStrings(before.substr(eq), '{') !=
+                                                                      std::string_view::npos)
+            return "дробь пишется внутри кавычек, как и весь текст: \"{1/2}\"";
+        if ((endsWith(before, '=') || endsWith(before, '[') || endsWith(before, ',')) && yesOrNo(t.substr(offset_)))
+            return "да и нет пишутся как true и false: латинскими маленькими буквами и без кавычек";
+
+        const auto has = [&](std::string_view s) { return what_.find(s) != std::string_view::npos; };
+        if (has("nest"))
+            return "слишком много скобок одна в другой";
+        if (has("redefin"))
+            return "это поле или задание уже записано выше";
+        if (kind_.find("string") != std::string_view::npos)
+            return "в тексте стоит невидимый управляющий знак: сотрите его вместе с соседними буквами и "
+                   "наберите их заново";
+        if (kind_ == "array")
+            return "варианты в квадратных скобках разделяются запятыми: [\"да\", \"нет\"]";
+        if (kind_ == "table header")
+            return "задание начинается строкой [[task]]: две квадратные скобки с каждой стороны";
+        if (kind_ == "root table" || kind_ == "table")
+            return "здесь ожидается имя поля и знак «=», например question = \"…\"; имена полей пишутся "
+                   "латиницей";
+        if (kind_ == "key-value pair")
+            return has("comment") ? "после значения в строке ничего не пишется: каждое поле — на своей строке"
+                                  : "здесь ожидается имя поля и знак «=», например question = \"…\"; имена "
+                                    "полей пишутся латиницей";
+        if (kind_ == "value")
+            return "после «=» ожидается значение: текст в кавычках, число или список в квадратных скобках";
+        if (kind_.find("integer") != std::string_view::npos || kind_.find("float") != std::string_view::npos)
+            return "число записано с ошибкой: только цифры, например answer = 2";
+        return "ошибка записи";
+    }
+
+private:
+    char32_t charAt(std::size_t i) const
+    {
+        char32_t cp = 0;
+        return i < src_.text().size() && typeset::decodeUtf8(src_.text(), i, cp) ? cp : 0;
+    }
+
+    static bool endsWith(std::string_view s, char c)
+    {
+        const std::size_t i = s.find_last_not_of(" \t");
+        return i != std::string_view::npos && s[i] == c;
+    }
+
+    // Whether a line's text ends inside a one-line string.
+    static bool openString(std::string_view line)
+    {
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            const char q = line[i];
+            if (q == '#')
+                return false;
+            if (q != '"' && q != '\'')
+                continue;
+            if (line.substr(i, 3) == std::string(3, q))
+                return false; // a multi-line string: not told here
+            for (++i; i < line.size() && line[i] != q; ++i)
+                if (q == '"' && line[i] == '\\')
+                    ++i;
+            if (i >= line.size())
+                return true;
+        }
+        return false;
+    }
+
+    // Where c stands in a line outside its strings and comment, or npos.
+    static std::size_t outsideStrings(std::string_view line, char c)
+    {
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            const char q = line[i];
+            if (q == c)
+                return i;
+            if (q == '#')
+                break;
+            if (q == '"' || q == '\'')
+                for (++i; i < line.size() && line[i] != q; ++i)
+                    if (q == '"' && line[i] == '\\')
+                        ++i;
+        }
+        return std::string_view::npos;
+    }
+
+    // A yes or a no written as a word, where TOML has only true and false.
+    static bool yesOrNo(std::string_view rest)
+    {
+        std::size_t n = 0;
+        while (n < rest.size() && (std::isalpha(static_cast<unsigned char>(rest[n])) ||
+                                   static_cast<unsigned char>(rest[n]) >= 0x80))
+            ++n;
+        const std::string_view word = rest.substr(0, n);
+        for (std::string_view w : {"True", "TRUE", "False", "FALSE", "да", "Да", "ДА", "нет", "Нет", "НЕТ", "yes",
+                                   "Yes", "no", "No", "истина", "ложь"})
+            if (word == w)
+                return true;
+        return false;
+    }
+
+    const Source& src_;
+    Place at_;
+    std::string_view what_;
+    std::string_view kind_;
+    std::size_t offset_ = 0;
+    std::size_t lineStart_ = 0;
+};
+
+std::atomic<bool> verboseMessages{false};
 
 class Reader {
 public:
@@ -242,7 +412,11 @@ public:
         try {
             root = toml::parse(src_.text(), std::string_view(file_));
         } catch (const toml::parse_error& e) {
-            problem(placeOf(e.source()), syntaxMessage(e.description()));
+            SyntaxError error(src_, placeOf(e.source()), e.description());
+            std::string message = error.message();
+            if (verboseMessages)
+                message += " (TOML: " + std::string(e.description()) + ")";
+            problem(error.place(), std::move(message));
             return std::move(out_);
         }
         Lesson lesson;
@@ -250,6 +424,8 @@ public:
             if (std::find(LessonKeys.begin(), LessonKeys.end(), key.str()) == LessonKeys.end())
                 problem(placeOf(key.source()), unknownKey(key.str(), LessonKeys, "в уроке"));
         readTopic(root, lesson);
+        readSwitch(root, "shuffle_tasks", "перемешивать задания", lesson.shuffleTasks);
+        readSwitch(root, "shuffle_options", "перемешивать варианты", lesson.shuffleOptions);
         readTasks(root, lesson);
         if (out_.problems.empty())
             out_.lesson = std::move(lesson);
@@ -271,11 +447,28 @@ public:
 private:
     void problem(Place at, std::string message) { out_.problems.push_back({file_, at, std::move(message)}); }
 
-    void markup(const toml::node& node, std::string_view where, const std::string& text)
+    // Whether the text's markup is sound; if not, a problem says why.
+    bool markup(const toml::node& node, std::string_view where, const std::string& text)
     {
-        if (const auto e = typeset::checkMarkup(text))
+        const auto e = typeset::checkMarkup(text);
+        if (e)
             problem(placeInString(src_, placeOf(node.source()), e->column),
                     std::string(where) + ": " + std::string(typeset::describe(e->problem)));
+        return !e;
+    }
+
+    // A yes-or-no setting: true or false, nothing else. Absent, it keeps its default.
+    template <typename Value>
+    void readSwitch(const toml::table& table, std::string_view key, std::string_view what, Value& value)
+    {
+        const toml::node* node = table.get(key);
+        if (!node)
+            return;
+        if (const auto* b = node->as_boolean())
+            value = b->get();
+        else
+            problem(placeOf(node->source()), std::string(what) + " (" + std::string(key) + ") — true или false, " +
+                                                 "без кавычек: " + std::string(key) + " = true");
     }
 
     void readTopic(const toml::table& root, Lesson& lesson)
@@ -340,13 +533,17 @@ private:
             if (std::find(TaskKeys.begin(), TaskKeys.end(), key.str()) == TaskKeys.end())
                 problem(placeOf(key.source()), unknownKey(key.str(), TaskKeys, "в задании"));
 
+        // Words are made from markup only once it is sound: a file of
+        // nothing but «{» would otherwise nest the reading words as deep.
+        bool soundMarkup = false;
+
         // The question.
         out_.questions.push_back(at);
         if (const toml::node* q = t.get("question")) {
             out_.questions.back() = placeOf(q->source());
             if (const auto* s = q->as_string()) {
                 task.question = s->get();
-                markup(*q, "в вопросе", task.question);
+                soundMarkup = markup(*q, "в вопросе", task.question);
             } else {
                 problem(placeOf(q->source()), "вопрос (question) пишется в кавычках: question = \"…\"");
             }
@@ -366,7 +563,7 @@ private:
                 const std::string which = "в варианте " + std::to_string(k + 1);
                 if (const auto* s = e.as_string()) {
                     task.options.push_back(s->get());
-                    markup(e, which, task.options.back());
+                    soundMarkup &= markup(e, which, task.options.back());
                 } else {
                     task.options.emplace_back();
                     optionsRead = false;
@@ -410,6 +607,8 @@ private:
             problem(at, n + " не указан верный вариант: допишите answer = его номер");
         }
 
+        readSwitch(t, "shuffle_options", "перемешивать варианты", task.shuffleOptions);
+
         // How it is read aloud: as the file says, else from the markup.
         if (const toml::node* sq = t.get("spoken_question")) {
             if (const auto* s = sq->as_string(); s && !blank(s->get()))
@@ -418,7 +617,8 @@ private:
                 problem(placeOf(sq->source()),
                         "как читать вопрос (spoken_question) пишется в кавычках и не пустым: spoken_question = \"…\"");
         } else {
-            task.spokenQuestion = words::spokenMarkup(task.question);
+            if (soundMarkup)
+                task.spokenQuestion = words::spokenMarkup(task.question);
         }
         if (const toml::node* so = t.get("spoken_options")) {
             const auto* a = so->as_array();
@@ -441,7 +641,7 @@ private:
             }
         } else {
             for (const std::string& option : task.options)
-                task.spokenOptions.push_back(words::spokenMarkup(option));
+                task.spokenOptions.push_back(soundMarkup ? words::spokenMarkup(option) : std::string());
         }
         return task;
     }
@@ -454,6 +654,8 @@ private:
 };
 
 } // namespace
+
+void setVerboseMessages(bool on) { verboseMessages = on; }
 
 std::string Problem::text() const
 {

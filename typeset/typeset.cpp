@@ -372,12 +372,8 @@ Set setWords(const Typesetter& ts, const QString& question, const QStringList& o
     return set;
 }
 
-} // namespace
-
-PageFit fitPage(const QString& question, const QStringList& options, int width, const PageStyle& style)
+PageFit measure(const Typesetter& ts, const Set& set, int width, const PageStyle& style)
 {
-    const Typesetter ts(style);
-    const Set set = setWords(ts, question, options, width, style);
     // Set, not drawn: the boxes' extent holds the ink, so a page this tall has
     // at least the comfortable margins.
     const Block blk = setBlock(ts, set.lines, set.rows, style, width, style.optionGapPx, 0, false);
@@ -393,6 +389,40 @@ PageFit fitPage(const QString& question, const QStringList& options, int width, 
     // Half the side margin may take ink, as on the built-in pages.
     fit.overflow = std::max(0, int(std::ceil(style.sideMargin + right - (width - style.sideMargin / 2.0))));
     return fit;
+}
+
+} // namespace
+
+PageFit fitPage(const QString& question, const QStringList& options, int width, const PageStyle& style)
+{
+    const Typesetter ts(style);
+    return measure(ts, setWords(ts, question, options, width, style), width, style);
+}
+
+PageFit fitEveryOrder(const QString& question, const QStringList& options, int width, const PageStyle& style)
+{
+    const Typesetter ts(style);
+    Set set = setWords(ts, question, options, width, style);
+    // Each option set once under each number it can get; then each order is only arranged.
+    const int n = int(options.size());
+    std::vector<Box> under;
+    for (int place = 0; place < n; ++place)
+        for (int option = 0; option < n; ++option)
+            under.push_back(ts.numbered(place + 1, options[option]));
+    std::vector<int> order(static_cast<std::size_t>(n));
+    for (int k = 0; k < n; ++k)
+        order[std::size_t(k)] = k;
+    PageFit worst;
+    do {
+        std::vector<Box> opts;
+        for (int place = 0; place < n; ++place)
+            opts.push_back(under[std::size_t(place * n + order[std::size_t(place)])]);
+        set.rows = arrangeOptions(opts, width - 2 * style.sideMargin, std::round(style.textPx * 0.9));
+        const PageFit f = measure(ts, set, width, style);
+        worst.height = std::max(worst.height, f.height);
+        worst.overflow = std::max(worst.overflow, f.overflow);
+    } while (std::next_permutation(order.begin(), order.end()));
+    return worst;
 }
 
 QImage composePage(const QString& question, const QStringList& options, QSize size, qreal scale,

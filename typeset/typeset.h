@@ -90,5 +90,10 @@ struct PageFit {
 };
 PageFit fitPage(const QString& question, const QStringList& options, int width,
                 const PageStyle& style = PageStyle{});
+// The same over every order of the options, as a lesson that shuffles them
+// may show the page: the greatest height and overflow of any order. Each
+// option is set once under each number, so this costs little more than one fit.
+PageFit fitEveryOrder(const QString& question, const QStringList& options, int width,
+                      const PageStyle& style = PageStyle{});
 
 } // namespace fd::typeset

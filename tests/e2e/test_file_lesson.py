@@ -6,10 +6,12 @@ Opens the lesson given, answers every task once by mouse (a wrong answer, then
 the right one) and once by keyboard, and checks through AT-SPI, as a screen
 reader would, that the heading, the counters and the end follow the lesson's
 five tasks: «Все задания решены» at 5. Also: a file with mistakes opens no
-window and exits 1 with its problems on standard error.
+window and exits 1 with its problems on standard error, in Russian, with the
+TOML parser's English only after --verbose.
 """
 
 import os
+import subprocess
 import tomllib
 
 import pytest
@@ -129,3 +131,16 @@ def test_bad_file(launch, artifacts):
                  "bad-lesson.toml:5:10: верный вариант answer = 3, а вариантов всего 2"):
         if line not in err:
             raise Failure(f"stderr lacks {line!r}:\n{err}")
+
+
+@pytest.mark.parametrize("args, english", [([], False), (["--verbose"], True)], ids=["plain", "verbose"])
+def test_verbose(artifacts, program_path, args, english):
+    """A teacher reads Russian only; --verbose adds the TOML parser's words."""
+    bad = os.path.join(artifacts, "curly-quotes.toml")
+    with open(bad, "w", encoding="utf-8") as f:
+        f.write('topic = “Тема”\n')
+    said = "curly-quotes.toml:1:9: текст пишется в прямых кавычках \"…\", а здесь кавычки “…”"
+    proc = subprocess.run([program_path, "--check", *args, bad], stdin=subprocess.DEVNULL, capture_output=True,
+                          text=True, timeout=WAIT)
+    if proc.returncode != 1 or said not in proc.stderr or ("(TOML: " in proc.stderr) != english:
+        raise Failure(f"--check {' '.join(args)} exited {proc.returncode} and said:\n{proc.stderr}")

@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <ostream>
+#include <set>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -98,7 +101,7 @@ std::vector<Task> lessonOf(int count)
 {
     std::vector<Task> tasks;
     for (int n = 1; n <= count; ++n)
-        tasks.push_back({n, n % 2 + 1, "Вопрос?", {"да", "нет"}, "Вопрос?", {"да", "нет"}});
+        tasks.push_back({n, n % 2 + 1, "Вопрос?", {"да", "нет"}, "Вопрос?", {"да", "нет"}, {}});
     return tasks;
 }
 
@@ -251,6 +254,168 @@ TEST_F(DrillTest, RepeatStartsAgainWithZeroCounts)
     drill.answer(1);
     EXPECT_EQ(view.now.counts, (Counts{1, 0, 1}));
     EXPECT_EQ(view.now.verdict, Verdict::Wrong);
+}
+
+// A lesson whose every task and option can be told apart: task k asks
+// «Вопрос k», its options are «k.1» … and are read «сказано k.1» …, and the
+// right one is not always the first.
+std::vector<Task> distinctLesson(std::vector<std::optional<bool>> ownShuffle)
+{
+    std::vector<Task> tasks;
+    for (std::size_t i = 0; i < ownShuffle.size(); ++i) {
+        const int n = int(i) + 1;
+        Task t;
+        t.number = n;
+        t.question = "Вопрос " + std::to_string(n);
+        t.spokenQuestion = "спрошено " + std::to_string(n);
+        for (int k = 1; k <= 2 + n % 3; ++k) {
+            t.options.push_back(std::to_string(n) + "." + std::to_string(k));
+            t.spokenOptions.push_back("сказано " + t.options.back());
+        }
+        t.answer = n % t.optionCount() + 1;
+        t.shuffleOptions = ownShuffle[i];
+        tasks.push_back(t);
+    }
+    return tasks;
+}
+
+const std::vector<std::optional<bool>> MixedOwn{std::nullopt, false, true, std::nullopt, false, std::nullopt};
+
+struct ShuffleCase {
+    const char* name;
+    bool tasks, options;
+    std::vector<std::optional<bool>> own; // each task's shuffle_options
+};
+
+class Shuffled : public ::testing::TestWithParam<ShuffleCase> {};
+
+// Start after start, with one seed after another: every order shown is the
+// lesson itself, moved only where the settings say, and a task's answer,
+// options and spoken words move together.
+TEST_P(Shuffled, ShowsTheLessonInANewOrderWithTheAnswerFollowingItsOption)
+{
+    const ShuffleCase& c = GetParam();
+    const std::vector<Task> lesson = distinctLesson(c.own);
+    std::set<std::vector<std::string>> taskOrders, optionOrders;
+    for (const std::uint64_t seed : {0ull, 1ull, 42ull, 0xfeedfacecafebeefull}) {
+        FakeView view;
+        Drill drill(view, lesson, {c.tasks, c.options, seed});
+        for (int start = 0; start < 8; ++start) {
+            SCOPED_TRACE("seed " + std::to_string(seed) + ", start " + std::to_string(start));
+            start == 0 ? drill.start() : drill.repeat();
+            const std::vector<Task>& shown = drill.tasks();
+            ASSERT_EQ(shown.size(), lesson.size());
+            std::vector<std::string> questions;
+            for (std::size_t i = 0; i < shown.size(); ++i) {
+                const Task& s = shown[i];
+                EXPECT_EQ(s.number, int(i) + 1) << "numbered in the shown order";
+                const auto from = std::find_if(lesson.begin(), lesson.end(),
+                                               [&](const Task& t) { return t.question == s.question; });
+                ASSERT_NE(from, lesson.end());
+                const Task& l = *from;
+                questions.push_back(s.question);
+                EXPECT_EQ(s.spokenQuestion, l.spokenQuestion);
+                ASSERT_EQ(s.options.size(), l.options.size());
+                EXPECT_TRUE(std::is_permutation(s.options.begin(), s.options.end(), l.options.begin()));
+                ASSERT_EQ(s.spokenOptions.size(), s.options.size());
+                for (std::size_t k = 0; k < s.options.size(); ++k)
+                    EXPECT_EQ(s.spokenOptions[k], "сказано " + s.options[k]) << "read aloud as shown";
+                EXPECT_EQ(s.options[std::size_t(s.answer - 1)], l.options[std::size_t(l.answer - 1)]);
+                if (!l.shuffleOptions.value_or(c.options)) {
+                    EXPECT_EQ(s.options, l.options) << "options that do not shuffle stay put";
+                } else if (s.options.size() > 2) {
+                    optionOrders.insert(s.options);
+                }
+            }
+            std::vector<std::string> lessonOrder;
+            for (const Task& t : lesson)
+                lessonOrder.push_back(t.question);
+            if (!c.tasks) {
+                EXPECT_EQ(questions, lessonOrder) << "tasks that do not shuffle stay put";
+            }
+            taskOrders.insert(questions);
+        }
+    }
+    // The drill does mix up what it is told to: 32 starts of six tasks never
+    // all fall out the same (a chance of 720^-31).
+    if (c.tasks) {
+        EXPECT_GT(taskOrders.size(), 1u);
+    }
+    const bool anyOptions = std::any_of(lesson.begin(), lesson.end(), [&](const Task& t) {
+        return t.options.size() > 2 && t.shuffleOptions.value_or(c.options);
+    });
+    if (anyOptions) {
+        EXPECT_GT(optionOrders.size(), 1u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Drill, Shuffled,
+    ::testing::Values(ShuffleCase{"nothing", false, false, MixedOwn}, ShuffleCase{"tasks", true, false, MixedOwn},
+                      ShuffleCase{"options", false, true, MixedOwn}, ShuffleCase{"both", true, true, MixedOwn},
+                      ShuffleCase{"tasksWithoutOwn", true, false, {{}, {}, {}, {}, {}, {}}},
+                      ShuffleCase{"optionsAllKeptByTasks", true, true, {false, false, false, false, false, false}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The same seed shows the same orders, start after start; another seed others.
+TEST(Shuffle, TheSeedFixesEveryOrder)
+{
+    const auto orders = [](std::uint64_t seed) {
+        FakeView view;
+        Drill drill(view, distinctLesson(MixedOwn), {true, true, seed});
+        std::vector<std::string> seen;
+        for (int start = 0; start < 4; ++start) {
+            start == 0 ? drill.start() : drill.repeat();
+            for (const Task& t : drill.tasks())
+                for (const std::string& o : t.options)
+                    seen.push_back(o);
+        }
+        return seen;
+    };
+    EXPECT_EQ(orders(7), orders(7));
+    EXPECT_NE(orders(7), orders(8));
+}
+
+// Played through, a shuffled lesson counts and finishes as any other: task 1
+// is the first shown, the answer on the shown option is right, the others wrong.
+TEST(Shuffle, CountsFollowTheShownOrder)
+{
+    FakeView view;
+    const std::vector<Task> lesson = distinctLesson(MixedOwn);
+    Drill drill(view, lesson, {true, true, 3});
+    for (int round = 0; round < 2; ++round) {
+        view.tasksShown.clear();
+        round == 0 ? drill.start() : drill.repeat();
+        for (int n = 1; n <= int(lesson.size()); ++n) {
+            const Task& t = drill.task();
+            EXPECT_EQ(view.now.task, n);
+            EXPECT_EQ(view.now.counts, (Counts{n, n - 1, n - 1}));
+            drill.answer(t.answer % t.optionCount() + 1);
+            EXPECT_FALSE(view.now.markedRight);
+            drill.answer(t.answer);
+            EXPECT_TRUE(view.now.markedRight);
+            drill.next();
+        }
+        EXPECT_EQ(view.tasksShown, (std::vector<int>{1, 2, 3, 4, 5, 6}));
+        EXPECT_EQ(view.now.counts, (Counts{6, 6, 6}));
+        EXPECT_TRUE(view.now.finished);
+    }
+}
+
+// Without the settings a drill shows the lesson exactly as written, whatever the seed.
+TEST(Shuffle, OffShowsTheLessonAsWritten)
+{
+    for (const std::uint64_t seed : {0ull, 99ull}) {
+        FakeView view;
+        Drill drill(view, builtinTasks(), {false, false, seed});
+        drill.start();
+        ASSERT_EQ(drill.tasks().size(), builtinTasks().size());
+        for (std::size_t i = 0; i < builtinTasks().size(); ++i) {
+            const Task &s = drill.tasks()[i], &l = builtinTasks()[i];
+            EXPECT_EQ(std::tie(s.number, s.answer, s.question, s.options, s.spokenQuestion, s.spokenOptions),
+                      std::tie(l.number, l.answer, l.question, l.options, l.spokenQuestion, l.spokenOptions));
+        }
+    }
 }
 
 } // namespace

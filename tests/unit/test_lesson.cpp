@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -29,7 +30,10 @@ void PrintTo(const Problem& p, std::ostream* os) { *os << p.text(); }
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::Not;
+using ::testing::StartsWith;
 
 using fd::test::topicFont;
 
@@ -57,6 +61,14 @@ std::string repeat(const std::string& s, int n)
     for (int i = 0; i < n; ++i)
         out += s;
     return out;
+}
+
+// The message for quotes a word processor put in, naming the pair found.
+std::string curly(const std::string& pair)
+{
+    return "текст пишется в прямых кавычках \"…\", а здесь кавычки " + pair +
+           ", какие ставит текстовый редактор: наберите \" (в русской раскладке Shift+2) или отключите в "
+           "редакторе замену кавычек";
 }
 
 struct BadFile {
@@ -178,6 +190,20 @@ const BadFile kBadFiles[] = {
          "options = [\"да\", 2]\n"
          "answer = 1\n",
      {"4:18: вариант 2 пишется в кавычках"}},
+    {"ShuffleAsWord",
+     "topic = \"Тема\"\n"
+         "shuffle_tasks = \"да\"\n"
+         "shufle_options = true\n"
+         + OkTask,
+     {"2:17: перемешивать задания (shuffle_tasks) — true или false, без кавычек: shuffle_tasks = true",
+      "3:1: неизвестное поле «shufle_options»: может быть, «shuffle_options»?"}},
+    {"ShuffleAsNumber",
+     "topic = \"Тема\"\n"
+         "shuffle_options = 1\n"
+         + OkTask +
+         "shuffle_options = 0\n",
+     {"2:19: перемешивать варианты (shuffle_options) — true или false, без кавычек: shuffle_options = true",
+      "7:19: перемешивать варианты (shuffle_options) — true или false, без кавычек: shuffle_options = true"}},
     {"SingleTaskTable",
      "topic = \"Тема\"\n"
          "[task]\n"
@@ -203,12 +229,12 @@ const BadFile kBadFiles[] = {
      "topic = \"Тема\"\n"
          "[[task]]\n"
          "question = \"Дробь {1\\2}\"\n",
-     {"3:22: обратная косая черта «\\» в кавычках начинает особый знак; для дроби пишите «/», а саму «\\» — двумя: «\\\\» (TOML: Error while parsing string: unknown escape sequence '\\2')"}},
+     {"3:22: обратная косая черта «\\» в кавычках начинает особый знак; для дроби пишите «/», а саму «\\» — двумя: «\\\\»"}},
     {"SyntaxCyrillicKey",
      "topic = \"Тема\"\n"
          "[[task]]\n"
          "вопрос = \"Да?\"\n",
-     {"3:1: здесь ожидается имя поля и знак «=», например question = \"…\"; имена полей пишутся латиницей (TOML: Error while parsing root table: expected keys, tables, whitespace or comments, saw 'в')"}},
+     {"3:1: здесь ожидается имя поля и знак «=», например question = \"…\"; имена полей пишутся латиницей"}},
     {"SyntaxCyrillicTableName",
      "topic = \"Тема\"\n"
          "[[задание]]\n",
@@ -221,32 +247,32 @@ const BadFile kBadFiles[] = {
      "topic = \"Тема\"\n"
          "[[task]\n"
          "question = \"Да?\"\n",
-     {"2:8: задание начинается строкой [[task]]: две квадратные скобки с каждой стороны (TOML: Error while parsing table header: expected ']', saw '\\n')"}},
+     {"2:8: задание начинается строкой [[task]]: две квадратные скобки с каждой стороны"}},
     {"SyntaxDuplicateKey",
      "topic = \"Тема\"\n"
          "[[task]]\n"
          "question = \"Да?\"\n"
          "question = \"Нет?\"\n",
-     {"4:12: это поле или задание уже записано выше (TOML: Error while parsing key-value pair: cannot redefine existing string 'question')"}},
+     {"4:12: это поле или задание уже записано выше"}},
     {"SyntaxMissingComma",
      "topic = \"Тема\"\n"
          "[[task]]\n"
          "question = \"Да?\"\n"
          "options = [\"да\" \"нет\"]\n"
          "answer = 1\n",
-     {"4:17: варианты в квадратных скобках разделяются запятыми: [\"да\", \"нет\"] (TOML: Error while parsing array: expected comma or closing ']', saw '\"')"}},
+     {"4:17: варианты в квадратных скобках разделяются запятыми: [\"да\", \"нет\"]"}},
     {"SyntaxMissingEquals",
      "topic = \"Тема\"\n"
          "[[task]]\n"
          "question \"Да?\"\n",
-     {"3:10: здесь ожидается имя поля и знак «=», например question = \"…\"; имена полей пишутся латиницей (TOML: Error while parsing key-value pair: expected '=', saw '\"')"}},
+     {"3:10: здесь ожидается имя поля и знак «=», например question = \"…\"; имена полей пишутся латиницей"}},
     {"SyntaxUnclosedQuote",
      "topic = \"Тема\"\n"
          "[[task]]\n"
          "question = \"Какая дробь больше?\n"
          "options = [\"да\", \"нет\"]\n"
          "answer = 1\n",
-     {"3:32: текст не закрыт кавычкой в конце строки (TOML: Error while parsing string: unescaped control characters other than TAB (U+0009) are explicitly prohibited)"}},
+     {"3:32: текст не закрыт кавычкой в конце строки"}},
     {"TooManyTasks",
      std::string("topic = \"Тема\"\n") + repeat(OkTask, 21),
      {"82:1: заданий больше 20: в уроке их может быть не больше 20, а здесь 21"}},
@@ -257,6 +283,15 @@ const BadFile kBadFiles[] = {
          "options = [\"да\", \"нет\", \"может быть\", \"не знаю\"]\n"
          "answer = 1\n",
      {"3:12: задание 1 не помещается в окне: вместе с вариантами оно выше места для рисунка на 134 пикс., сократите вопрос или варианты"}},
+    // Fits as written, the fractions in one row; shuffled, a fraction in each row makes both rows tall.
+    {"TooTallShuffled",
+     "topic = \"Тема\"\n"
+         "shuffle_options = true\n"
+         "[[task]]\n"
+         "question = \"Какая дробь {1/2} и\\u00A0больше\\u00A0всех\\u00A0остальных\\u00A0дробей\\u00A0на\\u00A0свете\\u00A0вот\\u00A0так {1/2} и\\u00A0больше\\u00A0всех\\u00A0остальных\\u00A0дробей\\u00A0на\\u00A0свете\\u00A0вот\\u00A0так больше\"\n"
+         "options = [\"{1/2} mmmmm\", \"{3/4} mmmmm\", \"x mmmmm\", \"y mmmmm\"]\n"
+         "answer = 1\n",
+     {"4:12: задание 1 с вариантами в другом порядке не помещается в окне: вместе с вариантами оно выше места для рисунка на 14 пикс., сократите вопрос или варианты"}},
     {"TooWideWord",
      "topic = \"Тема\"\n"
          "[[task]]\n"
@@ -293,7 +328,7 @@ const BadFile kBadFiles[] = {
          "options = [\"да\", \"нет\"]\n"
          "answer = 1\n"
          "picture = \"a.png\"\n",
-     {"6:1: неизвестное поле «picture»; в задании бывают только question, options, answer, spoken_question, spoken_options"}},
+     {"6:1: неизвестное поле «picture»; в задании бывают только question, options, answer, spoken_question, spoken_options, shuffle_options"}},
     {"UnknownTopKey",
      "topic = \"Тема\"\n"
          "author = \"Я\"\n"
@@ -301,7 +336,49 @@ const BadFile kBadFiles[] = {
          "question = \"Да?\"\n"
          "options = [\"да\", \"нет\"]\n"
          "answer = 1\n",
-     {"2:1: неизвестное поле «author»; в уроке бывают только topic, task"}},
+     {"2:1: неизвестное поле «author»; в уроке бывают только topic, task, shuffle_tasks, shuffle_options"}},
+};
+
+// Mistakes the TOML parser finds before the reader sees a lesson: each its
+// own Russian message at its place. Several are told apart by toml++'s
+// English words, so this table also fails when a new toml++ words them
+// otherwise (the message falls back to «ошибка записи»).
+const std::string Head = "topic = \"Тема\"\n[[task]]\n";
+const BadFile kSyntaxFiles[] = {
+    {"CurlyQuotes", Head + "question = “Да?”\n", {"3:12: " + curly("“…”")}},
+    {"Guillemets", Head + "question = «Да?»\n", {"3:12: " + curly("«…»")}},
+    {"LowHighQuotes", "topic = „Тема“\n", {"1:9: " + curly("„…“")}},
+    {"SingleCurlyQuotes", Head + "options = [‘да’, \"нет\"]\n", {"3:12: " + curly("‘…’")}},
+    {"CurlyInList", Head + "options = [\"да\", “нет”]\n", {"3:18: " + curly("“…”")}},
+    {"CurlyKey", "“topic” = \"Тема\"\n", {"1:1: " + curly("“…”")}},
+    {"ClosedCurly", "topic = \"Сравнение дробей”\n", {"1:26: " + curly("“…”")}},
+    {"UnclosedWithQuoteInside", "topic = \"Слово «дробь» \n", {"1:24: текст не закрыт кавычкой в конце строки"}},
+    {"UnclosedLiteral", "topic = 'Тема\n", {"1:14: текст не закрыт кавычкой в конце строки"}},
+    {"ControlCharacter", "topic = \"Те\x01ма\"\n",
+     {"1:12: в тексте стоит невидимый управляющий знак: сотрите его вместе с соседними буквами и наберите их заново"}},
+    {"NoValue", Head + "answer =\n",
+     {"3:9: после «=» ничего нет: допишите значение — текст в кавычках, число или список в квадратных скобках"}},
+    {"NoValueAtTheEnd", Head + "answer =",
+     {"3:9: после «=» ничего нет: допишите значение — текст в кавычках, число или список в квадратных скобках"}},
+    {"BareWord", "topic = Тема\n",
+     {"1:9: после «=» ожидается значение: текст в кавычках, число или список в квадратных скобках"}},
+    {"BareFraction", Head + "options = [{1/2}, \"{1/3}\"]\n", {"3:14: дробь пишется внутри кавычек, как и весь текст: \"{1/2}\""}},
+    {"YesInRussian", "topic = \"Тема\"\nshuffle_tasks = да\n",
+     {"2:17: да и нет пишутся как true и false: латинскими маленькими буквами и без кавычек"}},
+    {"CapitalTrue", "topic = \"Тема\"\nshuffle_tasks = True\n",
+     {"2:17: да и нет пишутся как true и false: латинскими маленькими буквами и без кавычек"}},
+    {"KeyThatSaysNo", "нет = 1\n",
+     {"1:1: здесь ожидается имя поля и знак «=», например question = \"…\"; имена полей пишутся латиницей"}},
+    {"NotANumber", Head + "answer = 2a\n", {"3:11: число записано с ошибкой: только цифры, например answer = 2"}},
+    {"TwoValues", Head + "answer = 2 3\n",
+     {"3:12: после значения в строке ничего не пишется: каждое поле — на своей строке"}},
+    {"ListNotClosed", Head + "options = [\n  \"да\",\n  \"нет\"\nanswer = 1\n",
+     {"6:1: варианты в квадратных скобках разделяются запятыми: [\"да\", \"нет\"]"}},
+    {"ListEndsTheFile", Head + "options = [\"да\", \"нет\"",
+     {"3:23: файл кончился раньше времени: не закрыта кавычка или скобка"}},
+    {"StringEndsTheFile", Head + "question = \"\"\"Да",
+     {"3:17: файл кончился раньше времени: не закрыта кавычка или скобка"}},
+    {"TaskWithOneBracketAfterTasks", Head + "[task]\n", {"3:1: это поле или задание уже записано выше"}},
 };
 
 void PrintTo(const BadFile& c, std::ostream* os) { *os << c.name; }
@@ -319,6 +396,24 @@ TEST_P(BadFiles, AreRefusedWithEveryProblemInItsPlace)
 
 INSTANTIATE_TEST_SUITE_P(Table, BadFiles, ::testing::ValuesIn(kBadFiles),
                          [](const ::testing::TestParamInfo<BadFile>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Syntax, BadFiles, ::testing::ValuesIn(kSyntaxFiles),
+                         [](const ::testing::TestParamInfo<BadFile>& info) { return info.param.name; });
+
+// The parser's own English follows a syntax message only when asked for, and
+// then after the Russian; the reader's own messages never carry it.
+TEST(Verbose, AddsTheParsersWordsToSyntaxMessagesOnly)
+{
+    const std::string syntax = Head + "question \"Да?\"\n", own = Head + "question = 1\n";
+    EXPECT_THAT(parse(syntax, "урок.toml").problems.front().message, Not(HasSubstr("TOML")));
+    setVerboseMessages(true);
+    const Read verbose = parse(syntax, "урок.toml"), ownVerbose = parse(own, "урок.toml");
+    setVerboseMessages(false);
+    EXPECT_THAT(verbose.problems.front().message,
+                StartsWith("здесь ожидается имя поля и знак «=», например question = \"…\"; имена полей пишутся "
+                           "латиницей (TOML: Error while parsing key-value pair: expected '='"));
+    EXPECT_THAT(ownVerbose.problems.front().message, Not(HasSubstr("TOML")));
+    EXPECT_THAT(parse(syntax, "урок.toml").problems.front().message, Not(HasSubstr("TOML")));
+}
 
 TEST(BadBytes, NotUtf8IsFoundAtItsCharacter)
 {
@@ -352,6 +447,19 @@ TEST(BadBytes, DeepNestingIsAProblemNotACrash)
     ASSERT_EQ(read.problems.size(), 1u);
     EXPECT_EQ(read.problems.front().message.rfind("слишком много скобок одна в другой", 0), 0u)
         << read.problems.front().message;
+}
+
+// Words to read aloud are made only from sound markup: a long run of «{»
+// would nest them as deep as it is long.
+TEST(BadBytes, DeepBracesInTheWordsAreAProblemNotACrash)
+{
+    const std::string braces(200000, '{');
+    for (const std::string& task : {"question = \"" + braces + "\"\noptions = [\"да\", \"нет\"]\n",
+                                    "question = \"Да?\"\noptions = [\"да\", \"" + braces + "\"]\n"}) {
+        const Read read = parse("topic = \"Тема\"\n[[task]]\n" + task + "answer = 1\n", "урок.toml");
+        ASSERT_EQ(read.problems.size(), 1u);
+        EXPECT_THAT(read.problems.front().message, HasSubstr("скобка «{» внутри дроби"));
+    }
 }
 
 TEST(Problem, TextIsFileLineColumnMessage)
@@ -405,6 +513,29 @@ TEST(GoodFile, SpokenFormsGivenAreUsedAndMissingOnesAreMadeFromTheMarkup)
     const drill::Task& t = read.lesson->tasks.front();
     EXPECT_EQ(t.spokenQuestion, "Что больше: одна вторая или две третьих?");
     EXPECT_THAT(t.spokenOptions, ElementsAre("половина", "две трети"));
+}
+
+// The shuffle settings: off unless written; a task's own is kept apart from
+// the lesson's, so that false in a task holds against true in the lesson.
+TEST(GoodFile, ShuffleSettingsAreReadWhereWritten)
+{
+    const Read plain = readText("topic = \"Тема\"\n" + OkTask);
+    ASSERT_TRUE(plain.lesson) << ::testing::PrintToString(plain.problems);
+    EXPECT_FALSE(plain.lesson->shuffleTasks);
+    EXPECT_FALSE(plain.lesson->shuffleOptions);
+    EXPECT_EQ(plain.lesson->tasks.front().shuffleOptions, std::nullopt);
+
+    const Read mixed = readText("topic = \"Тема\"\n"
+                                "shuffle_tasks = true\n"
+                                "shuffle_options = true\n" +
+                                OkTask + "shuffle_options = false\n" + OkTask + OkTask + "shuffle_options = true\n");
+    ASSERT_TRUE(mixed.lesson) << ::testing::PrintToString(mixed.problems);
+    EXPECT_TRUE(mixed.lesson->shuffleTasks);
+    EXPECT_TRUE(mixed.lesson->shuffleOptions);
+    std::vector<std::optional<bool>> own;
+    for (const drill::Task& t : mixed.lesson->tasks)
+        own.push_back(t.shuffleOptions);
+    EXPECT_THAT(own, ElementsAre(false, std::nullopt, true));
 }
 
 // A lesson file on disk: what is not a lesson file is refused before it is parsed.

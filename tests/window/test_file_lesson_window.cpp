@@ -10,6 +10,8 @@
 #include <QAbstractButton>
 #include <QtTest>
 
+#include <algorithm>
+#include <future>
 #include <memory>
 
 using namespace fd;
@@ -89,6 +91,61 @@ private slots:
         QCOMPARE(control<QWidget>(*form, "Img_zad")->accessibleName(),
                  QStringLiteral("Задание 1 из пяти. Какая из дробей больше: три седьмых или пять седьмых? "
                                 "Вариант 1, три седьмых. Вариант 2, пять седьмых. Вариант 3, они равны."));
+    }
+
+    // A shuffled lesson shows, start after start, the page of the task as
+    // shown, its options in their new order, read aloud in that order, and
+    // counts its tasks as shown. The first page set ahead belongs to the
+    // lesson's first task as written: it must not stand in for another task
+    // numbered 1.
+    void aShuffledLessonShowsAndReadsTheShownOrder()
+    {
+        lesson::Lesson lesson = comparing();
+        lesson.shuffleTasks = lesson.shuffleOptions = true;
+        qputenv("FD_SHUFFLE_SEED", "5");
+        std::promise<app::TaskPictures::FirstPage> first;
+        const drill::Task& written = lesson.tasks.front();
+        first.set_value({app::TaskPictures::wordsOf(written), true, lesson::pageHeight(written),
+                         lesson::drawPage(written, qApp->devicePixelRatio())});
+        open(lesson, app::TaskPictures::typeset(first.get_future().share()));
+        // What the program sets ahead is what the drill shows first.
+        QCOMPARE(app::TaskPictures::wordsOf(app::firstShownTask(lesson)),
+                 app::TaskPictures::wordsOf(form->drillPanel().drill().task()));
+        qunsetenv("FD_SHUFFLE_SEED");
+        auto* picture = control<app::PictureBox>(*form, "Img_zad");
+        QStringList orders;
+        bool anotherFirst = false; // a task 1 shown that is not the one set ahead
+        for (int round = 0; round < 3; ++round) {
+            QString order;
+            for (int n = 1; n <= 5; ++n) {
+                const drill::Task& shown = form->drillPanel().drill().task();
+                QCOMPARE(shown.number, n);
+                anotherFirst |= n == 1 && app::TaskPictures::wordsOf(shown) != app::TaskPictures::wordsOf(written);
+                QCOMPARE(text("Lbl_zad"), QStringLiteral("Задание  %1").arg(n));
+                QCOMPARE(picture->size(), QSize(drill::PictureWidth, lesson::pageHeight(shown)));
+                QCOMPARE(picture->picture(), lesson::drawPage(shown, form->devicePixelRatioF()));
+                const QString said = picture->accessibleName();
+                QVERIFY2(said.startsWith(QStringLiteral("Задание %1 из пяти. ").arg(n)), qPrintable(said));
+                for (int k = 1; k <= shown.optionCount(); ++k)
+                    QVERIFY2(said.contains(QStringLiteral("Вариант %1, ").arg(k) +
+                                           QString::fromStdString(shown.spokenOptions[std::size_t(k - 1)])),
+                             qPrintable(said));
+                // The right option is the one the lesson marks right, wherever it now stands.
+                const auto from = std::find_if(lesson.tasks.begin(), lesson.tasks.end(),
+                                               [&](const drill::Task& t) { return t.question == shown.question; });
+                QVERIFY(from != lesson.tasks.end());
+                QCOMPARE(shown.options[std::size_t(shown.answer - 1)], from->options[std::size_t(from->answer - 1)]);
+                order += QString::number(from->number) + QString::fromStdString(shown.options.front());
+                clickAnswer(shown.answer);
+                QCOMPARE(text("Lbl_np"), QString::number(n));
+                if (n < 5)
+                    click("Btn_zd");
+            }
+            orders << order;
+            click("Btn_2");
+        }
+        QVERIFY2(orders[0] != orders[1] || orders[1] != orders[2], qPrintable(orders.join(QLatin1Char(' '))));
+        QVERIFY2(anotherFirst, "with this seed task 1 is always the page set ahead: the test cannot tell");
     }
 
     // Without its picture a task is written out in full, every option with its number.
