@@ -405,13 +405,14 @@ TEST(Shuffle, CountsFollowTheShownOrder)
 // Without the settings a drill shows the lesson exactly as written, whatever the seed.
 TEST(Shuffle, OffShowsTheLessonAsWritten)
 {
+    const std::vector<Task> lesson = fixtureTasks();
     for (const std::uint64_t seed : {0ull, 99ull}) {
         FakeView view;
-        Drill drill(view, builtinTasks(), {false, false, seed});
+        Drill drill(view, lesson, {false, false, seed});
         drill.start();
-        ASSERT_EQ(drill.tasks().size(), builtinTasks().size());
-        for (std::size_t i = 0; i < builtinTasks().size(); ++i) {
-            const Task &s = drill.tasks()[i], &l = builtinTasks()[i];
+        ASSERT_EQ(drill.tasks().size(), lesson.size());
+        for (std::size_t i = 0; i < lesson.size(); ++i) {
+            const Task &s = drill.tasks()[i], &l = lesson[i];
             EXPECT_EQ(std::tie(s.number, s.answer, s.question, s.options, s.spokenQuestion, s.spokenOptions),
                       std::tie(l.number, l.answer, l.question, l.options, l.spokenQuestion, l.spokenOptions));
         }
