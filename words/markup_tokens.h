@@ -34,6 +34,7 @@ struct Token {
     TokenKind kind;
     std::string_view text; // its bytes of the markup
     int column;            // 1-based, in characters (code points) of the markup
+    bool operator==(const Token&) const = default;
 };
 
 // Linear in the length of the markup; never throws but for want of memory.
