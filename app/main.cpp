@@ -4,12 +4,14 @@
 //   fraction-drill FILE                 a teacher's lesson
 //   fraction-drill --check FILE         only check the file
 //   fraction-drill --pictures DIR FILE  each task's picture as a PNG
+//   fraction-drill --spoken [FILE]      what a screen reader hears of each task
 #include "fonts.h"
 #include "lesson_window.h"
 #include "look.h"
 #include "pages.h"
 #include "picture_box.h"
 #include "process.h"
+#include "spoken_lesson.h"
 #include "termination.h"
 
 #include <QApplication>
@@ -35,7 +37,7 @@ namespace {
 bool wantsNoWindow(int argc, char* argv[])
 {
     for (int i = 1; i < argc; ++i)
-        for (const char* a : {"--check", "--pictures", "-h", "--help", "-v", "--version", "--help-all"})
+        for (const char* a : {"--check", "--spoken", "--pictures", "-h", "--help", "-v", "--version", "--help-all"})
             if (std::strcmp(argv[i], a) == 0 || std::strncmp(argv[i], "--pictures=", 11) == 0)
                 return true;
     return false;
@@ -129,8 +131,13 @@ int main(int argc, char* argv[])
                                                      "(task01.png, task02.png, …, и вдвое крупнее для "
                                                      "печати: task01@2x.png, …) и выйти."),
                                       QStringLiteral("ПАПКА"));
+    const QCommandLineOption spoken(QStringLiteral("spoken"),
+                                    QStringLiteral("Напечатать, что услышит ученик с программой экранного доступа, "
+                                                   "когда на экране появится каждое задание ФАЙЛА (без файла — "
+                                                   "встроенного урока), и выйти; ошибки в файле — как у --check."));
     parser.addOption(check);
     parser.addOption(pictures);
+    parser.addOption(spoken);
     parser.addPositionalArgument(QStringLiteral("ФАЙЛ"), QStringLiteral("урок учителя, файл .toml"),
                                  QStringLiteral("[ФАЙЛ]"));
     if (!parser.parse(app.arguments()))
@@ -143,6 +150,8 @@ int main(int argc, char* argv[])
     const QStringList files = parser.positionalArguments();
     if (files.size() > 1)
         return usageError(QStringLiteral("урок открывается из одного файла, а названо %1").arg(files.size()));
+    if (parser.isSet(spoken))
+        return fd::app::printSpokenLesson(files.value(0));
     const bool checking = parser.isSet(check), drawing = parser.isSet(pictures);
     if (checking && drawing)
         return usageError(QStringLiteral("--check и --pictures вместе не бывают"));
