@@ -115,6 +115,9 @@ Box Typesetter::inlineRuns(Tokens markup, bool inFraction, std::vector<Box> part
             parts.push_back(bar == body.size() ? fraction(body, body)
                                                : fraction(body.first(bar), body.subspan(bar + 1)));
             i = close;
+        } else if (t.kind == TokenKind::NoBreakSpace && i + 1 < markup.size() &&
+                   markup[i + 1].kind == TokenKind::FractionOpen && !run.isEmpty() && run.back().isDigit()) {
+            // "3\u00a0{3/4}" is a mixed number too, set as "3{3/4}".
         } else {
             run += QString::fromUtf8(t.text.data(), qsizetype(t.text.size()));
         }
@@ -157,14 +160,25 @@ Box Typesetter::fraction(Tokens num, Tokens den) const
 
 namespace {
 
-// The markup's tokens, the spaces between them dropped, word by word.
+bool endsInDigit(const std::vector<words::Token>& word)
+{
+    return !word.empty() && word.back().kind == words::TokenKind::Text && word.back().text.back() >= '0' &&
+           word.back().text.back() <= '9';
+}
+
+// The markup's tokens, the spaces between them dropped, word by word. A mixed
+// number written with a space, "2 {1/3}", is one word, set as "2{1/3}" is: the
+// whole part beside its fraction, never a line apart.
 std::vector<std::vector<words::Token>> spaced(std::vector<words::Token> tokens)
 {
     std::vector<std::vector<words::Token>> out(1);
-    for (const words::Token& t : tokens) {
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        const words::Token& t = tokens[i];
+        const bool mixed = t.kind == words::TokenKind::Space && i + 1 < tokens.size() &&
+                           tokens[i + 1].kind == words::TokenKind::FractionOpen && endsInDigit(out.back());
         if (t.kind != words::TokenKind::Space)
             out.back().push_back(t);
-        else if (!out.back().empty())
+        else if (!out.back().empty() && !mixed)
             out.emplace_back();
     }
     if (out.back().empty())
