@@ -5,6 +5,7 @@
 //   fraction-drill --check FILE         only check the file
 //   fraction-drill --pictures DIR FILE  each task's picture as a PNG
 //   fraction-drill --spoken [FILE]      what a screen reader hears of each task
+#include "console.h"
 #include "fonts.h"
 #include "lesson_window.h"
 #include "look.h"
@@ -21,7 +22,6 @@
 #include <QThread>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <future>
@@ -61,7 +61,9 @@ std::string loneFileArgument(int argc, char* argv[])
     return fd::platform::argumentsAreUtf8() || ascii ? std::string(arg) : std::string();
 }
 
-void printErr(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
+// A line for the terminal, in UTF-8 whatever the locale (console.h).
+void printErr(const std::string& line) { fd::platform::printErr(line + '\n'); }
+void printOut(const QString& line) { fd::platform::printOut((line + QLatin1Char('\n')).toStdString()); }
 
 // The problems on standard error, and, where no terminal shows it (started
 // from a desktop), in a message box too.
@@ -88,7 +90,7 @@ int refuse(const std::string& file, const std::vector<fd::lesson::Problem>& prob
 
 int usageError(const QString& message)
 {
-    std::fprintf(stderr, "fraction-drill: %s\nПодробнее: fraction-drill --help\n", qPrintable(message));
+    printErr("fraction-drill: " + message.toStdString() + "\nПодробнее: fraction-drill --help");
     return 1;
 }
 
@@ -142,10 +144,15 @@ int main(int argc, char* argv[])
                                  QStringLiteral("[ФАЙЛ]"));
     if (!parser.parse(app.arguments()))
         return usageError(parser.errorText());
-    if (parser.isSet(QStringLiteral("help")))
-        parser.showHelp(0);
-    if (parser.isSet(QStringLiteral("version")))
-        parser.showVersion();
+    // Printed here, not by the parser, so a Windows console shows the Russian right.
+    if (parser.isSet(QStringLiteral("help"))) {
+        fd::platform::printOut(parser.helpText().toStdString());
+        return 0;
+    }
+    if (parser.isSet(QStringLiteral("version"))) {
+        printOut(app.applicationName() + QLatin1Char(' ') + app.applicationVersion());
+        return 0;
+    }
 
     const QStringList files = parser.positionalArguments();
     if (files.size() > 1)
@@ -201,7 +208,7 @@ int main(int argc, char* argv[])
             lesson = std::move(read.lesson);
         }
         if (checking) {
-            std::printf("%s: ошибок нет, заданий: %zu\n", name.c_str(), lesson->tasks.size());
+            printOut(QStringLiteral("%1: ошибок нет, заданий: %2").arg(files.front()).arg(lesson->tasks.size()));
             return 0;
         }
         if (drawing) {
@@ -216,7 +223,7 @@ int main(int argc, char* argv[])
                                                          .arg(scale == 1 ? QString() : QStringLiteral("@2x")));
                     if (!fd::lesson::drawPage(task, scale).save(png, "PNG"))
                         return usageError(QStringLiteral("не удаётся записать %1").arg(png));
-                    std::printf("%s\n", qPrintable(QDir::toNativeSeparators(png)));
+                    printOut(QDir::toNativeSeparators(png));
                 }
             }
             return 0;
@@ -224,8 +231,8 @@ int main(int argc, char* argv[])
     }
 
     if (offscreen) {
-        std::fprintf(stderr, "fraction-drill: нет экрана, на котором показать окно (не заданы DISPLAY и "
-                             "WAYLAND_DISPLAY); проверить урок без окна: fraction-drill --check ФАЙЛ\n");
+        printErr("fraction-drill: нет экрана, на котором показать окно (не заданы DISPLAY и "
+                 "WAYLAND_DISPLAY); проверить урок без окна: fraction-drill --check ФАЙЛ");
         return 1;
     }
     auto window = lesson ? std::make_unique<fd::app::LessonWindow>(
