@@ -104,17 +104,9 @@ Box Typesetter::inlineRuns(Tokens markup, bool inFraction, std::vector<Box> part
         } else if (t.kind == TokenKind::FractionOpen && !inFraction) {
             flush();
             // Unchecked markup may lack the '}': the rest is then the fraction.
-            std::size_t close = i + 1;
-            while (close < markup.size() && markup[close].kind != TokenKind::FractionClose)
-                ++close;
-            const Tokens body = markup.subspan(i + 1, close - i - 1);
-            std::size_t bar = 0;
-            while (bar < body.size() && body[bar].kind != TokenKind::FractionBar)
-                ++bar;
-            // Without a bar, both parts are the whole body.
-            parts.push_back(bar == body.size() ? fraction(body, body)
-                                               : fraction(body.first(bar), body.subspan(bar + 1)));
-            i = close;
+            const words::Fraction f = words::fractionAt(markup, i);
+            parts.push_back(fraction(f.numerator, f.denominator));
+            i = f.close;
         } else if (t.kind == TokenKind::NoBreakSpace && i + 1 < markup.size() &&
                    markup[i + 1].kind == TokenKind::FractionOpen && !run.isEmpty() && run.back().isDigit()) {
             // "3\u00a0{3/4}" is a mixed number too, set as "3{3/4}".

@@ -45,6 +45,20 @@ std::size_t decodeUtf8(std::string_view s, std::size_t i, char32_t& cp)
     return len;
 }
 
+Fraction fractionAt(std::span<const Token> tokens, std::size_t open)
+{
+    std::size_t close = open + 1;
+    while (close < tokens.size() && tokens[close].kind != TokenKind::FractionClose)
+        ++close;
+    const std::span<const Token> body = tokens.subspan(open + 1, close - open - 1);
+    std::size_t bar = 0;
+    while (bar < body.size() && body[bar].kind != TokenKind::FractionBar)
+        ++bar;
+    if (bar == body.size())
+        return {body, body, false, close};
+    return {body.first(bar), body.subspan(bar + 1), true, close};
+}
+
 std::vector<Token> tokenize(std::string_view markup)
 {
     std::vector<Token> out;

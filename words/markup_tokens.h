@@ -12,6 +12,7 @@
 // markup is still split, and each reader decides what to make of it.
 
 #include <cstddef>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -39,6 +40,16 @@ struct Token {
 
 // Linear in the length of the markup; never throws but for want of memory.
 std::vector<Token> tokenize(std::string_view markup);
+
+// The fraction whose '{' is tokens[open]: its parts either side of the first
+// bar, and where its '}' is (tokens.size() if it has none). Without a bar,
+// both parts are the whole of it.
+struct Fraction {
+    std::span<const Token> numerator, denominator;
+    bool hasBar;
+    std::size_t close;
+};
+Fraction fractionAt(std::span<const Token> tokens, std::size_t open);
 
 // Strict UTF-8: no overlong forms, no surrogates, nothing past U+10FFFF.
 // Returns the length of the sequence at s[i] (i < s.size()) with its code

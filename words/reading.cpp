@@ -292,17 +292,11 @@ void lex(Tokens tokens, std::vector<Item>& items)
         case TokenKind::Space:
         case TokenKind::NoBreakSpace: items.push_back({ItemKind::Space, " "}); break;
         case TokenKind::FractionOpen: {
-            std::size_t close = i + 1;
-            while (close < tokens.size() && tokens[close].kind != TokenKind::FractionClose)
-                ++close;
-            const Tokens body = tokens.subspan(i + 1, close - i - 1);
-            std::size_t bar = 0;
-            while (bar < body.size() && body[bar].kind != TokenKind::FractionBar)
-                ++bar;
-            if (bar == body.size()) { // not a fraction: its words
-                lex(body, items);
+            const Fraction parts = fractionAt(tokens, i);
+            if (!parts.hasBar) { // not a fraction: its words
+                lex(parts.numerator, items);
             } else {
-                const Tokens num = body.first(bar), den = body.subspan(bar + 1);
+                const Tokens num = parts.numerator, den = parts.denominator;
                 Item f{ItemKind::Fraction, ""};
                 f.numerator = digitsValue(textOf(num));
                 f.denominator = digitsValue(textOf(den));
@@ -312,7 +306,7 @@ void lex(Tokens tokens, std::vector<Item>& items)
                 f.denominatorWords = readTokens(den);
                 items.push_back(std::move(f));
             }
-            i = close;
+            i = parts.close;
             break;
         }
         case TokenKind::Italic: {
