@@ -137,7 +137,7 @@ std::string countOfDays(long long n, Case c, const Noun& days)
         s.replace(last, std::string::npos, OnePlural[at(c)]);
     else if (nominal && n % 100 / 10 != 1 && n % 10 >= 2 && n % 10 <= 4)
         s.replace(last, std::string::npos, Collective[std::size_t(n % 10 - 2)]);
-    const std::string_view noun = nominal && !endsInOne(n) ? "суток" : days.many[at(c)];
+    const std::string_view noun = nominal && !endsInOne(n) ? std::string_view("суток") : days.many[at(c)];
     return s + ' ' + std::string(noun);
 }
 
