@@ -1,6 +1,7 @@
 // Russian numbers, fractions and markup in words: every unit and gender in the
-// forms that go wrong (11–14, 21, 22, 25), genitives, denominators after 1, 2–4
-// and 5+, and markup read as a teacher reads it.
+// forms that go wrong (11–14, 21, 22, 25), the six cases, denominators after 1,
+// 2–4 and 5+, the markup's tokens, and the phrase table: markup read as a
+// teacher reads it.
 #include "markup_tokens.h"
 #include "words.h"
 
