@@ -558,6 +558,14 @@ private:
 
     void governed(const std::string& said)
     {
+        // «о» before a vowel is «об»: «об одной второй».
+        if (aboutAt_ != std::string::npos)
+            for (std::string_view vowel : {"о", "а", "и", "у", "э"})
+                if (said.compare(0, vowel.size(), vowel) == 0) {
+                    out_.insert(aboutAt_, "б");
+                    break;
+                }
+        aboutAt_ = std::string::npos;
         word(said);
         carried_ = government_;
         carry_ = government_.grammaticalCase != Nom;
@@ -567,6 +575,9 @@ private:
     void step(const Item& it)
     {
         const Case c = government_.grammaticalCase;
+        if (it.kind != ItemKind::Space && it.kind != ItemKind::Number && it.kind != ItemKind::Decimal &&
+            it.kind != ItemKind::Fraction && it.kind != ItemKind::Mixed)
+            aboutAt_ = std::string::npos;
         switch (it.kind) {
         case ItemKind::Space: out_ += ' '; return;
         case ItemKind::Other: out_ += it.text; return;
@@ -605,6 +616,8 @@ private:
                 return;
             carry_ = false;
             government_ = {};
+            if (w == "о")
+                aboutAt_ = out_.size();
             if (w == "в" || w == "во") {
                 government_ = {caseAfterV(), false};
                 return;
@@ -663,6 +676,7 @@ private:
     std::string out_;
     Government government_, carried_;
     bool carry_ = false; // «и», «или» and a comma pass carried_ on to the next number
+    std::size_t aboutAt_ = std::string::npos; // where «о» ends in out_, while a number may follow it
 };
 
 std::string readTokens(Tokens tokens)
