@@ -1,5 +1,7 @@
 #include "look.h"
 
+#include "console.h"
+#include "fonts.h"
 #include "screen_reader.h"
 
 #include <QApplication>
@@ -13,7 +15,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 
 namespace fd::app {
 namespace {
@@ -165,12 +166,12 @@ QString missingFontsWarning()
     }
     if (missing.isEmpty())
         return {};
-    return QStringLiteral("fraction-drill: %1 %2 not installed (Debian package fonts-liberation2); "
-                          "the lesson is shown in %3 and its texts may not fit their places")
+    const std::string_view remedy = platform::missingFontsRemedy();
+    return QStringLiteral("fraction-drill: %1 %2 not installed (%3); "
+                          "the lesson is shown in %4 and its texts may not fit their places")
         .arg(missing.size() == 1 ? QStringLiteral("font") : QStringLiteral("fonts"),
-             missing.join(QStringLiteral(", ")) +
-                 (missing.size() == 1 ? QStringLiteral(" is") : QStringLiteral(" are")),
-             used.join(QStringLiteral(", ")));
+             missing.join(QStringLiteral(", ")) + (missing.size() == 1 ? QStringLiteral(" is") : QStringLiteral(" are")),
+             QString::fromUtf8(remedy.data(), qsizetype(remedy.size())), used.join(QStringLiteral(", ")));
 }
 
 void prepareApplication(QApplication& app)
@@ -180,7 +181,7 @@ void prepareApplication(QApplication& app)
     app.setFont(lessonFont(Face::Sans, 11));
     const QString warning = missingFontsWarning();
     if (!warning.isEmpty())
-        std::fprintf(stderr, "%s\n", qPrintable(warning));
+        platform::printErr((warning + QLatin1Char('\n')).toStdString());
     installScreenReaderSupport();
 }
 

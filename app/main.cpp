@@ -4,13 +4,16 @@
 //   fraction-drill FILE                 a teacher's lesson
 //   fraction-drill --check FILE         only check the file
 //   fraction-drill --pictures DIR FILE  each task's picture as a PNG
+//   fraction-drill --spoken [FILE]      what a screen reader hears of each task
 //   --verbose                           syntax errors in FILE with the parser's own words too
+#include "console.h"
 #include "fonts.h"
 #include "lesson_window.h"
 #include "look.h"
 #include "pages.h"
 #include "picture_box.h"
 #include "process.h"
+#include "spoken_lesson.h"
 #include "termination.h"
 
 #include <QApplication>
@@ -20,7 +23,6 @@
 #include <QThread>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <future>
@@ -36,7 +38,7 @@ namespace {
 bool wantsNoWindow(int argc, char* argv[])
 {
     for (int i = 1; i < argc; ++i)
-        for (const char* a : {"--check", "--pictures", "-h", "--help", "-v", "--version", "--help-all"})
+        for (const char* a : {"--check", "--spoken", "--pictures", "-h", "--help", "-v", "--version", "--help-all"})
             if (std::strcmp(argv[i], a) == 0 || std::strncmp(argv[i], "--pictures=", 11) == 0)
                 return true;
     return false;
@@ -60,7 +62,9 @@ std::string loneFileArgument(int argc, char* argv[])
     return fd::platform::argumentsAreUtf8() || ascii ? std::string(arg) : std::string();
 }
 
-void printErr(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
+// A line for the terminal, in UTF-8 whatever the locale (console.h).
+void printErr(const std::string& line) { fd::platform::printErr(line + '\n'); }
+void printOut(const QString& line) { fd::platform::printOut((line + QLatin1Char('\n')).toStdString()); }
 
 // The problems on standard error, and, where no terminal shows it (started
 // from a desktop), in a message box too.
@@ -87,7 +91,7 @@ int refuse(const std::string& file, const std::vector<fd::lesson::Problem>& prob
 
 int usageError(const QString& message)
 {
-    std::fprintf(stderr, "fraction-drill: %s\nПодробнее: fraction-drill --help\n", qPrintable(message));
+    printErr("fraction-drill: " + message.toStdString() + "\nПодробнее: fraction-drill --help");
     return 1;
 }
 
@@ -133,23 +137,35 @@ int main(int argc, char* argv[])
     const QCommandLineOption verbose(QStringLiteral("verbose"),
                                      QStringLiteral("К каждой ошибке записи в ФАЙЛЕ добавить и слова разборщика "
                                                     "TOML (по-английски)."));
+    const QCommandLineOption spoken(QStringLiteral("spoken"),
+                                    QStringLiteral("Напечатать, что услышит ученик с программой экранного доступа, "
+                                                   "когда на экране появится каждое задание ФАЙЛА (без файла — "
+                                                   "встроенного урока), и выйти; ошибки в файле — как у --check."));
     parser.addOption(check);
     parser.addOption(pictures);
+    parser.addOption(spoken);
     parser.addOption(verbose);
     parser.addPositionalArgument(QStringLiteral("ФАЙЛ"), QStringLiteral("урок учителя, файл .toml"),
                                  QStringLiteral("[ФАЙЛ]"));
     if (!parser.parse(app.arguments()))
         return usageError(parser.errorText());
-    if (parser.isSet(QStringLiteral("help")))
-        parser.showHelp(0);
-    if (parser.isSet(QStringLiteral("version")))
-        parser.showVersion();
+    // Printed here, not by the parser, so a Windows console shows the Russian right.
+    if (parser.isSet(QStringLiteral("help"))) {
+        fd::platform::printOut(parser.helpText().toStdString());
+        return 0;
+    }
+    if (parser.isSet(QStringLiteral("version"))) {
+        printOut(app.applicationName() + QLatin1Char(' ') + app.applicationVersion());
+        return 0;
+    }
 
     fd::lesson::setVerboseMessages(parser.isSet(verbose));
 
     const QStringList files = parser.positionalArguments();
     if (files.size() > 1)
         return usageError(QStringLiteral("урок открывается из одного файла, а названо %1").arg(files.size()));
+    if (parser.isSet(spoken))
+        return fd::app::printSpokenLesson(files.value(0));
     const bool checking = parser.isSet(check), drawing = parser.isSet(pictures);
     if (checking && drawing)
         return usageError(QStringLiteral("--check и --pictures вместе не бывают"));
@@ -199,7 +215,7 @@ int main(int argc, char* argv[])
             lesson = std::move(read.lesson);
         }
         if (checking) {
-            std::printf("%s: ошибок нет, заданий: %zu\n", name.c_str(), lesson->tasks.size());
+            printOut(QStringLiteral("%1: ошибок нет, заданий: %2").arg(files.front()).arg(lesson->tasks.size()));
             return 0;
         }
         if (drawing) {
@@ -214,7 +230,7 @@ int main(int argc, char* argv[])
                                                          .arg(scale == 1 ? QString() : QStringLiteral("@2x")));
                     if (!fd::lesson::drawPage(task, scale).save(png, "PNG"))
                         return usageError(QStringLiteral("не удаётся записать %1").arg(png));
-                    std::printf("%s\n", qPrintable(QDir::toNativeSeparators(png)));
+                    printOut(QDir::toNativeSeparators(png));
                 }
             }
             return 0;
@@ -222,8 +238,8 @@ int main(int argc, char* argv[])
     }
 
     if (offscreen) {
-        std::fprintf(stderr, "fraction-drill: нет экрана, на котором показать окно (не заданы DISPLAY и "
-                             "WAYLAND_DISPLAY); проверить урок без окна: fraction-drill --check ФАЙЛ\n");
+        printErr("fraction-drill: нет экрана, на котором показать окно (не заданы DISPLAY и "
+                 "WAYLAND_DISPLAY); проверить урок без окна: fraction-drill --check ФАЙЛ");
         return 1;
     }
     auto window = lesson ? std::make_unique<fd::app::LessonWindow>(

@@ -5,7 +5,6 @@
 
 #include <QAccessibleWidget>
 #include <QHash>
-#include <QStringList>
 #include <QWidget>
 
 #include <string>
@@ -71,19 +70,6 @@ QAccessibleInterface* lessonAccessibleFactory(const QString&, QObject* object)
     return nullptr;
 }
 
-QString fromUtf8(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-
-// Markup to plain words: fractions keep their slash, italics and no-break spaces go.
-QString plain(const std::string& markup)
-{
-    QString out = fromUtf8(markup);
-    out.replace(QChar(0x00a0), QLatin1Char(' '));
-    out.remove(QLatin1Char('{'));
-    out.remove(QLatin1Char('}'));
-    out.remove(QLatin1Char('_'));
-    return out;
-}
-
 } // namespace
 
 void installScreenReaderSupport()
@@ -133,78 +119,43 @@ void Announcer::say(const QString& phrase)
 
 namespace spoken {
 
-QString answer(int n) { return QStringLiteral("ответ %1").arg(n); }
-
-QString counter(const QString& box, int value) { return box + QLatin1Char(' ') + QString::number(value); }
-
 QString verdict(const QString& text) { return text.isEmpty() ? VerdictDescription : text; }
 
 QString task(const drill::Task& task, int taskCount)
 {
-    // The total in words and in its case: a synthesiser reads «из 10» as «из десять».
-    QString out = QStringLiteral("Задание %1 из ").arg(task.number) +
-                  fromUtf8(words::number(taskCount, words::Gender::Neuter, words::Case::Genitive)) +
-                  QStringLiteral(". ");
-    out += fromUtf8(task.spokenQuestion);
-    for (std::size_t i = 0; i < task.options.size(); ++i) {
-        const std::string& said = i < task.spokenOptions.size() ? task.spokenOptions[i] : task.options[i];
-        out += QStringLiteral(" Вариант %1, ").arg(i + 1) + fromUtf8(said) + QLatin1Char('.');
-    }
-    return out;
+    std::vector<std::string> options;
+    for (std::size_t i = 0; i < task.options.size(); ++i)
+        options.push_back(i < task.spokenOptions.size() ? task.spokenOptions[i] : task.options[i]);
+    return fromWords(words::taskPhrase(task.number, taskCount, task.spokenQuestion, options));
 }
 
 QString writtenTask(const drill::Task& task)
 {
-    QString out = QStringLiteral("Задание %1. ").arg(task.number) + plain(task.question) + QLatin1Char('\n');
+    QString out = QStringLiteral("Задание %1. ").arg(task.number) + fromWords(words::writtenMarkup(task.question)) +
+                  QLatin1Char('\n');
     for (std::size_t i = 0; i < task.options.size(); ++i)
-        out += QStringLiteral("%1) ").arg(i + 1) + plain(task.options[i]) + QStringLiteral("   ");
+        out += QStringLiteral("%1) ").arg(i + 1) + fromWords(words::writtenMarkup(task.options[i])) +
+               QStringLiteral("   ");
     return out.trimmed();
 }
 
 QString countsChanged(const drill::Counts& before, const drill::Counts& now)
 {
-    QStringList parts;
-    if (now.right != before.right)
-        parts << QStringLiteral("выполнено %1").arg(now.right);
-    if (now.wrong != before.wrong)
-        parts << QStringLiteral("ошибки %1").arg(now.wrong);
-    if (parts.isEmpty())
-        return {};
-    QString out = parts.join(QStringLiteral(", ")) + QLatin1Char('.');
-    out[0] = out[0].toUpper();
-    return out;
+    return fromWords(words::countsPhrase(before.right, before.wrong, now.right, now.wrong));
 }
 
-QString finished(const drill::Counts& counts)
+QString finished(const drill::Counts& counts) { return fromWords(words::finishedPhrase(counts.right, counts.wrong)); }
+
+QString time(const stopwatch::Time& t) { return fromWords(words::timePhrase(t.hours, t.minutes, t.seconds, t.tenths)); }
+
+QString stopwatch(words::StopwatchEvent event, const stopwatch::Time& t)
 {
-    return QStringLiteral("Все задания решены. Верных ответов %1, ошибок %2. Чтобы начать сначала, нажмите повторить.")
-        .arg(counts.right)
-        .arg(counts.wrong);
+    return fromWords(words::stopwatchPhrase(event, words::timePhrase(t.hours, t.minutes, t.seconds, t.tenths)));
 }
 
-// A count and its noun: «двадцать одна минута», «двенадцать минут».
-QString counted(int n, words::Gender gender, std::string_view one, std::string_view few, std::string_view many)
+QString stopwatchName(const stopwatch::Time& t)
 {
-    return fromUtf8(words::number(n, gender) + ' ' + std::string(words::counted(n, one, few, many)));
-}
-
-QString time(const stopwatch::Time& t)
-{
-    using words::Gender;
-    QStringList parts;
-    if (t.hours > 0)
-        parts << counted(t.hours, Gender::Masculine, "час", "часа", "часов");
-    if (t.minutes > 0)
-        parts << counted(t.minutes, Gender::Feminine, "минута", "минуты", "минут");
-    if (t.tenths > 0) {
-        // A fraction of a second: «двадцать три и четыре десятых секунды».
-        QString seconds =
-            t.seconds > 0 ? fromUtf8(words::number(t.seconds, Gender::Feminine)) + QStringLiteral(" и ") : QString();
-        parts << seconds + fromUtf8(words::fraction(t.tenths, 10)) + QStringLiteral(" секунды");
-    } else if (t.seconds > 0 || parts.isEmpty()) {
-        parts << counted(t.seconds, Gender::Feminine, "секунда", "секунды", "секунд");
-    }
-    return parts.join(QLatin1Char(' '));
+    return fromWords(words::stopwatchName(words::timePhrase(t.hours, t.minutes, t.seconds, t.tenths)));
 }
 
 } // namespace spoken

@@ -4,6 +4,7 @@
 // here shows on screen or gives the right answer away.
 
 #include "drill.h"
+#include "phrases.h"
 #include "stopwatch.h"
 
 #include <QAccessible>
@@ -11,6 +12,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <string_view>
 
 namespace fd::app {
 
@@ -42,34 +44,43 @@ private:
 };
 
 namespace spoken {
-QString answer(int n);                          // «ответ 3»
-QString counter(const QString& box, int value); // «ошибки 1»
+// The phrases come from words/phrases.h; these give them to Qt.
+inline QString fromWords(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+inline QString answer(int n) { return fromWords(words::answerName(n)); } // «ответ 3»
+inline QString counter(const QString& box, int value)                     // «ошибки 1»
+{
+    return fromWords(words::counterName(box.toStdString(), value));
+}
 // The verdict line's name: its text, or a neutral name while it is empty,
 // since screen readers would otherwise take the group box's caption for it.
 QString verdict(const QString& text);
-inline const QString VerdictDescription = QStringLiteral("проверка ответа");
-inline const QString AnswerMark = QStringLiteral("отметка ответа");
-inline const QString TimeDisplayDescription = QStringLiteral("время секундомера");
+inline const QString VerdictDescription = fromWords(words::VerdictDescription);
+inline const QString AnswerMark = fromWords(words::AnswerMark);
+inline const QString TimeDisplayDescription = fromWords(words::TimeDisplayDescription);
+inline const QString StopwatchKeys = fromWords(words::StopwatchKeys);
 
-// The task as a teacher reads it aloud: «Задание 3 из десяти.» (out of the
-// lesson's taskCount), the question, then «Вариант 1, …» for every option. No
-// digits glued to units, no slashes.
+// The task as a teacher reads it aloud: «Задание 3 из десяти.», the question,
+// then «Вариант 1, …» for every option. No digits glued to units, no slashes.
 QString task(const drill::Task& task, int taskCount);
 // The same for the eye, with fractions as 12/7: shown where the picture cannot be.
 QString writtenTask(const drill::Task& task);
 
 // What a pupil hears after an answer, a refused «далее», and at the end.
-inline const QString Right = QStringLiteral("Верно.");
-inline const QString Wrong = QStringLiteral("Неверно.");
-inline const QString NotDone = QStringLiteral("Не выполнено.");
-inline const QString NextComesNext = QStringLiteral("Теперь нажмите далее.");
-inline const QString AgainFromTheStart = QStringLiteral("Начинаем сначала.");
+inline const QString Right = fromWords(words::Right);
+inline const QString Wrong = fromWords(words::Wrong);
+inline const QString NotDone = fromWords(words::NotDone);
+inline const QString NextComesNext = fromWords(words::NextComesNext);
+inline const QString AgainFromTheStart = fromWords(words::AgainFromTheStart);
 QString countsChanged(const drill::Counts& before, const drill::Counts& now); // «Выполнено 3, ошибки 1.»
 QString finished(const drill::Counts& counts); // the result, and that «повторить» starts again
 
 // The time in words, as one says it: «одна минута двадцать три и четыре десятых
 // секунды», «два часа», «ноль секунд».
 QString time(const stopwatch::Time& time);
+// «Старт, ноль секунд.» and the like, and the stopwatch's name «Секундомер, …».
+QString stopwatch(words::StopwatchEvent event, const stopwatch::Time& time);
+QString stopwatchName(const stopwatch::Time& time);
 
 } // namespace spoken
 

@@ -61,9 +61,8 @@ StopwatchPanel::StopwatchPanel(QWidget* parent, Clock clock)
     createDisplay();
     createButtons();
     setFocusPolicy(Qt::TabFocus); // the one way to the stopwatch without a mouse
-    describeAs(
-        this, QAccessible::Grouping, [this] { return spokenName(); },
-        QStringLiteral("Пробел, старт или пауза. Забой, сброс."));
+    describeAs(this, QAccessible::Grouping, [this] { return spokenName(); },
+               spoken::StopwatchKeys);
     announcer_ = new Announcer(this);
 
     ticker_ = new QTimer(this);
@@ -138,24 +137,24 @@ const QImage& StopwatchPanel::glyph(int d)
 
 QString StopwatchPanel::spokenTime() const { return spoken::time(stopwatch_.time()); }
 
-QString StopwatchPanel::spokenName() const { return QStringLiteral("Секундомер, ") + spokenTime(); }
+QString StopwatchPanel::spokenName() const { return spoken::stopwatchName(stopwatch_.time()); }
 
 void StopwatchPanel::start()
 {
     stopwatch_.start(clock_());
-    announcer_->say(QStringLiteral("Старт, ") + spokenTime() + QLatin1Char('.'));
+    announcer_->say(spoken::stopwatch(words::StopwatchEvent::Start, stopwatch_.time()));
 }
 
 void StopwatchPanel::pause()
 {
     stopwatch_.pause(clock_());
-    announcer_->say(QStringLiteral("Пауза, ") + spokenTime() + QLatin1Char('.'));
+    announcer_->say(spoken::stopwatch(words::StopwatchEvent::Pause, stopwatch_.time()));
 }
 
 void StopwatchPanel::reset()
 {
     stopwatch_.reset();
-    announcer_->say(QStringLiteral("Сброс, ") + spokenTime() + QLatin1Char('.'));
+    announcer_->say(spoken::stopwatch(words::StopwatchEvent::Reset, stopwatch_.time()));
 }
 
 void StopwatchPanel::zero() { stopwatch_.reset(); }

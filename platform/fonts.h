@@ -1,6 +1,7 @@
 // Font set-up that can start before the application object exists.
 #pragma once
 
+#include <string_view>
 #include <thread>
 
 namespace fd::platform {
@@ -27,5 +28,9 @@ public:
 private:
     std::thread thread_;
 };
+
+// What a user of this system can do about a missing lesson font, in a few
+// words for the warning: the package to install, or how to install a font.
+std::string_view missingFontsRemedy();
 
 } // namespace fd::platform

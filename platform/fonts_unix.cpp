@@ -8,4 +8,6 @@ namespace fd::platform {
 // Qt's own FcInit afterwards only finds it there.
 FontConfigLoad::FontConfigLoad() : thread_([] { FcInit(); }) {}
 
+std::string_view missingFontsRemedy() { return "Debian package fonts-liberation2"; }
+
 } // namespace fd::platform

@@ -5,4 +5,11 @@ namespace fd::platform {
 // Qt reads Windows' fonts itself, without fontconfig.
 FontConfigLoad::FontConfigLoad() = default;
 
+// No package manager to name: a font is installed from its file.
+std::string_view missingFontsRemedy()
+{
+    return "to install a font, open its .ttf file and press Install, or copy it into the Fonts folder of the "
+           "Control Panel";
+}
+
 } // namespace fd::platform

@@ -10,6 +10,8 @@
 // and nothing else: the text is UTF-8 without control characters, and '*' is
 // refused because bold is the option numbers' alone.
 
+#include "markup_tokens.h"
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -44,10 +46,8 @@ struct MarkupError {
     bool operator==(const MarkupError&) const = default;
 };
 
-// Strict UTF-8: no overlong forms, no surrogates, nothing past U+10FFFF.
-// Returns the length of the sequence at s[i] (i < s.size()) with its code
-// point in cp, 0 if it is not valid.
-std::size_t decodeUtf8(std::string_view s, std::size_t i, char32_t& cp);
+// Strict UTF-8, as the markup is read (markup_tokens.h).
+using words::decodeUtf8;
 
 // Never throws; linear in the length of the markup.
 std::optional<MarkupError> checkMarkup(std::string_view markup);

@@ -1,5 +1,8 @@
 #include "typeset.h"
 
+#include "markup_tokens.h"
+
+#include <QByteArray>
 #include <QFontMetricsF>
 
 #include <algorithm>
@@ -78,8 +81,9 @@ Box Typesetter::text(const QString& s, const QFont& f) const
     return b;
 }
 
-Box Typesetter::inlineRuns(const QString& markup, bool inFraction, std::vector<Box> parts) const
+Box Typesetter::inlineRuns(Tokens markup, bool inFraction, std::vector<Box> parts) const
 {
+    using words::TokenKind;
     const int px = inFraction ? style_.fracPx : style_.textPx;
     Face face = Regular;
     QString run;
@@ -88,35 +92,33 @@ Box Typesetter::inlineRuns(const QString& markup, bool inFraction, std::vector<B
             parts.push_back(text(run, runFont(inFraction, face)));
         run.clear();
     };
-    for (qsizetype i = 0; i < markup.size(); ++i) {
-        const QChar c = markup[i];
-        if (c == QLatin1Char('_')) {
+    for (std::size_t i = 0; i < markup.size(); ++i) {
+        const words::Token& t = markup[i];
+        if (t.kind == TokenKind::Italic) {
             flush();
             face = face == Italic ? Regular : Italic;
             // A little air after a slanted letter so it does not lean on
             // the upright character that follows.
-            if (face == Regular && i + 1 < markup.size() && markup[i + 1] != QLatin1Char(' '))
+            if (face == Regular && i + 1 < markup.size())
                 parts.push_back(Box{std::round(px * 0.06), 0, 0, {}});
-        } else if (c == QLatin1Char('{') && !inFraction) {
+        } else if (t.kind == TokenKind::FractionOpen && !inFraction) {
             flush();
-            // Unchecked markup may lack the '}': the rest is then the fraction,
-            // and the loop still ends.
-            qsizetype close = markup.indexOf(QLatin1Char('}'), i);
-            if (close < 0)
-                close = markup.size();
-            const QString body = markup.mid(i + 1, close - i - 1);
-            const qsizetype slash = body.indexOf(QLatin1Char('/'));
-            parts.push_back(fraction(body.left(slash), body.mid(slash + 1)));
-            i = close;
+            // Unchecked markup may lack the '}': the rest is then the fraction.
+            const words::Fraction f = words::fractionAt(markup, i);
+            parts.push_back(fraction(f.numerator, f.denominator));
+            i = f.close;
+        } else if (t.kind == TokenKind::NoBreakSpace && i + 1 < markup.size() &&
+                   markup[i + 1].kind == TokenKind::FractionOpen && !run.isEmpty() && run.back().isDigit()) {
+            // "3\u00a0{3/4}" is a mixed number too, set as "3{3/4}".
         } else {
-            run += c;
+            run += QString::fromUtf8(t.text.data(), qsizetype(t.text.size()));
         }
     }
     flush();
     return hbox(parts);
 }
 
-Box Typesetter::fraction(const QString& num, const QString& den) const
+Box Typesetter::fraction(Tokens num, Tokens den) const
 {
     // The bar sits on the maths axis.
     const int rule = std::max(1, int(std::lround(style_.textPx * 0.065)));
@@ -148,10 +150,46 @@ Box Typesetter::fraction(const QString& num, const QString& den) const
     return b;
 }
 
+namespace {
+
+bool endsInDigit(const std::vector<words::Token>& word)
+{
+    return !word.empty() && word.back().kind == words::TokenKind::Text && word.back().text.back() >= '0' &&
+           word.back().text.back() <= '9';
+}
+
+// The markup's tokens, the spaces between them dropped, word by word. A mixed
+// number written with a space, "2 {1/3}", is one word, set as "2{1/3}" is: the
+// whole part beside its fraction, never a line apart.
+std::vector<std::vector<words::Token>> spaced(std::vector<words::Token> tokens)
+{
+    std::vector<std::vector<words::Token>> out(1);
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        const words::Token& t = tokens[i];
+        const bool mixed = t.kind == words::TokenKind::Space && i + 1 < tokens.size() &&
+                           tokens[i + 1].kind == words::TokenKind::FractionOpen && endsInDigit(out.back());
+        if (t.kind != words::TokenKind::Space)
+            out.back().push_back(t);
+        else if (!out.back().empty() && !mixed)
+            out.emplace_back();
+    }
+    if (out.back().empty())
+        out.pop_back();
+    return out;
+}
+
+std::vector<words::Token> tokensOf(const QByteArray& utf8)
+{
+    return words::tokenize(std::string_view(utf8.constData(), std::size_t(utf8.size())));
+}
+
+} // namespace
+
 std::vector<Box> Typesetter::words(const QString& markup) const
 {
+    const QByteArray utf8 = markup.toUtf8();
     std::vector<Box> out;
-    for (const QString& w : markup.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+    for (const auto& w : spaced(tokensOf(utf8)))
         out.push_back(inlineRuns(w, false));
     return out;
 }
@@ -159,9 +197,12 @@ std::vector<Box> Typesetter::words(const QString& markup) const
 Box Typesetter::numbered(int number, const QString& markup) const
 {
     // "3)" in bold, tied to the first word by a no-break space.
-    const QStringList pieces = (QChar(0xa0) + markup).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QByteArray utf8 = markup.toUtf8();
+    std::vector<words::Token> tokens = tokensOf(utf8);
+    tokens.insert(tokens.begin(), words::Token{words::TokenKind::NoBreakSpace, "\u00a0", 0});
+    const auto pieces = spaced(std::move(tokens));
     std::vector<Box> out;
-    for (qsizetype k = 0; k < pieces.size(); ++k) {
+    for (std::size_t k = 0; k < pieces.size(); ++k) {
         std::vector<Box> lead;
         if (k == 0)
             lead.push_back(text(QString::number(number) + QLatin1Char(')'), text_[Bold]));

@@ -10,6 +10,8 @@
 // It is meant for markup that passed checkMarkup() (markup.h). Anything else
 // still comes back, in finite time, just not set the way it was meant.
 
+#include "markup_tokens.h"
+
 #include <QFont>
 #include <QImage>
 #include <QPainter>
@@ -17,6 +19,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <span>
 #include <vector>
 
 namespace fd::typeset {
@@ -56,9 +59,10 @@ private:
     QFont font(int px, Face face) const;
     const QFont& runFont(bool inFraction, Face face) const;
     Box text(const QString& s, const QFont& f) const;
-    Box fraction(const QString& num, const QString& den) const;
-    // parts: boxes that come before the markup's own, in the same run.
-    Box inlineRuns(const QString& markup, bool inFraction, std::vector<Box> parts = {}) const;
+    using Tokens = std::span<const words::Token>;
+    Box fraction(Tokens num, Tokens den) const;
+    // One word's markup, set as one box; parts: boxes that come before its own, in the same run.
+    Box inlineRuns(Tokens markup, bool inFraction, std::vector<Box> parts = {}) const;
 
     PageStyle style_;
     // Built once: a QFont keeps the engine it found, so each run measured

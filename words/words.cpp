@@ -3,60 +3,67 @@
 #include <array>
 #include <cstddef>
 #include <string>
-#include <vector>
 
 namespace fd::words {
 namespace {
 
 constexpr long long Limit = 999'999;
 
-// Index: the number; [0] nominative, [1] genitive. 1 and 2 depend on gender too: see unitWord.
-constexpr std::array<std::array<std::string_view, 2>, 20> Units{{
-    {"ноль", "нуля"},
-    {"один", "одного"},
-    {"два", "двух"},
-    {"три", "трёх"},
-    {"четыре", "четырёх"},
-    {"пять", "пяти"},
-    {"шесть", "шести"},
-    {"семь", "семи"},
-    {"восемь", "восьми"},
-    {"девять", "девяти"},
-    {"десять", "десяти"},
-    {"одиннадцать", "одиннадцати"},
-    {"двенадцать", "двенадцати"},
-    {"тринадцать", "тринадцати"},
-    {"четырнадцать", "четырнадцати"},
-    {"пятнадцать", "пятнадцати"},
-    {"шестнадцать", "шестнадцати"},
-    {"семнадцать", "семнадцати"},
-    {"восемнадцать", "восемнадцати"},
-    {"девятнадцать", "девятнадцати"},
+using Forms = std::array<std::string_view, 6>; // by Case: Nom, Gen, Dat, Acc, Ins, Prep
+
+std::size_t at(Case c) { return static_cast<std::size_t>(c); }
+
+// 0..19 in the masculine; 1 and 2 differ by gender: see unitWord.
+constexpr std::array<Forms, 20> Units{{
+    {"ноль", "нуля", "нулю", "ноль", "нулём", "нуле"},
+    {"один", "одного", "одному", "один", "одним", "одном"},
+    {"два", "двух", "двум", "два", "двумя", "двух"},
+    {"три", "трёх", "трём", "три", "тремя", "трёх"},
+    {"четыре", "четырёх", "четырём", "четыре", "четырьмя", "четырёх"},
+    {"пять", "пяти", "пяти", "пять", "пятью", "пяти"},
+    {"шесть", "шести", "шести", "шесть", "шестью", "шести"},
+    {"семь", "семи", "семи", "семь", "семью", "семи"},
+    {"восемь", "восьми", "восьми", "восемь", "восемью", "восьми"},
+    {"девять", "девяти", "девяти", "девять", "девятью", "девяти"},
+    {"десять", "десяти", "десяти", "десять", "десятью", "десяти"},
+    {"одиннадцать", "одиннадцати", "одиннадцати", "одиннадцать", "одиннадцатью", "одиннадцати"},
+    {"двенадцать", "двенадцати", "двенадцати", "двенадцать", "двенадцатью", "двенадцати"},
+    {"тринадцать", "тринадцати", "тринадцати", "тринадцать", "тринадцатью", "тринадцати"},
+    {"четырнадцать", "четырнадцати", "четырнадцати", "четырнадцать", "четырнадцатью", "четырнадцати"},
+    {"пятнадцать", "пятнадцати", "пятнадцати", "пятнадцать", "пятнадцатью", "пятнадцати"},
+    {"шестнадцать", "шестнадцати", "шестнадцати", "шестнадцать", "шестнадцатью", "шестнадцати"},
+    {"семнадцать", "семнадцати", "семнадцати", "семнадцать", "семнадцатью", "семнадцати"},
+    {"восемнадцать", "восемнадцати", "восемнадцати", "восемнадцать", "восемнадцатью", "восемнадцати"},
+    {"девятнадцать", "девятнадцати", "девятнадцати", "девятнадцать", "девятнадцатью", "девятнадцати"},
 }};
-constexpr std::array<std::array<std::string_view, 2>, 10> Tens{{
-    {"", ""},
-    {"", ""},
-    {"двадцать", "двадцати"},
-    {"тридцать", "тридцати"},
-    {"сорок", "сорока"},
-    {"пятьдесят", "пятидесяти"},
-    {"шестьдесят", "шестидесяти"},
-    {"семьдесят", "семидесяти"},
-    {"восемьдесят", "восьмидесяти"},
-    {"девяносто", "девяноста"},
+constexpr Forms OneFeminine{"одна", "одной", "одной", "одну", "одной", "одной"};
+constexpr Forms OneNeuter{"одно", "одного", "одному", "одно", "одним", "одном"};
+constexpr std::array<Forms, 10> Tens{{
+    {},
+    {},
+    {"двадцать", "двадцати", "двадцати", "двадцать", "двадцатью", "двадцати"},
+    {"тридцать", "тридцати", "тридцати", "тридцать", "тридцатью", "тридцати"},
+    {"сорок", "сорока", "сорока", "сорок", "сорока", "сорока"},
+    {"пятьдесят", "пятидесяти", "пятидесяти", "пятьдесят", "пятьюдесятью", "пятидесяти"},
+    {"шестьдесят", "шестидесяти", "шестидесяти", "шестьдесят", "шестьюдесятью", "шестидесяти"},
+    {"семьдесят", "семидесяти", "семидесяти", "семьдесят", "семьюдесятью", "семидесяти"},
+    {"восемьдесят", "восьмидесяти", "восьмидесяти", "восемьдесят", "восемьюдесятью", "восьмидесяти"},
+    {"девяносто", "девяноста", "девяноста", "девяносто", "девяноста", "девяноста"},
 }};
-constexpr std::array<std::array<std::string_view, 2>, 10> Hundreds{{
-    {"", ""},
-    {"сто", "ста"},
-    {"двести", "двухсот"},
-    {"триста", "трёхсот"},
-    {"четыреста", "четырёхсот"},
-    {"пятьсот", "пятисот"},
-    {"шестьсот", "шестисот"},
-    {"семьсот", "семисот"},
-    {"восемьсот", "восьмисот"},
-    {"девятьсот", "девятисот"},
+constexpr std::array<Forms, 10> Hundreds{{
+    {},
+    {"сто", "ста", "ста", "сто", "ста", "ста"},
+    {"двести", "двухсот", "двумстам", "двести", "двумястами", "двухстах"},
+    {"триста", "трёхсот", "трёмстам", "триста", "тремястами", "трёхстах"},
+    {"четыреста", "четырёхсот", "четырёмстам", "четыреста", "четырьмястами", "четырёхстах"},
+    {"пятьсот", "пятисот", "пятистам", "пятьсот", "пятьюстами", "пятистах"},
+    {"шестьсот", "шестисот", "шестистам", "шестьсот", "шестьюстами", "шестистах"},
+    {"семьсот", "семисот", "семистам", "семьсот", "семьюстами", "семистах"},
+    {"восемьсот", "восьмисот", "восьмистам", "восемьсот", "восемьюстами", "восьмистах"},
+    {"девятьсот", "девятисот", "девятистам", "девятьсот", "девятьюстами", "девятистах"},
 }};
+constexpr Forms ThousandOne{"тысяча", "тысячи", "тысяче", "тысячу", "тысячей", "тысяче"};
+constexpr Forms ThousandMany{"тысячи", "тысяч", "тысячам", "тысячи", "тысячами", "тысячах"};
 
 // Stems of the ordinals a denominator is read with: + «ая» (одна седьмая), + «ых» (две седьмых).
 constexpr std::array<std::string_view, 20> UnitOrdinals{
@@ -71,16 +78,24 @@ constexpr std::array<std::string_view, 10> HundredOrdinals{
 constexpr std::array<std::string_view, 11> ThousandPrefixes{
     "", "", "двух", "трёх", "четырёх", "пяти", "шести", "семи", "восьми", "девяти", "десяти"};
 
+// The ordinal's endings: after a numerator ending in one, feminine singular
+// («одной второй»); after any other, plural («двух третьих», «двум третьим»).
+constexpr Forms SingleEnding{"ая", "ой", "ой", "ую", "ой", "ой"};
+constexpr Forms PluralEnding{"ых", "ых", "ым", "ых", "ыми", "ых"};
+constexpr Forms SingleThirdEnding{"ья", "ьей", "ьей", "ью", "ьей", "ьей"};
+constexpr Forms PluralThirdEnding{"ьих", "ьих", "ьим", "ьих", "ьими", "ьих"};
+
+bool endsInOne(long long n) { return n % 10 == 1 && n % 100 != 11; }
+
 std::string_view unitWord(int n, Gender g, Case c)
 {
-    const bool gen = c == Case::Genitive;
     if (n == 1 && g == Gender::Feminine)
-        return gen ? "одной" : "одна";
+        return OneFeminine[at(c)];
     if (n == 1 && g == Gender::Neuter)
-        return gen ? "одного" : "одно";
-    if (n == 2 && g == Gender::Feminine && !gen)
+        return OneNeuter[at(c)];
+    if (n == 2 && g == Gender::Feminine && (c == Case::Nominative || c == Case::Accusative))
         return "две";
-    return Units[std::size_t(n)][gen ? 1 : 0];
+    return Units[std::size_t(n)][at(c)];
 }
 
 void append(std::string& out, std::string_view word)
@@ -95,11 +110,10 @@ void append(std::string& out, std::string_view word)
 // 1..999, appended word by word.
 void belowThousand(std::string& out, int n, Gender g, Case c)
 {
-    const std::size_t k = c == Case::Genitive ? 1 : 0;
-    append(out, Hundreds[std::size_t(n / 100)][k]);
+    append(out, Hundreds[std::size_t(n / 100)][at(c)]);
     const int rest = n % 100;
     if (rest >= 20) {
-        append(out, Tens[std::size_t(rest / 10)][k]);
+        append(out, Tens[std::size_t(rest / 10)][at(c)]);
         if (rest % 10)
             append(out, unitWord(rest % 10, g, c));
     } else if (rest > 0) {
@@ -143,101 +157,39 @@ std::string ordinalStem(long long d)
     return out;
 }
 
-// «седьмая» after one, «седьмых» after any other numerator.
-std::string ordinalFor(long long numerator, long long d)
-{
-    std::string stem = ordinalStem(d);
-    if (stem.empty())
-        return {};
-    const bool single = numerator % 10 == 1 && numerator % 100 != 11;
-    const bool third = stem.size() >= 8 && stem.compare(stem.size() - 8, 8, "трет") == 0;
-    if (third)
-        return stem + (single ? "ья" : "ьих");
-    return stem + (single ? "ая" : "ых");
-}
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-// A run of digits as a number, -1 if it has none or is too long to be one.
-long long digitsValue(std::string_view s)
-{
-    if (s.empty() || s.size() > 12)
-        return -1;
-    long long v = 0;
-    for (char c : s) {
-        if (!isDigit(c))
-            return -1;
-        v = v * 10 + (c - '0');
-    }
-    return v;
-}
-
-std::string numberOrDigits(std::string_view digits, Gender g = Gender::Masculine)
-{
-    const long long v = digitsValue(digits);
-    return v >= 0 && v <= Limit ? number(v, g) : std::string(digits);
-}
-
-std::string withoutItalic(std::string_view s)
-{
-    std::string out;
-    for (char c : s)
-        if (c != '_')
-            out += c;
-    return out;
-}
-
-// A fraction's part spoken: a number, a letter, or words.
-std::string part(std::string_view p) { return spokenMarkup(p); }
-
-std::string spokenFraction(std::string_view body)
-{
-    const std::size_t slash = body.find('/');
-    if (slash == std::string_view::npos)
-        return spokenMarkup(body);
-    const std::string_view numMarkup = body.substr(0, slash), denMarkup = body.substr(slash + 1);
-    const std::string num = withoutItalic(numMarkup), den = withoutItalic(denMarkup);
-    const long long n = digitsValue(num), d = digitsValue(den);
-    if (n >= 0 && d > 0 && n <= Limit && d <= Limit)
-        return fraction(n, d);
-    if (d > 0 && d <= Limit) // «икс пятых»
-        if (std::string ord = ordinalFor(2, d); !ord.empty())
-            return part(numMarkup) + ' ' + ord;
-    return part(numMarkup) + ", делённое на " + part(denMarkup) + ',';
-}
-
-struct Sign {
-    std::string_view text;
-    std::string_view words;
-};
-// Longest first where one begins another.
-constexpr Sign Signs[] = {
-    {"<=", "меньше или равно"}, {">=", "больше или равно"}, {"≤", "меньше или равно"}, {"≥", "больше или равно"},
-    {"≠", "не равно"},          {"<", "меньше"},            {">", "больше"},           {"=", "равно"},
-    {"+", "плюс"},              {"−", "минус"},             {"×", "умножить на"},      {"·", "умножить на"},
-};
-
-constexpr std::string_view NoBreakSpace = "\u00a0";
-
 } // namespace
 
-std::string number(long long n, Gender gender, Case grammaticalCase)
+std::string ordinal(long long numerator, long long denominator, Case c)
+{
+    std::string stem = ordinalStem(denominator);
+    if (stem.empty())
+        return {};
+    const bool single = endsInOne(numerator);
+    const bool third = stem.size() >= 8 && stem.compare(stem.size() - 8, 8, "трет") == 0;
+    const Forms& ending = third ? (single ? SingleThirdEnding : PluralThirdEnding)
+                                : (single ? SingleEnding : PluralEnding);
+    return stem + std::string(ending[at(c)]);
+}
+
+std::string number(long long n, Gender gender, Case c)
 {
     if (n < 0 || n > Limit)
         return std::to_string(n);
     if (n == 0)
-        return std::string(Units[0][grammaticalCase == Case::Genitive ? 1 : 0]);
+        return std::string(Units[0][at(c)]);
     std::string out;
     const int thousands = int(n / 1000), rest = int(n % 1000);
     if (thousands > 0) {
-        belowThousand(out, thousands, Gender::Feminine, grammaticalCase);
-        if (grammaticalCase == Case::Genitive)
-            append(out, thousands % 10 == 1 && thousands % 100 != 11 ? "тысячи" : "тысяч");
+        // «тысяча», not «одна тысяча», as one says it.
+        if (thousands > 1)
+            belowThousand(out, thousands, Gender::Feminine, c);
+        if (c == Case::Nominative || c == Case::Accusative)
+            append(out, counted(thousands, ThousandOne[at(c)], "тысячи", "тысяч"));
         else
-            append(out, counted(thousands, "тысяча", "тысячи", "тысяч"));
+            append(out, endsInOne(thousands) ? ThousandOne[at(c)] : ThousandMany[at(c)]);
     }
     if (rest > 0)
-        belowThousand(out, rest, gender, grammaticalCase);
+        belowThousand(out, rest, gender, c);
     return out;
 }
 
@@ -255,12 +207,13 @@ std::string_view counted(long long n, std::string_view one, std::string_view few
     return many;
 }
 
-std::string fraction(long long numerator, long long denominator)
+std::string fraction(long long numerator, long long denominator, Case c)
 {
-    const std::string ord = numerator >= 0 && numerator <= Limit ? ordinalFor(numerator, denominator) : std::string();
+    const std::string ord =
+        numerator >= 0 && numerator <= Limit ? ordinal(numerator, denominator, c) : std::string();
     if (ord.empty())
         return number(numerator) + ", делённое на " + number(denominator);
-    return number(numerator, Gender::Feminine) + ' ' + ord;
+    return number(numerator, Gender::Feminine, c) + ' ' + ord;
 }
 
 std::string letter(std::string_view text)
@@ -276,119 +229,6 @@ std::string letter(std::string_view text)
             return std::string(Latin[std::size_t(c - 'A')]);
     }
     return std::string(text);
-}
-
-std::string spokenMarkup(std::string_view m)
-{
-    std::string out;
-    auto word = [&](std::string_view w) {
-        if (!out.empty() && out.back() != ' ')
-            out += ' ';
-        out += w;
-        out += ' ';
-    };
-    for (std::size_t i = 0; i < m.size();) {
-        const char c = m[i];
-        if (c == '{') {
-            const std::size_t close = m.find('}', i);
-            const std::size_t end = close == std::string_view::npos ? m.size() : close;
-            word(spokenFraction(m.substr(i + 1, end - i - 1)));
-            i = end == m.size() ? end : end + 1;
-            continue;
-        }
-        if (c == '_') {
-            const std::size_t close = m.find('_', i + 1);
-            const std::size_t end = close == std::string_view::npos ? m.size() : close;
-            const std::string_view inside = m.substr(i + 1, end - i - 1);
-            const std::string name = letter(inside);
-            if (name != inside)
-                word(name);
-            else
-                out += spokenMarkup(inside);
-            i = end == m.size() ? end : end + 1;
-            continue;
-        }
-        if (isDigit(c)) {
-            std::size_t j = i;
-            while (j < m.size() && isDigit(m[j]))
-                ++j;
-            const std::string_view whole = m.substr(i, j - i);
-            // 2,5: a decimal, read as one says it at school: «две целых пять десятых».
-            if (j + 1 < m.size() && (m[j] == ',' || m[j] == '.') && isDigit(m[j + 1])) {
-                std::size_t k = j + 1;
-                while (k < m.size() && isDigit(m[k]))
-                    ++k;
-                const std::string_view decimals = m.substr(j + 1, k - j - 1);
-                const long long w = digitsValue(whole);
-                if (w >= 0 && w <= Limit && decimals.size() <= 3) {
-                    long long den = 1;
-                    for (std::size_t t = 0; t < decimals.size(); ++t)
-                        den *= 10;
-                    word(number(w, Gender::Feminine) + ' ' + std::string(counted(w, "целая", "целых", "целых")) + ' ' +
-                         fraction(digitsValue(decimals), den));
-                    i = k;
-                    continue;
-                }
-            }
-            // 50 %: «пятьдесят процентов».
-            std::size_t p = j;
-            if (p < m.size() && m[p] == ' ')
-                ++p;
-            else if (m.substr(p, NoBreakSpace.size()) == NoBreakSpace)
-                p += NoBreakSpace.size();
-            if (p < m.size() && m[p] == '%') {
-                const long long v = digitsValue(whole);
-                word(numberOrDigits(whole) + ' ' + std::string(counted(v, "процент", "процента", "процентов")));
-                i = p + 1;
-                continue;
-            }
-            word(numberOrDigits(whole));
-            i = j;
-            continue;
-        }
-        if (c == '-' && i + 1 < m.size() && isDigit(m[i + 1]) && (out.empty() || out.back() == ' ')) {
-            word("минус");
-            ++i;
-            continue;
-        }
-        if (c == '%') {
-            word("процентов");
-            ++i;
-            continue;
-        }
-        bool signed_ = false;
-        for (const Sign& s : Signs) {
-            if (m.substr(i, s.text.size()) == s.text) {
-                word(s.words);
-                i += s.text.size();
-                signed_ = true;
-                break;
-            }
-        }
-        if (signed_)
-            continue;
-        if (m.substr(i, NoBreakSpace.size()) == NoBreakSpace) {
-            out += ' ';
-            i += NoBreakSpace.size();
-            continue;
-        }
-        // Punctuation sticks to the word before it.
-        if ((c == ',' || c == '.' || c == '?' || c == '!' || c == ';' || c == ':') && !out.empty() &&
-            out.back() == ' ')
-            out.pop_back();
-        out += c;
-        ++i;
-    }
-    // One space between words, none at the ends.
-    std::string tidy;
-    for (char c : out) {
-        if (c == ' ' && (tidy.empty() || tidy.back() == ' '))
-            continue;
-        tidy += c;
-    }
-    while (!tidy.empty() && tidy.back() == ' ')
-        tidy.pop_back();
-    return tidy;
 }
 
 } // namespace fd::words

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <vector>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -109,6 +110,23 @@ TEST_P(TypesetterOnBadMarkup, ReturnsAPage)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TypesetterOnBadMarkup, ::testing::ValuesIn(kBad), caseName);
+
+// A mixed number written with a space is set as one written without: the whole
+// part beside its fraction, one unbreakable piece. Other spaces still break.
+TEST_F(TypesetterOnBadMarkup, SetsAMixedNumberAsOnePiece)
+{
+    const Typesetter ts{PageStyle{}};
+    const std::vector<Box> spaced = ts.words(QStringLiteral("равно 2 {1/3}"));
+    const std::vector<Box> tied = ts.words(QStringLiteral("равно 2\u00a0{1/3}"));
+    const std::vector<Box> tight = ts.words(QStringLiteral("равно 2{1/3}"));
+    ASSERT_EQ(spaced.size(), 2u);
+    ASSERT_EQ(tied.size(), 2u);
+    ASSERT_EQ(tight.size(), 2u);
+    EXPECT_DOUBLE_EQ(spaced[1].width, tight[1].width);
+    EXPECT_DOUBLE_EQ(tied[1].width, tight[1].width);
+    EXPECT_EQ(ts.words(QStringLiteral("2, {1/3}")).size(), 2u);
+    EXPECT_EQ(ts.words(QStringLiteral("числа 2 и {1/3}")).size(), 4u);
+}
 
 } // namespace
 } // namespace fd::typeset

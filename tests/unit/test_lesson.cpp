@@ -670,8 +670,8 @@ TEST(ExampleLessons, ComparingIsFiveTasksSpokenFromTheMarkup)
     ASSERT_EQ(read.lesson->tasks.size(), 5u);
     EXPECT_EQ(read.lesson->tasks[0].spokenQuestion, "Какая из дробей больше: три седьмых или пять седьмых?");
     EXPECT_THAT(read.lesson->tasks[1].spokenOptions,
-                ElementsAre("две третьих больше две пятых", "две третьих меньше две пятых",
-                            "две третьих равно две пятых"));
+                ElementsAre("две третьих больше двух пятых", "две третьих меньше двух пятых",
+                            "две третьих равно двум пятым"));
 }
 
 } // namespace

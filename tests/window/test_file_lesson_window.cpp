@@ -6,6 +6,7 @@
 
 #include "pages.h"
 #include "screen_reader.h"
+#include "spoken_lesson.h"
 
 #include <QAbstractButton>
 #include <QtTest>
@@ -42,6 +43,22 @@ class FileLessonWindow : public QObject {
 
 private slots:
     void cleanup() { form.reset(); }
+
+    // `--spoken` prints, task by task, what the notification says as each comes on show.
+    void spokenLessonIsWhatTheNotificationSays()
+    {
+        const lesson::Lesson lesson = comparing();
+        open(lesson, app::TaskPictures::typeset());
+        QStringList heard;
+        for (const drill::Task& task : lesson.tasks) {
+            QTRY_VERIFY(!announcer()->lastPhrase().isEmpty());
+            heard << announcer()->lastPhrase();
+            clickAnswer(task.answer);
+            if (task.number < 5)
+                click("Btn_zd");
+        }
+        QCOMPARE(QString::fromStdString(app::spokenLesson(lesson)), heard.join(QStringLiteral("\n\n")) + '\n');
+    }
 
     void fiveTasksAreCountedAndEndAtFive()
     {

@@ -2,7 +2,7 @@
 """The Windows program under Wine, checked as the Linux program is checked.
 
 Run inside tests/e2e/xsession.sh:
-  test_wine.py CASE ARTIFACT_DIR FOLDER [LINUX_PROGRAM | INSTALLER | ZIP]
+  test_wine.py CASE ARTIFACT_DIR FOLDER [LINUX_PROGRAM | INSTALLER | ZIP | LESSON]
 FOLDER is the program folder (build/windows/fraction-drill). Each case boots a
 Wine prefix of its own, so no run can change the next. The lesson's fonts are
 not in Wine: the prefix gets the metric-compatible Liberation faces under
@@ -12,6 +12,8 @@ case prints what it saw and leaves a screenshot in ARTIFACT_DIR.
 
 import math
 import os
+import pty
+import re
 import shutil
 import signal
 import subprocess
@@ -580,6 +582,58 @@ def case_editor_files(prefix, folder, artifacts, probe):
         raise Failure(f"started through the shortcut, the program got {args}")
 
 
+def console_text(prefix, exe, *args):
+    """What the program writes in a console: Wine gives a terminal's console to a
+    program started on it, here a pseudo-terminal. Its answer, without the
+    terminal's control sequences and line breaks."""
+    master, slave = pty.openpty()
+    proc = subprocess.Popen([WINE, exe, *args], env=prefix.env, cwd=os.path.dirname(exe),
+                            stdin=slave, stdout=slave, stderr=slave)
+    os.close(slave)
+    out = b""
+    while True:
+        try:
+            chunk = os.read(master, 65536)
+        except OSError:  # the program's end closed the terminal
+            break
+        if not chunk:
+            break
+        out += chunk
+    os.close(master)
+    proc.wait(timeout=60)
+    text = re.sub(r"\x1b\[[0-9;?]*[A-Za-z]", "", out.decode("utf-8", "replace"))
+    return proc.returncode, re.sub(r"\s+", "", text)
+
+
+def case_console(prefix, folder, lesson):
+    """--check, --spoken, --help and --version show their Russian words in a
+    console, whose code page (437 here) is not UTF-8, and write them in UTF-8
+    when redirected, as on Linux; a file with problems is told as on Linux."""
+    shutil.copy(lesson, prefix.drive_c("comparing.toml"))
+    with open(prefix.drive_c("bad.toml"), "w", encoding="utf-8") as f:
+        f.write('topic = "т"\n[[task]]\nquestion = "{1/2"\noptions = ["а", "б"]\nanswer = 1\n')
+    exe = os.path.join(folder, EXE)
+    expected = [
+        (["--check", "C:\\comparing.toml"], 0, "C:\\comparing.toml: ошибок нет, заданий: 5"),
+        (["--spoken", "C:\\comparing.toml"], 0, "Задание 3 из пяти. Какая из дробей меньше единицы? Вариант 1, "
+                                                 "девять восьмых."),
+        (["--help"], 0, "Обыкновенные дроби: задания к уроку в одном окне"),
+        (["--version"], 0, "fraction-drill "),
+        (["--check", "C:\\bad.toml"], 1, "C:\\bad.toml:3:13: в вопросе: скобка «{» не закрыта скобкой «}»"),
+    ]
+    for args, code, words in expected:
+        rc, seen = console_text(prefix, exe, *args)
+        if rc != code or re.sub(r"\s+", "", words) not in seen:
+            raise Failure(f"in a console, {' '.join(args)} exited {rc} and showed «{seen[:600]}»; "
+                          f"wanted {code} and «{words}»")
+        res = subprocess.run([WINE, exe, *args], env=prefix.env, cwd=folder, capture_output=True,
+                             timeout=60, stdin=subprocess.DEVNULL)
+        redirected = (res.stdout + res.stderr).decode("utf-8", "replace")
+        if res.returncode != code or words not in redirected:
+            raise Failure(f"redirected, {' '.join(args)} exited {res.returncode} and wrote «{redirected[:600]}»; "
+                          f"wanted {code} and «{words}»")
+
+
 def run_and_close(prefix, exe, artifacts, case, shortcut=None):
     p = ShortcutProgram(shortcut, artifacts, case, prefix) if shortcut else WineProgram(exe, artifacts, case, prefix)
     try:
@@ -594,7 +648,8 @@ def run_and_close(prefix, exe, artifacts, case, shortcut=None):
 def main():
     # ctest's timeout sends TERM: unwind, so Wine is stopped too.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit("terminated"))
-    cases = [*WINDOW_CASES, "same-pictures", "scaled", "install", "zip", "notifications", "editor-files"]
+    cases = [*WINDOW_CASES, "same-pictures", "scaled", "install", "zip", "notifications", "editor-files",
+             "console"]
     if len(sys.argv) not in (4, 5) or sys.argv[1] not in cases:
         sys.exit(f"usage: test_wine.py {{{'|'.join(cases)}}} ARTIFACT_DIR FOLDER [FILE]")
     case, artifacts, folder = sys.argv[1:4]
@@ -619,6 +674,8 @@ def main():
             check()
         elif case == "editor-files":
             case_editor_files(prefix, folder, artifacts, extra)
+        elif case == "console":
+            case_console(prefix, folder, extra)
         else:
             case_zip(prefix, folder, artifacts, extra)
         print(f"{case}: ok")

@@ -1,0 +1,43 @@
+#include "spoken_lesson.h"
+
+#include "console.h"
+#include "look.h"
+#include "pages.h"
+#include "screen_reader.h"
+
+#include <filesystem>
+#include <string>
+
+namespace fd::app {
+
+std::string spokenLesson(const lesson::Lesson& lesson)
+{
+    const int count = static_cast<int>(lesson.tasks.size());
+    std::string out;
+    for (const drill::Task& task : lesson.tasks) {
+        if (!out.empty())
+            out += '\n';
+        out += spoken::task(task, count).toStdString() + '\n';
+    }
+    return out;
+}
+
+int printSpokenLesson(const QString& file)
+{
+    lesson::Lesson shown = lesson::builtin();
+    if (!file.isEmpty()) {
+        const std::string name = file.toStdString();
+        lesson::Read read = lesson::readFile(std::filesystem::path(std::u8string(name.begin(), name.end())), name);
+        lesson::checkPages(read, lessonFont(Face::Unicode, 24));
+        if (!read.lesson) {
+            for (const lesson::Problem& p : read.problems)
+                platform::printErr(p.text() + '\n');
+            return 1;
+        }
+        shown = std::move(*read.lesson);
+    }
+    platform::printOut(spokenLesson(shown));
+    return 0;
+}
+
+} // namespace fd::app

@@ -1,0 +1,59 @@
+#pragma once
+// The task markup split into its pieces, once, for everything that reads it:
+// the check that reports a teacher's slip, the typesetter that draws the page,
+// the words a screen reader says and the plain text shown instead of a picture.
+// Standard library only; the text is UTF-8.
+//
+//   {12/7}   a stacked fraction
+//   _x_      italic (letters standing for numbers)
+//   ' '      a place where a line may break; U+00A0 keeps words together
+//
+// The tokens cover the markup without a gap, in order, whatever it holds: broken
+// markup is still split, and each reader decides what to make of it.
+
+#include <cstddef>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace fd::words {
+
+enum class TokenKind {
+    Text,          // characters that stand for themselves
+    Space,         // ' '
+    NoBreakSpace,  // U+00A0
+    FractionOpen,  // '{'
+    FractionBar,   // '/' after a '{' not yet closed; elsewhere a slash is text
+    FractionClose, // '}', closing a fraction or not
+    Italic,        // '_', opening or closing
+    Asterisk,      // '*', one character, which the check refuses
+    Control,       // one control character
+    InvalidUtf8,   // one byte that begins no valid sequence
+};
+
+struct Token {
+    TokenKind kind;
+    std::string_view text; // its bytes of the markup
+    int column;            // 1-based, in characters (code points) of the markup
+    bool operator==(const Token&) const = default;
+};
+
+// Linear in the length of the markup; never throws but for want of memory.
+std::vector<Token> tokenize(std::string_view markup);
+
+// The fraction whose '{' is tokens[open]: its parts either side of the first
+// bar, and where its '}' is (tokens.size() if it has none). Without a bar,
+// both parts are the whole of it.
+struct Fraction {
+    std::span<const Token> numerator, denominator;
+    bool hasBar;
+    std::size_t close;
+};
+Fraction fractionAt(std::span<const Token> tokens, std::size_t open);
+
+// Strict UTF-8: no overlong forms, no surrogates, nothing past U+10FFFF.
+// Returns the length of the sequence at s[i] (i < s.size()) with its code
+// point in cp, 0 if it is not valid.
+std::size_t decodeUtf8(std::string_view s, std::size_t i, char32_t& cp);
+
+} // namespace fd::words
