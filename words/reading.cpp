@@ -187,7 +187,12 @@ bool isLetter(char32_t c)
 
 constexpr std::string_view SignTexts[] = {"<=", ">=", "≤", "≥", "≠", "<", ">", "=", "+", "−", "×", "·", "÷", "%"};
 
-std::string readTokens(Tokens tokens);
+// Fractions and italics inside one another deeper than this are read as their
+// text: real tasks never nest them, and a file of nothing but «{» must not
+// overflow the stack.
+constexpr int MaxNesting = 8;
+
+std::string readTokens(Tokens tokens, int depth = 0);
 
 // Plain text of the markup (no spaces in it: those are tokens of their own) as items.
 void lexText(std::string_view s, std::vector<Item>& items)
@@ -283,8 +288,12 @@ std::string textOf(Tokens tokens)
     return out;
 }
 
-void lex(Tokens tokens, std::vector<Item>& items)
+void lex(Tokens tokens, std::vector<Item>& items, int depth = 0)
 {
+    if (depth > MaxNesting) {
+        items.push_back({ItemKind::Other, textOf(tokens)});
+        return;
+    }
     for (std::size_t i = 0; i < tokens.size(); ++i) {
         const Token& t = tokens[i];
         switch (t.kind) {
@@ -294,7 +303,7 @@ void lex(Tokens tokens, std::vector<Item>& items)
         case TokenKind::FractionOpen: {
             const Fraction parts = fractionAt(tokens, i);
             if (!parts.hasBar) { // not a fraction: its words
-                lex(parts.numerator, items);
+                lex(parts.numerator, items, depth + 1);
             } else {
                 const Tokens num = parts.numerator, den = parts.denominator;
                 Item f{ItemKind::Fraction, ""};
@@ -302,8 +311,8 @@ void lex(Tokens tokens, std::vector<Item>& items)
                 f.denominator = digitsValue(textOf(den));
                 if (f.numerator > Limit || f.denominator > Limit || f.denominator == 0)
                     f.numerator = f.denominator = -1;
-                f.numeratorWords = readTokens(num);
-                f.denominatorWords = readTokens(den);
+                f.numeratorWords = readTokens(num, depth + 1);
+                f.denominatorWords = readTokens(den, depth + 1);
                 items.push_back(std::move(f));
             }
             i = parts.close;
@@ -318,7 +327,7 @@ void lex(Tokens tokens, std::vector<Item>& items)
             if (std::string name = letter(text); name != text)
                 items.push_back({ItemKind::Letter, std::move(name)});
             else
-                lex(inside, items);
+                lex(inside, items, depth + 1);
             i = close;
             break;
         }
@@ -679,10 +688,10 @@ private:
     std::size_t aboutAt_ = std::string::npos; // where «о» ends in out_, while a number may follow it
 };
 
-std::string readTokens(Tokens tokens)
+std::string readTokens(Tokens tokens, int depth)
 {
     std::vector<Item> items;
-    lex(tokens, items);
+    lex(tokens, items, depth);
     return Reader(std::move(items)).read();
 }
 

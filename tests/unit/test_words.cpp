@@ -480,6 +480,14 @@ TEST(Markup, BrokenMarkupStillEndsInWords)
 {
     for (std::string_view m : {"{12/7", "_x", "{", "_", "{/}", "{_/_}", "}{", "\xff{1/"})
         EXPECT_NO_THROW(spokenMarkup(m)) << m;
+    // A file of nothing but opening marks, as a fuzzer or a stuck key writes it:
+    // read in finite stack, whatever the nesting.
+    for (std::string_view unit : {"{", "{1/", "_{", "{_"}) {
+        std::string deep;
+        for (int i = 0; i < 100000; ++i)
+            deep += unit;
+        EXPECT_NO_THROW(spokenMarkup(deep)) << unit;
+    }
 }
 
 } // namespace
