@@ -4,6 +4,8 @@
 //   fraction-drill FILE                 a teacher's lesson
 //   fraction-drill --check FILE         only check the file
 //   fraction-drill --pictures DIR FILE  each task's picture as a PNG
+//   fraction-drill --edit [FILE]        the lesson editor
+#include "editor_window.h"
 #include "fonts.h"
 #include "lesson_window.h"
 #include "look.h"
@@ -129,8 +131,12 @@ int main(int argc, char* argv[])
                                                      "(task01.png, task02.png, …, и вдвое крупнее для "
                                                      "печати: task01@2x.png, …) и выйти."),
                                       QStringLiteral("ПАПКА"));
+    const QCommandLineOption edit(QStringLiteral("edit"),
+                                  QStringLiteral("Открыть ФАЙЛ в редакторе уроков (без файла или если его ещё нет — "
+                                                 "новый урок)."));
     parser.addOption(check);
     parser.addOption(pictures);
+    parser.addOption(edit);
     parser.addPositionalArgument(QStringLiteral("ФАЙЛ"), QStringLiteral("урок учителя, файл .toml"),
                                  QStringLiteral("[ФАЙЛ]"));
     if (!parser.parse(app.arguments()))
@@ -148,6 +154,8 @@ int main(int argc, char* argv[])
         return usageError(QStringLiteral("--check и --pictures вместе не бывают"));
     if ((checking || drawing) && files.isEmpty())
         return usageError(QStringLiteral("не назван файл урока"));
+    if (parser.isSet(edit))
+        return fd::editor::run(app, files.value(0));
 
     // Where a window will show, its first pictures are decoded meanwhile.
     std::optional<fd::app::PicturesReadAhead> picturesAhead;
