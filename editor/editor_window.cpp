@@ -33,6 +33,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -131,9 +132,11 @@ EditorWindow::EditorWindow(QWidget* parent) : QMainWindow(parent)
     split->addWidget(buildTaskList());
     split->addWidget(buildForm());
     split->addWidget(buildPreview());
-    split->setStretchFactor(0, 2);
-    split->setStretchFactor(1, 4);
-    split->setStretchFactor(2, 5);
+    split->setStretchFactor(0, 0);
+    split->setStretchFactor(1, 1);
+    split->setStretchFactor(2, 0);
+    // The page at its full width where the screen has room for it.
+    split->setSizes({220, 400, drill::PictureWidth + 30});
     setCentralWidget(split);
     statusBar();
     connectForm();
@@ -207,6 +210,9 @@ QWidget* EditorWindow::buildTaskList()
     tasks_->setObjectName(QStringLiteral("tasks"));
     tasks_->setAccessibleName(QStringLiteral("задания"));
     tasks_->setTextElideMode(Qt::ElideRight);
+    tasks_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    tasks_->setMinimumWidth(200);
+    box->setMaximumWidth(300);
     layout->addWidget(label(QStringLiteral("&Задания"), tasks_));
     layout->addWidget(tasks_, 1);
     auto* buttons = new QGridLayout;
@@ -231,6 +237,7 @@ QWidget* EditorWindow::buildForm()
     auto* scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* form = new QWidget;
     auto* layout = new QVBoxLayout(form);
     auto* keys = new WindowKeys(this);
@@ -367,10 +374,18 @@ QWidget* EditorWindow::buildPreview()
     page_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     pageArea_->setWidget(page_);
     pageArea_->setWidgetResizable(false);
+    // As wide as the page, as tall as the room for it in the drill's window.
+    pageArea_->setMinimumWidth(drill::PictureWidth / 2);
+    pageArea_->setMaximumWidth(drill::PictureWidth + 2 * pageArea_->frameWidth() +
+                               pageArea_->verticalScrollBar()->sizeHint().width());
+    pageArea_->setMinimumHeight(drill::MaxPictureHeight / 2);
+    pageArea_->setMaximumHeight(drill::MaxPictureHeight + 2 * pageArea_->frameWidth() +
+                                pageArea_->horizontalScrollBar()->sizeHint().height());
     layout->addWidget(pageArea_, 1);
     room_ = new QLabel(box);
     room_->setObjectName(QStringLiteral("room"));
     layout->addWidget(room_);
+    layout->addStretch();
     return box;
 }
 
@@ -911,8 +926,13 @@ int run(QApplication& app, const QString& path)
     app::prepareApplication(app);
     EditorWindow window;
     const QRect room = window.screen()->availableGeometry();
-    window.resize(std::min(1280, room.width()), std::min(760, room.height()));
-    window.show();
+    // The page beside the form needs about 1366 × 768: a screen that small is taken whole.
+    if (room.width() <= 1440 || room.height() <= 800) {
+        window.showMaximized();
+    } else {
+        window.resize(1366, 768);
+        window.show();
+    }
     if (!path.isEmpty())
         window.openFile(path);
     return app.exec();

@@ -83,6 +83,11 @@ InValue scanValue(std::string_view text, std::size_t end)
         }
         ++v.character;
     }
+    if (!open && end < text.size() && text[end] == '"') {
+        // At the opening quote: the string's beginning.
+        ++v.strings;
+        v.character = 0;
+    }
     return v;
 }
 
