@@ -216,9 +216,9 @@ QWidget* EditorWindow::buildTaskList()
     layout->addWidget(label(QStringLiteral("&Задания"), tasks_));
     layout->addWidget(tasks_, 1);
     auto* buttons = new QGridLayout;
-    addTask_ = button(box, QStringLiteral("&Добавить"), QStringLiteral("добавить задание"));
-    duplicateTask_ = button(box, QStringLiteral("Ко&пия"), QStringLiteral("копия задания"));
-    deleteTask_ = button(box, QStringLiteral("Удали&ть"), QStringLiteral("удалить задание"));
+    addTask_ = button(box, QStringLiteral("Доб&авить"), QStringLiteral("добавить задание"));
+    duplicateTask_ = button(box, QStringLiteral("&Копия"), QStringLiteral("копия задания"));
+    deleteTask_ = button(box, QStringLiteral("Уда&лить"), QStringLiteral("удалить задание"));
     upTask_ = button(box, QStringLiteral("В&ыше"), QStringLiteral("выше"));
     downTask_ = button(box, QStringLiteral("Ни&же"), QStringLiteral("ниже"));
     buttons->addWidget(addTask_, 0, 0);
@@ -294,8 +294,8 @@ QWidget* EditorWindow::buildForm()
         taskForm->addWidget(optionLabels_[std::size_t(k)], 3 + k, 0);
         taskForm->addWidget(options_[std::size_t(k)], 3 + k, 1, 1, 2);
     }
-    addOption_ = button(form, QStringLiteral("Добавить &вариант"), QStringLiteral("добавить вариант"));
-    removeOption_ = button(form, QStringLiteral("Удалить в&ариант"), QStringLiteral("удалить вариант"));
+    addOption_ = button(form, QStringLiteral("Добавить вариа&нт"), QStringLiteral("добавить вариант"));
+    removeOption_ = button(form, QStringLiteral("Удалить вар&иант"), QStringLiteral("удалить вариант"));
     auto* optionButtons = new QHBoxLayout;
     optionButtons->addWidget(addOption_);
     optionButtons->addWidget(removeOption_);
@@ -304,20 +304,20 @@ QWidget* EditorWindow::buildForm()
     answer_ = new QComboBox(form);
     answer_->setObjectName(QStringLiteral("answer"));
     answer_->setAccessibleName(QStringLiteral("верный вариант"));
-    taskForm->addWidget(label(QStringLiteral("Ве&рный:"), answer_), 4 + drill::AnswerCount, 0);
+    taskForm->addWidget(label(QStringLiteral("В&ерный:"), answer_), 4 + drill::AnswerCount, 0);
     taskForm->addWidget(answer_, 4 + drill::AnswerCount, 1);
     taskShuffle_ = new QComboBox(form);
     taskShuffle_->setAccessibleName(QStringLiteral("порядок вариантов"));
     taskShuffle_->addItems({QStringLiteral("как решено для урока"), QStringLiteral("перемешивать"),
                             QStringLiteral("всегда по порядку")});
-    taskForm->addWidget(label(QStringLiteral("П&орядок:"), taskShuffle_), 5 + drill::AnswerCount, 0);
+    taskForm->addWidget(label(QStringLiteral("Поря&док:"), taskShuffle_), 5 + drill::AnswerCount, 0);
     taskForm->addWidget(taskShuffle_, 5 + drill::AnswerCount, 1);
     taskForm->setColumnStretch(2, 1);
     layout->addLayout(taskForm);
 
     // How it is read aloud, folded away: most tasks need nothing here.
     spokenFold_ = new QToolButton(form);
-    spokenFold_->setText(QStringLiteral("Как &читать вслух"));
+    spokenFold_->setText(QStringLiteral("Как читать в&слух"));
     spokenFold_->setAccessibleName(QStringLiteral("как читать вслух"));
     spokenFold_->setCheckable(true);
     spokenFold_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
