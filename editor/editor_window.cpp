@@ -29,7 +29,10 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPainter>
+#include <QPen>
 #include <QPixmap>
+#include <QResizeEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -128,6 +131,8 @@ EditorWindow::EditorWindow(QWidget* parent) : QMainWindow(parent)
     setObjectName(QStringLiteral("editor"));
     buildMenus();
     auto* split = new QSplitter(Qt::Horizontal, this);
+    split_ = split;
+    connect(split, &QSplitter::splitterMoved, this, [this] { splitMoved_ = true; });
     split->setChildrenCollapsible(false);
     split->addWidget(buildTaskList());
     split->addWidget(buildForm());
@@ -135,8 +140,6 @@ EditorWindow::EditorWindow(QWidget* parent) : QMainWindow(parent)
     split->setStretchFactor(0, 0);
     split->setStretchFactor(1, 1);
     split->setStretchFactor(2, 0);
-    // The page at its full width where the screen has room for it.
-    split->setSizes({220, 400, drill::PictureWidth + 30});
     setCentralWidget(split);
     statusBar();
     connectForm();
@@ -571,7 +574,14 @@ void EditorWindow::showPreview()
     const typeset::PageFit fit = typeset::fitPage(qs(task.question), options, drill::PictureWidth);
     // Drawn as the drill draws it; a page too tall is drawn whole, to show by how much.
     const int height = std::max(lesson::pageHeight(task), fit.height);
-    const QImage picture = lesson::drawPage(task, devicePixelRatioF(), height);
+    QImage picture = lesson::drawPage(task, devicePixelRatioF(), height);
+    if (height > drill::MaxPictureHeight) {
+        // Where the drill's frame ends: what is below it would be cut off.
+        picture = picture.convertToFormat(QImage::Format_RGB32);
+        QPainter painter(&picture);
+        painter.setPen(QPen(QColor(0xc0, 0, 0), 2, Qt::DashLine));
+        painter.drawLine(0, drill::MaxPictureHeight, drill::PictureWidth, drill::MaxPictureHeight);
+    }
     page_->setPixmap(QPixmap::fromImage(picture));
     page_->resize(drill::PictureWidth, height);
     page_->setAccessibleDescription(app::spoken::task(task, int(l.tasks.size())));
@@ -692,6 +702,19 @@ bool EditorWindow::maybeSave()
     if (box.clickedButton() == yes)
         return save();
     return box.clickedButton() == no;
+}
+
+void EditorWindow::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    if (splitMoved_)
+        return;
+    // Until the teacher moves the dividers: the page at its full width where
+    // there is room for it, the form never narrower than a third of the rest.
+    const int total = split_->width();
+    const int list = std::clamp(total / 6, 150, 240);
+    const int page = std::min(drill::PictureWidth + 30, (total - list) * 2 / 3);
+    split_->setSizes({list, total - list - page, page});
 }
 
 void EditorWindow::closeEvent(QCloseEvent* event)

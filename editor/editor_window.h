@@ -22,6 +22,7 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QScrollArea;
+class QSplitter;
 class QToolButton;
 class QWidget;
 
@@ -56,6 +57,7 @@ public:
     void tryLesson();
 
 protected:
+    void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -97,6 +99,8 @@ private:
     int current_ = 0;
     int lastOption_ = -1;
     bool showing_ = false;
+    bool splitMoved_ = false;
+    QSplitter* split_ = nullptr;
 
     QListWidget* tasks_ = nullptr;
     QPushButton *addTask_ = nullptr, *duplicateTask_ = nullptr, *deleteTask_ = nullptr, *upTask_ = nullptr,
