@@ -35,6 +35,7 @@
 #include <QResizeEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QSessionManager>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
@@ -948,6 +949,15 @@ int run(QApplication& app, const QString& path)
 {
     app::prepareApplication(app);
     EditorWindow window;
+    // A teacher logging off with unsaved changes is asked too.
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &window, [&window](QSessionManager& manager) {
+        if (window.isWindowModified() && manager.allowsInteraction()) {
+            const bool go = window.maybeSave();
+            manager.release();
+            if (!go)
+                manager.cancel();
+        }
+    });
     const QRect room = window.screen()->availableGeometry();
     // The page beside the form needs about 1366 × 768: a screen that small is taken whole.
     if (room.width() <= 1440 || room.height() <= 800) {

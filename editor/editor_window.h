@@ -55,6 +55,8 @@ public:
     // The lesson from what is in the editor now, in the pupil's window;
     // refused, with the problems brought up, while it has any.
     void tryLesson();
+    // «Сохранить изменения?» where there are any: false when the teacher cancels.
+    bool maybeSave();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -74,7 +76,6 @@ private:
     void updateTitle();
     void markFields();
 
-    bool maybeSave();
     void newLesson();
     void openDialog();
     void writeShortcut();
