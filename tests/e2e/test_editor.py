@@ -15,6 +15,7 @@ import os
 import subprocess
 import sys
 import tempfile
+import time
 import tomllib
 
 sys.dont_write_bytecode = True  # no cache beside the sources
@@ -49,6 +50,12 @@ def keys(wid, *names):
     run("xdotool", "windowactivate", "--sync", wid, "key", "--delay", "60", *names)
 
 
+def press(wid, key):
+    """A button by its Alt key: Qt presses it as a click does, a tenth of a second later."""
+    keys(wid, key)
+    time.sleep(0.4)
+
+
 def type_text(text):
     run("xdotool", "type", "--delay", "40", text)
 
@@ -71,7 +78,7 @@ def make_lesson(wid):
     type_text("Дроби")
     for n, (before, num, den, after, options, right) in enumerate(TASKS):
         if n:
-            keys(wid, "alt+Cyrillic_a")  # «Добавить» a task
+            press(wid, "alt+Cyrillic_a")  # «Добавить» a task
         keys(wid, "alt+Cyrillic_ve")  # «Вопрос»
         type_text(before)
         keys(wid, "ctrl+d")  # {/}, the cursor in the numerator
@@ -82,7 +89,7 @@ def make_lesson(wid):
         type_text(after)
         for k, option in enumerate(options, start=1):
             if k > 2:
-                keys(wid, "alt+Cyrillic_en")  # «Добавить вариант», into its field
+                press(wid, "alt+Cyrillic_en")  # «Добавить вариант», into its field
             else:
                 keys(wid, f"alt+{k}")
             type_text(option)
