@@ -791,6 +791,8 @@ void EditorWindow::openFile(const QString& path)
     updateTitle();
 }
 
+EditorWindow::~EditorWindow() = default;
+
 bool EditorWindow::save() { return path_.isEmpty() ? saveAs() : saveTo(path_); }
 
 bool EditorWindow::saveAs()
@@ -913,11 +915,12 @@ void EditorWindow::tryLesson()
         problemList_->setFocus(Qt::OtherFocusReason);
         return;
     }
-    auto* pupil = new app::LessonWindow(lessonOf(model_.draft()), app::TaskPictures::typeset());
-    pupil->setAttribute(Qt::WA_DeleteOnClose);
+    // Kept until the next try or the editor's end, not deleted on close: the
+    // pupil's window is made to live as long as the program.
+    pupil_ = std::make_unique<app::LessonWindow>(lessonOf(model_.draft()), app::TaskPictures::typeset());
     // The teacher is back in the editor when the pupil's window closes.
-    pupil->setWindowModality(Qt::ApplicationModal);
-    pupil->show();
+    pupil_->setWindowModality(Qt::ApplicationModal);
+    pupil_->show();
 }
 
 void EditorWindow::writeShortcut()

@@ -11,6 +11,7 @@
 #include <QMainWindow>
 
 #include <array>
+#include <memory>
 #include <vector>
 
 class QAction;
@@ -26,12 +27,17 @@ class QSplitter;
 class QToolButton;
 class QWidget;
 
+namespace fd::app {
+class LessonWindow;
+}
+
 namespace fd::editor {
 
 class EditorWindow : public QMainWindow {
     Q_OBJECT
 public:
     explicit EditorWindow(QWidget* parent = nullptr);
+    ~EditorWindow() override;
 
     // Opens the file, or starts a new lesson to be saved under that name where
     // it does not exist yet. A file that is not a lesson is shown with the
@@ -125,6 +131,7 @@ private:
     QScrollArea* pageArea_ = nullptr;
     QLabel* room_ = nullptr;
     QLineEdit* lastEdit_ = nullptr;
+    std::unique_ptr<app::LessonWindow> pupil_; // the lesson as last tried
 };
 
 // `fraction-drill --edit [FILE]`: the editor as the program's window.
