@@ -22,6 +22,7 @@ import zipfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 import test_window as e2e  # noqa: E402  (the window checks, shared with the Linux program)
+from harness import TITLE, X_TOOL  # noqa: E402
 
 Failure, poll, run = e2e.Failure, e2e.poll, e2e.run
 
@@ -101,9 +102,9 @@ class Prefix:
 class WineProgram(e2e.Program):
     """The e2e module's program, started through Wine in prefix."""
 
-    def __init__(self, exe, artifacts, case, prefix):
+    def __init__(self, exe, artifacts, case, prefix, args=()):
         self.prepare(exe, artifacts, case, prefix)
-        self.proc = subprocess.Popen([WINE, exe], env=prefix.env, cwd=os.path.dirname(exe),
+        self.proc = subprocess.Popen([WINE, exe, *args], env=prefix.env, cwd=os.path.dirname(exe),
                                      stdin=subprocess.DEVNULL, stdout=self.log, stderr=subprocess.STDOUT)
 
     def prepare(self, path, artifacts, case, prefix):
@@ -294,6 +295,72 @@ WINDOW_CASES = {
 }
 
 
+def case_editor(prefix, folder, artifacts, lesson):
+    """The lesson editor of the same exe: a lesson opened, changed and saved (once
+    with a problem, which it says it saved anyway, and once mended), tried in the
+    pupil's window with F5, and the native «Открыть урок» dialog; then it closes."""
+    shutil.copy(lesson, prefix.drive_c("урок.toml"))
+    saved = prefix.drive_c("урок.toml")
+    with open(saved, "rb") as f:
+        original = f.read()
+    p = WineProgram(os.path.join(folder, EXE), artifacts, "editor", prefix)
+    p.proc.kill()  # started again with the editor's arguments
+    p.proc.wait()
+    p.proc = subprocess.Popen([WINE, os.path.join(folder, EXE), "--edit", r"C:\урок.toml"], env=prefix.env,
+                              cwd=folder, stdin=subprocess.DEVNULL, stdout=p.log, stderr=subprocess.STDOUT)
+    env = e2e.harness.tool_env()
+
+    def window(name):
+        return run("xdotool", "search", "--onlyvisible", "--name", name, env=env, check=False).split()
+
+    def keys(wid, *names):
+        run("xdotool", "windowactivate", "--sync", wid, "key", "--delay", "100", *names, env=env)
+
+    try:
+        wid = poll("the editor's window", lambda: (window("^Редактор урока — урок.toml") or [None])[0], 90)
+        p.wid = wid
+        # A fraction goes into the question: a problem, saved anyway after a word about it.
+        keys(wid, "ctrl+d")
+        poll("the change marked", lambda: run("xdotool", "getwindowname", wid, env=env).strip().endswith("*"), 30)
+        keys(wid, "ctrl+s")
+        box = poll("the word that pupils cannot open it yet", lambda: (window("^Редактор урока$") or [None])[0], 30)
+        keys(box, "Return")
+        poll("the saved problem", lambda: b"{/}" in open(saved, "rb").read(), 30)
+        # Undone and saved again: the lesson reads as it was.
+        keys(wid, "ctrl+z", "ctrl+s")
+        poll("the mended lesson saved", lambda: b"{/}" not in open(saved, "rb").read(), 30)
+        with open(saved, "rb") as f:
+            got = f.read()
+        if b"\r\n" in got or not got.rstrip().endswith(original.rstrip().splitlines()[-1]):
+            raise Failure(f"the saved lesson is not the one opened:\n{got.decode()}")
+        left = [n for n in os.listdir(prefix.drive_c()) if n.startswith("урок") and n != "урок.toml"]
+        if left:
+            raise Failure(f"the save left behind {left}")
+        keys(wid, "F5")
+        pupil = poll("the pupil's window", lambda: (window(f"^{TITLE}$") or [None])[0], 60)
+        shot = lambda name: run(X_TOOL["import"], "-window", "root", os.path.join(artifacts, f"editor-{name}.png"), env=env)
+        shot("tried")
+        keys(pupil, "alt+F4")
+        poll("the pupil's window closed", lambda: not window(f"^{TITLE}$"), 30)
+        keys(wid, "ctrl+o")
+        dialog = poll("the open dialog", lambda: (window("^Открыть урок$") or [None])[0], 60)
+        shot("open-dialog")
+        keys(dialog, "Escape")
+        poll("the dialog closed", lambda: not window("^Открыть урок$"), 30)
+        # Wine does not give the editor its focus back after the dialog: a click
+        # on the words above the page does, as it would for a teacher.
+        run("xdotool", "mousemove", "--window", wid, "--sync", "700", "78", "click", "1", env=env)
+        keys(wid, "ctrl+q")
+        rc = p.proc.wait(timeout=60)
+        if rc != 0:
+            raise Failure(f"the editor exited with {rc}")
+    except (Failure, subprocess.SubprocessError):
+        p.report()
+        raise
+    finally:
+        p.close()
+
+
 def case_install(prefix, folder, artifacts, installer):
     """Silent install, the Start-menu shortcut, the installed program, and an uninstall
     that leaves the prefix as it found it."""
@@ -349,7 +416,7 @@ def run_and_close(prefix, exe, artifacts, case, shortcut=None):
 def main():
     # ctest's timeout sends TERM: unwind, so Wine is stopped too.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit("terminated"))
-    cases = [*WINDOW_CASES, "same-pictures", "scaled", "install", "zip"]
+    cases = [*WINDOW_CASES, "same-pictures", "scaled", "install", "zip", "editor"]
     if len(sys.argv) not in (4, 5) or sys.argv[1] not in cases:
         sys.exit(f"usage: test_wine.py {{{'|'.join(cases)}}} ARTIFACT_DIR FOLDER [FILE]")
     case, artifacts, folder = sys.argv[1:4]
@@ -369,6 +436,8 @@ def main():
             check()
         elif case == "install":
             case_install(prefix, folder, artifacts, extra)
+        elif case == "editor":
+            case_editor(prefix, folder, artifacts, extra)
         else:
             case_zip(prefix, folder, artifacts, extra)
         print(f"{case}: ok")
