@@ -99,6 +99,7 @@ private slots:
     void fileThatIsNotALessonIsLeftAsItIs_data();
     void fileThatIsNotALessonIsLeftAsItIs();
     void changeOnDiskIsAskedAbout();
+    void commentsInsideTheLessonAreDroppedOnlyWhenAgreed();
     void tryingTheLesson();
     void everyControlHasARussianName();
 };
@@ -329,6 +330,31 @@ void EditorWindowTest::changeOnDiskIsAskedAbout()
     writeAll(path, other);
     QTRY_COMPARE(w.model().draft().topic, std::string("Третья тема"));
     QVERIFY(!w.isWindowModified());
+}
+
+void EditorWindowTest::commentsInsideTheLessonAreDroppedOnlyWhenAgreed()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("урок.toml"));
+    const QByteArray file = "# Урок 5 «Дроби»\n# для 5 «Б»\n\n" + Lesson + "# в конце\n";
+    writeAll(path, file);
+    editor::EditorWindow w;
+    w.openFile(path);
+    w.model().setText({-1, Field::Topic}, "Дроби и доли");
+    QString said;
+    answerBox(QStringLiteral("Отмена"), &said);
+    QVERIFY(!w.save());
+    QVERIFY2(said.contains(QStringLiteral("комментарии")), qPrintable(said));
+    QCOMPARE(readAll(path), file);
+    answerBox(QStringLiteral("Сохранить без них"));
+    QVERIFY(w.save());
+    const QByteArray saved = readAll(path);
+    QVERIFY(saved.startsWith("# Урок 5 «Дроби»\n# для 5 «Б»\n"));
+    QVERIFY(saved.contains("Дроби и доли"));
+    QVERIFY(!saved.contains("# в конце"));
+    // Asked once: the file has no such comments any more.
+    w.model().setText({-1, Field::Topic}, "Доли");
+    QVERIFY(w.save());
 }
 
 void EditorWindowTest::tryingTheLesson()
