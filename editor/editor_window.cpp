@@ -601,8 +601,12 @@ void EditorWindow::showProblems()
 {
     problemList_->clear();
     for (const FieldProblem& p : problems_) {
-        const QString where = p.spot.task >= 0 ? QStringLiteral("Задание %1: ").arg(p.spot.task + 1) : QString();
-        auto* item = new QListWidgetItem(where + qs(p.problem.message), problemList_);
+        const QString message = qs(p.problem.message);
+        // Each names its task, unless its words already do.
+        const QString n = QString::number(p.spot.task + 1);
+        const bool named = message.contains(QStringLiteral("задание ") + n) || message.contains(QStringLiteral("задании ") + n);
+        const QString where = p.spot.task >= 0 && !named ? QStringLiteral("Задание %1: ").arg(n) : QString();
+        auto* item = new QListWidgetItem(where + message, problemList_);
         item->setToolTip(qs(p.problem.text()));
     }
     if (problems_.empty())
