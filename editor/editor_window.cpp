@@ -54,9 +54,11 @@ namespace {
 QString qs(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 std::string utf8(const QString& s) { return s.toUtf8().toStdString(); }
 
-const QKeySequence FractionKey(Qt::CTRL | Qt::Key_D);
-const QKeySequence ItalicKey(Qt::CTRL | Qt::Key_I);
-const QKeySequence NoBreakKey(Qt::CTRL | Qt::SHIFT | Qt::Key_Space);
+// constexpr: nothing of the editor runs when the drill starts.
+constexpr QKeyCombination FractionKey(Qt::ControlModifier, Qt::Key_D);
+constexpr QKeyCombination ItalicKey(Qt::ControlModifier, Qt::Key_I);
+constexpr QKeyCombination NoBreakKey(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Space);
+constexpr QKeyCombination RedoKey(Qt::ControlModifier, Qt::Key_Y);
 
 // The editor's undo and markup keys, not the line edits' own: a line edit
 // keeps a history of its own that knows nothing of the lesson's.
@@ -67,9 +69,9 @@ public:
     {
         if (event->type() == QEvent::ShortcutOverride) {
             auto* key = static_cast<QKeyEvent*>(event);
-            const QKeySequence pressed(key->keyCombination());
+            const QKeyCombination pressed = key->keyCombination();
             if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) || pressed == FractionKey ||
-                pressed == ItalicKey || pressed == NoBreakKey || pressed == QKeySequence(Qt::CTRL | Qt::Key_Y)) {
+                pressed == ItalicKey || pressed == NoBreakKey || pressed == RedoKey) {
                 event->ignore();
                 return true;
             }
@@ -177,16 +179,16 @@ void EditorWindow::buildMenus()
     QAction* undo = model_.history().createUndoAction(this, QStringLiteral("&Отменить"));
     undo->setShortcuts({QKeySequence::Undo});
     QAction* redo = model_.history().createRedoAction(this, QStringLiteral("&Вернуть"));
-    redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(RedoKey)});
     edit->addAction(undo);
     edit->addAction(redo);
     edit->addSeparator();
     action(edit, QStringLiteral("&Дробь {/}"), [this] { insertMarkup(QStringLiteral("{"), QStringLiteral("/}")); },
-           {FractionKey});
+           {QKeySequence(FractionKey)});
     action(edit, QStringLiteral("&Курсив _x_"), [this] { insertMarkup(QStringLiteral("_"), QStringLiteral("_")); },
-           {ItalicKey});
+           {QKeySequence(ItalicKey)});
     action(edit, QStringLiteral("&Неразрывный пробел"),
-           [this] { insertMarkup(QString(QChar(0x00A0)), QString()); }, {NoBreakKey});
+           [this] { insertMarkup(QString(QChar(0x00A0)), QString()); }, {QKeySequence(NoBreakKey)});
 
     QMenu* lesson = menuBar()->addMenu(QStringLiteral("&Урок"));
     QAction* tryAction =
