@@ -298,7 +298,8 @@ WINDOW_CASES = {
 def case_editor(prefix, folder, artifacts, lesson):
     """The lesson editor of the same exe: a lesson opened, changed and saved (once
     with a problem, which it says it saved anyway, and once mended), tried in the
-    pupil's window with F5, and the native «Открыть урок» dialog; then it closes."""
+    pupil's window with F5, the native «Открыть урок» dialog, and an unsaved change
+    asked about before it closes."""
     shutil.copy(lesson, prefix.drive_c("урок.toml"))
     saved = prefix.drive_c("урок.toml")
     with open(saved, "rb") as f:
@@ -350,10 +351,26 @@ def case_editor(prefix, folder, artifacts, lesson):
         # Wine does not give the editor its focus back after the dialog: a click
         # on the words above the page does, as it would for a teacher.
         run("xdotool", "mousemove", "--window", wid, "--sync", "700", "78", "click", "1", env=env)
-        keys(wid, "ctrl+q")
+        # An unsaved change is asked about: cancelled, the editor stays; not saved, the file is as it was.
+        with open(saved, "rb") as f:
+            mended = f.read()
+        keys(wid, "ctrl+d")
+        poll("the change marked", lambda: run("xdotool", "getwindowname", wid, env=env).strip().endswith("*"), 30)
+        for answer in (["Escape"], ["Tab", "space"]):  # «Отмена», then «Не сохранять»
+            keys(wid, "ctrl+q")
+            box = poll("«Сохранить изменения?»", lambda: (window("^Редактор урока$") or [None])[0], 30)
+            keys(box, *answer)
+            poll("the question answered", lambda: not window("^Редактор урока$"), 30)
+            if answer == ["Escape"]:
+                if p.proc.poll() is not None or not window("^Редактор урока — урок.toml"):
+                    raise Failure("the editor closed although closing was cancelled")
+                run("xdotool", "mousemove", "--window", wid, "--sync", "710", "78", "click", "1", env=env)
         rc = p.proc.wait(timeout=60)
         if rc != 0:
             raise Failure(f"the editor exited with {rc}")
+        with open(saved, "rb") as f:
+            if f.read() != mended:
+                raise Failure("the file changed although the change was not saved")
     except (Failure, subprocess.SubprocessError):
         p.report()
         raise
