@@ -154,6 +154,9 @@ int main(int argc, char* argv[])
         return usageError(QStringLiteral("--check и --pictures вместе не бывают"));
     if ((checking || drawing) && files.isEmpty())
         return usageError(QStringLiteral("не назван файл урока"));
+    if (parser.isSet(edit) && (checking || drawing || offscreen))
+        return usageError(checking || drawing ? QStringLiteral("--edit не сочетается с --check и --pictures")
+                                              : QStringLiteral("редактору уроков нужен экран: не заданы DISPLAY и WAYLAND_DISPLAY"));
     if (parser.isSet(edit))
         return fd::editor::run(app, files.value(0));
 
