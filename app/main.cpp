@@ -5,8 +5,10 @@
 //   fraction-drill --check FILE         only check the file
 //   fraction-drill --pictures DIR FILE  each task's picture as a PNG
 //   fraction-drill --spoken [FILE]      what a screen reader hears of each task
+//   fraction-drill --edit [FILE]        the lesson editor
 //   --verbose                           syntax errors in FILE with the parser's own words too
 #include "console.h"
+#include "editor_window.h"
 #include "fonts.h"
 #include "lesson_window.h"
 #include "look.h"
@@ -134,6 +136,9 @@ int main(int argc, char* argv[])
                                                      "(task01.png, task02.png, …, и вдвое крупнее для "
                                                      "печати: task01@2x.png, …) и выйти."),
                                       QStringLiteral("ПАПКА"));
+    const QCommandLineOption edit(QStringLiteral("edit"),
+                                  QStringLiteral("Открыть ФАЙЛ в редакторе уроков (без файла или если его ещё нет — "
+                                                 "новый урок)."));
     const QCommandLineOption verbose(QStringLiteral("verbose"),
                                      QStringLiteral("К каждой ошибке записи в ФАЙЛЕ добавить и слова разборщика "
                                                     "TOML (по-английски)."));
@@ -145,6 +150,7 @@ int main(int argc, char* argv[])
     parser.addOption(pictures);
     parser.addOption(spoken);
     parser.addOption(verbose);
+    parser.addOption(edit);
     parser.addPositionalArgument(QStringLiteral("ФАЙЛ"), QStringLiteral("урок учителя, файл .toml"),
                                  QStringLiteral("[ФАЙЛ]"));
     if (!parser.parse(app.arguments()))
@@ -171,6 +177,11 @@ int main(int argc, char* argv[])
         return usageError(QStringLiteral("--check и --pictures вместе не бывают"));
     if ((checking || drawing) && files.isEmpty())
         return usageError(QStringLiteral("не назван файл урока"));
+    if (parser.isSet(edit) && (checking || drawing || offscreen))
+        return usageError(checking || drawing ? QStringLiteral("--edit не сочетается с --check и --pictures")
+                                              : QStringLiteral("редактору уроков нужен экран: не заданы DISPLAY и WAYLAND_DISPLAY"));
+    if (parser.isSet(edit))
+        return fd::editor::run(app, files.value(0));
 
     // Where a window will show, its first pictures are decoded meanwhile.
     std::optional<fd::app::PicturesReadAhead> picturesAhead;

@@ -32,6 +32,8 @@ FD_TEST_PKGS=(
   libjpeg62-turbo-dev libgif-dev
   libgtest-dev libgmock-dev qt6-base-private-dev
   xvfb xdotool x11-utils imagemagick openbox
+  # setxkbmap: the editor's test types Russian on a Russian keyboard layout.
+  x11-xkb-utils
   icewm fluxbox xfwm4 metacity
   weston xwayland qt6-wayland
   valgrind

@@ -26,7 +26,7 @@ import zipfile
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 import harness  # noqa: E402
 import window_cases as e2e  # noqa: E402  (the window checks, shared with the Linux program)
-from harness import Failure, control_rect, poll, run  # noqa: E402
+from harness import TITLE, X_TOOL, Failure, control_rect, poll, run  # noqa: E402
 import heard as orca  # noqa: E402  (what a pupil hears, shared with the Orca test)
 
 WINE = shutil.which("wine64") or "/usr/lib/wine/wine64"  # Debian keeps it off PATH
@@ -110,9 +110,9 @@ class Prefix:
 class WineProgram(harness.Program):
     """The e2e module's program, started through Wine in prefix."""
 
-    def __init__(self, exe, artifacts, case, prefix):
+    def __init__(self, exe, artifacts, case, prefix, args=()):
         self.prepare(exe, artifacts, case, prefix)
-        self.proc = subprocess.Popen([WINE, exe], env=prefix.env, cwd=os.path.dirname(exe),
+        self.proc = subprocess.Popen([WINE, exe, *args], env=prefix.env, cwd=os.path.dirname(exe),
                                      stdin=subprocess.DEVNULL, stdout=self.log, stderr=subprocess.STDOUT)
 
     def prepare(self, path, artifacts, case, prefix):
@@ -395,6 +395,89 @@ WINDOW_CASES = {
 }
 
 
+def case_editor(prefix, folder, artifacts, lesson):
+    """The lesson editor of the same exe: a lesson opened, changed and saved (once
+    with a problem, which it says it saved anyway, and once mended), tried in the
+    pupil's window with F5, the native «Открыть урок» dialog, and an unsaved change
+    asked about before it closes."""
+    shutil.copy(lesson, prefix.drive_c("урок.toml"))
+    saved = prefix.drive_c("урок.toml")
+    with open(saved, "rb") as f:
+        original = f.read()
+    p = WineProgram(os.path.join(folder, EXE), artifacts, "editor", prefix)
+    p.proc.kill()  # started again with the editor's arguments
+    p.proc.wait()
+    p.proc = subprocess.Popen([WINE, os.path.join(folder, EXE), "--edit", r"C:\урок.toml"], env=prefix.env,
+                              cwd=folder, stdin=subprocess.DEVNULL, stdout=p.log, stderr=subprocess.STDOUT)
+    env = harness.tool_env()
+
+    def window(name):
+        return run("xdotool", "search", "--onlyvisible", "--name", name, env=env, check=False).split()
+
+    def keys(wid, *names):
+        run("xdotool", "windowactivate", "--sync", wid, "key", "--delay", "100", *names, env=env)
+
+    try:
+        wid = poll("the editor's window", lambda: (window("^Редактор урока — урок.toml") or [None])[0], 90)
+        p.wid = wid
+        # A fraction goes into the question: a problem, saved anyway after a word about it.
+        keys(wid, "ctrl+d")
+        poll("the change marked", lambda: run("xdotool", "getwindowname", wid, env=env).strip().endswith("*"), 30)
+        keys(wid, "ctrl+s")
+        box = poll("the word that pupils cannot open it yet", lambda: (window("^Редактор урока$") or [None])[0], 30)
+        keys(box, "Return")
+        poll("the saved problem", lambda: b"{/}" in open(saved, "rb").read(), 30)
+        # Undone and saved again: the lesson reads as it was.
+        keys(wid, "ctrl+z", "ctrl+s")
+        poll("the mended lesson saved", lambda: b"{/}" not in open(saved, "rb").read(), 30)
+        with open(saved, "rb") as f:
+            got = f.read()
+        if b"\r\n" in got or not got.rstrip().endswith(original.rstrip().splitlines()[-1]):
+            raise Failure(f"the saved lesson is not the one opened:\n{got.decode()}")
+        left = [n for n in os.listdir(prefix.drive_c()) if n.startswith("урок") and n != "урок.toml"]
+        if left:
+            raise Failure(f"the save left behind {left}")
+        keys(wid, "F5")
+        pupil = poll("the pupil's window", lambda: (window(f"^{TITLE}$") or [None])[0], 60)
+        shot = lambda name: run(X_TOOL["import"], "-window", "root", os.path.join(artifacts, f"editor-{name}.png"), env=env)
+        shot("tried")
+        keys(pupil, "alt+F4")
+        poll("the pupil's window closed", lambda: not window(f"^{TITLE}$"), 30)
+        keys(wid, "ctrl+o")
+        dialog = poll("the open dialog", lambda: (window("^Открыть урок$") or [None])[0], 60)
+        shot("open-dialog")
+        keys(dialog, "Escape")
+        poll("the dialog closed", lambda: not window("^Открыть урок$"), 30)
+        # Wine does not give the editor its focus back after the dialog: a click
+        # on the words above the page does, as it would for a teacher.
+        run("xdotool", "mousemove", "--window", wid, "--sync", "700", "78", "click", "1", env=env)
+        # An unsaved change is asked about: cancelled, the editor stays; not saved, the file is as it was.
+        with open(saved, "rb") as f:
+            mended = f.read()
+        keys(wid, "ctrl+d")
+        poll("the change marked", lambda: run("xdotool", "getwindowname", wid, env=env).strip().endswith("*"), 30)
+        for answer in (["Escape"], ["Tab", "space"]):  # «Отмена», then «Не сохранять»
+            keys(wid, "ctrl+q")
+            box = poll("«Сохранить изменения?»", lambda: (window("^Редактор урока$") or [None])[0], 30)
+            keys(box, *answer)
+            poll("the question answered", lambda: not window("^Редактор урока$"), 30)
+            if answer == ["Escape"]:
+                if p.proc.poll() is not None or not window("^Редактор урока — урок.toml"):
+                    raise Failure("the editor closed although closing was cancelled")
+                run("xdotool", "mousemove", "--window", wid, "--sync", "710", "78", "click", "1", env=env)
+        rc = p.proc.wait(timeout=60)
+        if rc != 0:
+            raise Failure(f"the editor exited with {rc}")
+        with open(saved, "rb") as f:
+            if f.read() != mended:
+                raise Failure("the file changed although the change was not saved")
+    except (Failure, subprocess.SubprocessError):
+        p.report()
+        raise
+    finally:
+        p.close()
+
+
 def case_install(prefix, folder, artifacts, installer):
     """Silent install, the Start-menu shortcut, the installed program, and an uninstall
     that leaves the prefix as it found it."""
@@ -649,7 +732,7 @@ def main():
     # ctest's timeout sends TERM: unwind, so Wine is stopped too.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit("terminated"))
     cases = [*WINDOW_CASES, "same-pictures", "scaled", "install", "zip", "notifications", "editor-files",
-             "console"]
+             "console", "editor"]
     if len(sys.argv) not in (4, 5) or sys.argv[1] not in cases:
         sys.exit(f"usage: test_wine.py {{{'|'.join(cases)}}} ARTIFACT_DIR FOLDER [FILE]")
     case, artifacts, folder = sys.argv[1:4]
@@ -676,6 +759,8 @@ def main():
             case_editor_files(prefix, folder, artifacts, extra)
         elif case == "console":
             case_console(prefix, folder, extra)
+        elif case == "editor":
+            case_editor(prefix, folder, artifacts, extra)
         else:
             case_zip(prefix, folder, artifacts, extra)
         print(f"{case}: ok")

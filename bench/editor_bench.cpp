@@ -1,0 +1,99 @@
+// The lesson editor on a 20-task lesson: how long a drawn window takes from
+// opening the file, and how long each keystroke in a question takes to reach
+// the pupil's page beside the form (the edit, the lesson re-read and checked
+// for the problem list, the page set and drawn, and painted). Prints the
+// median and the worst of 200 keystrokes; never fails on time.
+//
+//   fd-editor-bench [KEYSTROKES]     on any Qt platform (offscreen too)
+#include "editor_window.h"
+#include "look.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string twentyTasks()
+{
+    std::string out = "topic = \"Сравнение дробей\"\n";
+    const char* tasks[] = {
+        "question = \"Какая из дробей больше: {3/7} или {5/7}?\"\noptions = [\"{3/7}\", \"{5/7}\", \"они равны\"]\nanswer = 2\n",
+        "question = \"Сравните дроби {2/3} и\\u00A0{2/5}.\"\noptions = [\"{2/3} > {2/5}\", \"{2/3} < {2/5}\", \"{2/3} = {2/5}\"]\nanswer = 1\n",
+        "question = \"При каких значениях _a_ дробь {4/_a_} неправильная?\"\noptions = [\"1, 2, 3\", \"1, 2, 3, 4\", \"_a_ > 4\", \"при любых\"]\nanswer = 2\n",
+        "question = \"В каком ряду дроби {1/2}, {1/3}, {1/4} записаны в\\u00A0порядке возрастания? Подумайте и выберите один из вариантов ниже.\"\noptions = [\"{1/4}, {1/3}, {1/2}\", \"{1/2}, {1/3}, {1/4}\"]\nanswer = 1\n",
+    };
+    for (int i = 0; i < 20; ++i)
+        out += std::string("\n[[task]]\n") + tasks[i % 4];
+    return out;
+}
+
+double ms(qint64 ns) { return double(ns) / 1e6; }
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    fd::app::prepareApplication(app);
+    const int keystrokes = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("урок.toml"));
+    {
+        QFile f(path);
+        const std::string text = twentyTasks();
+        if (!f.open(QIODevice::WriteOnly) || f.write(text.data(), qint64(text.size())) != qint64(text.size())) {
+            std::fprintf(stderr, "fd-editor-bench: cannot write %s\n", qPrintable(path));
+            return 1;
+        }
+    }
+
+    QElapsedTimer clock;
+    clock.start();
+    fd::editor::EditorWindow window;
+    window.resize(1366, 768);
+    window.openFile(path);
+    window.show();
+    window.repaint();
+    QApplication::processEvents();
+    const qint64 opened = clock.nsecsElapsed();
+    if (window.model().draft().tasks.size() != 20) {
+        std::fprintf(stderr, "fd-editor-bench: the lesson did not open\n");
+        return 1;
+    }
+
+    window.selectTask(9);
+    auto* question = window.findChild<QLineEdit*>(QStringLiteral("question"));
+    auto* page = window.findChild<QLabel*>(QStringLiteral("page"));
+    question->setFocus();
+    question->end(false);
+    // Typing on at the end of task 10's question: words of five letters.
+    std::vector<qint64> times;
+    for (int i = 0; i < keystrokes; ++i) {
+        const QString letter = i % 6 == 5 ? QStringLiteral(" ") : QString(QChar(u'а' + i % 32));
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, letter);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, letter);
+        clock.restart();
+        QApplication::sendEvent(question, &press);
+        page->repaint();
+        times.push_back(clock.nsecsElapsed());
+        QApplication::sendEvent(question, &release);
+        QApplication::processEvents();
+    }
+    std::sort(times.begin(), times.end());
+    std::printf("open a 20-task lesson to a drawn window: %.1f ms\n", ms(opened));
+    std::printf("keystroke to the redrawn page (%d keystrokes, 20 tasks): median %.2f ms, worst %.2f ms\n",
+                keystrokes, ms(times[times.size() / 2]), ms(times.back()));
+    window.model().history().setClean();
+    return 0;
+}

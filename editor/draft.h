@@ -1,0 +1,76 @@
+#pragma once
+// The lesson as the editor holds it: what the teacher wrote, field by field,
+// before the reader has judged it. It may be wrong in every way a file can be
+// (an empty question, one option, an answer past the options); the reader and
+// the page check say what is wrong (problems.h).
+
+#include "lesson.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace fd::editor {
+
+struct TaskDraft {
+    std::string question;             // markup
+    std::vector<std::string> options; // markup
+    int answer = 1;
+    // How it is read aloud where the teacher says so; empty: the program's own
+    // reading of the markup (words::spokenMarkup), which follows every edit.
+    std::string spokenQuestion;
+    std::vector<std::string> spokenOptions; // one for each option
+    std::optional<bool> shuffleOptions;     // unset: as the lesson says
+    bool operator==(const TaskDraft&) const = default;
+};
+
+struct LessonDraft {
+    std::string topic;
+    std::vector<TaskDraft> tasks;
+    bool shuffleTasks = false;
+    bool shuffleOptions = false;
+    bool operator==(const LessonDraft&) const = default;
+};
+
+// A new lesson: one task with two options, all still to be written.
+LessonDraft newLesson();
+TaskDraft newTask();
+
+// A spoken field that says what the program would say by itself is kept empty,
+// so that it follows the markup.
+LessonDraft draftOf(const lesson::Lesson& lesson);
+// The lesson as the drill and the writer take it: tasks numbered from 1, every
+// spoken field filled.
+lesson::Lesson lessonOf(const LessonDraft& draft);
+
+// A field of the lesson: where an edit goes and where a problem points.
+enum class Field {
+    None, // the lesson or the task as a whole
+    Topic,
+    ShuffleTasks,
+    ShuffleOptions,
+    Question,
+    Option,
+    Answer,
+    SpokenQuestion,
+    SpokenOption,
+    TaskShuffle,
+};
+
+struct Spot {
+    int task = -1; // from 0; -1 for the lesson's own fields
+    Field field = Field::None;
+    int option = -1; // from 0, for Option and SpokenOption
+    bool operator==(const Spot&) const = default;
+};
+
+// The text at a spot (Topic, Question, Option, SpokenQuestion, SpokenOption),
+// or null where there is none.
+const std::string* textAt(const LessonDraft& draft, Spot spot);
+std::string* textAt(LessonDraft& draft, Spot spot);
+
+// «1. Какой является дробь 12/7?»: the task's line in the list of tasks, the
+// markup shown plainly.
+std::string taskTitle(const LessonDraft& draft, int task);
+
+} // namespace fd::editor

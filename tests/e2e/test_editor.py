@@ -1,0 +1,190 @@
+#!/usr/bin/env python3
+"""A teacher makes a lesson in the editor by keyboard alone, on a real X server.
+
+Run inside xsession.sh:  test_editor.py PROGRAM ARTIFACT_DIR
+Starts `PROGRAM --edit` on a file that does not exist yet and, on a Russian
+keyboard layout, types a lesson of three tasks into the form (a fraction by its
+key, Ctrl+D), picks the right options, saves with Ctrl+S, and checks the file
+with --check. Then «Попробовать урок» (F5) opens it in the pupil's window,
+which is drilled by keys to «Все задания решены», read through AT-SPI as a
+screen reader would. Last, a change left unsaved is asked about before the
+editor closes: cancelled, the editor stays; not saved, the file is as it was.
+"""
+
+import os
+import subprocess
+import sys
+import tempfile
+import time
+import tomllib
+
+sys.dont_write_bytecode = True  # no cache beside the sources
+import harness  # noqa: E402
+from harness import TITLE, X_TOOL, Failure  # noqa: E402
+
+try:
+    import atspi
+    from atspi import WAIT, Atspi, GLib, poll
+except ImportError as e:
+    sys.exit(f"editor: needs PyGObject and the Atspi typelib (python3-gi, gir1.2-atspi-2.0): {e}")
+
+EDITOR = "Редактор урока"
+
+# (question typed before the fraction, the fraction's numerator and denominator, after it, options, right one)
+TASKS = [
+    ("Какой является дробь ", "12", "7", "?", ["правильной", "неправильной"], 2),
+    ("Какая дробь меньше единицы: ", "3", "4", "?", ["три четверти", "пять четвертей", "обе"], 1),
+    ("Сколько будет ", "1", "2", " плюс одна вторая?", ["одна целая", "две целых"], 1),
+]
+
+
+def run(*cmd, check=True):
+    return harness.run(*cmd, env=harness.tool_env(), timeout=WAIT, check=check)
+
+
+def screenshot(path):
+    run(X_TOOL["import"], "-window", "root", path, check=False)
+
+
+def keys(wid, *names):
+    run("xdotool", "windowactivate", "--sync", wid, "key", "--delay", "60", *names)
+
+
+def press(wid, key):
+    """A button by its Alt key: Qt presses it as a click does, a tenth of a second later."""
+    keys(wid, key)
+    time.sleep(0.4)
+
+
+def type_text(text):
+    run("xdotool", "type", "--delay", "40", text)
+
+
+def editor_window(modified=None):
+    def probe():
+        found = harness.find_windows(f"{EDITOR} — урок\\.toml\\*?")
+        if len(found) != 1:
+            return None
+        if modified is not None:
+            title = run("xdotool", "getwindowname", found[0]).strip()
+            if title.endswith("*") != modified:
+                return None
+        return found[0]
+    return poll("the editor's window" + ("" if modified is None else f", modified: {modified}"), probe)
+
+
+def make_lesson(wid):
+    keys(wid, "alt+Cyrillic_te")
+    type_text("Дроби")
+    for n, (before, num, den, after, options, right) in enumerate(TASKS):
+        if n:
+            press(wid, "alt+Cyrillic_a")  # «Добавить» a task
+        keys(wid, "alt+Cyrillic_ve")  # «Вопрос»
+        type_text(before)
+        keys(wid, "ctrl+d")  # {/}, the cursor in the numerator
+        type_text(num)
+        keys(wid, "Right")
+        type_text(den)
+        keys(wid, "End")
+        type_text(after)
+        for k, option in enumerate(options, start=1):
+            if k > 2:
+                press(wid, "alt+Cyrillic_en")  # «Добавить вариант», into its field
+            else:
+                keys(wid, f"alt+{k}")
+            type_text(option)
+        keys(wid, "alt+Cyrillic_ie", *["Down"] * (right - 1))  # «Верный»
+
+
+def check_file(program, path):
+    with open(path, "rb") as f:
+        data = f.read()
+    lesson = tomllib.loads(data.decode("utf-8"))
+    got = [(t["question"], t["options"], t["answer"]) for t in lesson["task"]]
+    want = [(b + "{" + n + "/" + d + "}" + a, o, r) for b, n, d, a, o, r in TASKS]
+    if lesson["topic"] != "Дроби" or got != want:
+        raise Failure(f"the saved lesson is not the one typed:\n{data.decode()}")
+    check = subprocess.run([program, "--check", path], capture_output=True, text=True, timeout=WAIT)
+    if check.returncode != 0 or "ошибок нет, заданий: 3" not in check.stdout:
+        raise Failure(f"--check of the saved lesson: {check.returncode}\n{check.stdout}{check.stderr}")
+    return data
+
+
+def drill(session):
+    frame = atspi.find_frame(session.program)
+    pupil = poll("the pupil's window", lambda: (harness.find_windows(TITLE) or [None])[0])
+
+    def said(words):
+        return any(n.role == Atspi.Role.NOTIFICATION and words in n.name for _, n in atspi.walk(frame))
+
+    for n, task in enumerate(TASKS, start=1):
+        poll(f"task {n}", lambda: any(n_.name == f"задания {n}" for _, n_ in atspi.walk(frame)))
+        keys(pupil, str(task[5]))
+        if n < len(TASKS):
+            poll(f"task {n} solved", lambda: said("Теперь нажмите далее"))
+            keys(pupil, "Return")
+    poll("«Все задания решены»", lambda: said("Все задания решены"))
+    return pupil
+
+
+def main():
+    program, artifacts = sys.argv[1:3]
+    os.makedirs(artifacts, exist_ok=True)
+    work = tempfile.mkdtemp(prefix="fd-editor-")
+    path = os.path.join(work, "урок.toml")
+    # Russian letters are on the layout's keys, as on a teacher's keyboard.
+    run("setxkbmap", "ru")
+    session = atspi.Session("fd-editor-")
+    try:
+        session.start_bus()
+        session.start(program, "--edit", path)
+        wid = editor_window()
+        make_lesson(wid)
+        screenshot(os.path.join(artifacts, "editor-made.png"))
+        keys(wid, "ctrl+s")
+        poll("the saved file", lambda: os.path.exists(path))
+        editor_window(modified=False)
+        saved = check_file(program, path)
+
+        keys(wid, "F5")
+        pupil = drill(session)
+        screenshot(os.path.join(artifacts, "editor-tried.png"))
+        keys(pupil, "alt+F4")
+        poll("the pupil's window closed", lambda: not harness.find_windows(TITLE))
+
+        # An unsaved change is asked about before closing.
+        wid = editor_window()
+        keys(wid, "alt+Cyrillic_te", "End")
+        type_text("!")
+        wid = editor_window(modified=True)
+        keys(wid, "alt+F4")
+        box = poll("«Сохранить изменения?»", lambda: (harness.find_windows(EDITOR) or [None])[0])
+        screenshot(os.path.join(artifacts, "editor-asks.png"))
+        keys(box, "Escape")
+        poll("the question gone", lambda: not harness.find_windows(EDITOR))
+        wid = editor_window(modified=True)
+        keys(wid, "alt+F4")
+        box = poll("«Сохранить изменения?» again", lambda: (harness.find_windows(EDITOR) or [None])[0])
+        keys(box, "alt+Cyrillic_en")  # «Не сохранять»
+        try:
+            rc = session.program.wait(timeout=WAIT)
+        except subprocess.TimeoutExpired:
+            raise Failure("the editor did not close after «Не сохранять»")
+        if rc != 0:
+            raise Failure(f"the editor exited with {rc}")
+        with open(path, "rb") as f:
+            if f.read() != saved:
+                raise Failure("the file changed although the change was not saved")
+        print("editor: ok")
+    except (Failure, GLib.Error, OSError, subprocess.SubprocessError) as e:
+        print(f"editor: FAILED: {e}")
+        screenshot(os.path.join(artifacts, "editor-failed.png"))
+        print("program output:\n" + session.output())
+        sys.exit(1)
+    finally:
+        run("setxkbmap", "us", check=False)
+        session.close()
+
+
+if __name__ == "__main__":
+    main()

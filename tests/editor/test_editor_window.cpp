@@ -1,0 +1,416 @@
+// The editor's window: unsaved changes marked and asked about, problems that
+// lead to their fields, saves that fail without losing anything, files that
+// are not lessons, a file changed by another program, trying the lesson, and
+// the names a screen reader hears.
+#include "editor_window.h"
+#include "lesson_window.h"
+#include "look.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <unistd.h>
+
+using namespace fd;
+using editor::Field;
+
+namespace {
+
+// Answers the next message box with the button whose text holds `button`;
+// what the box said goes to `said`.
+void answerBox(const QString& button, QString* said = nullptr)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [=] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        if (said)
+            *said = box->text() + QLatin1Char('\n') + box->informativeText();
+        for (QAbstractButton* b : box->buttons())
+            if (b->text().remove(QLatin1Char('&')).contains(button)) {
+                b->click();
+                return;
+            }
+        box->reject();
+    });
+    timer->start();
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeAll(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+const QByteArray Lesson = "topic = \"Дроби\"\n\n[[task]]\nquestion = \"Какой является дробь {12/7}?\"\n"
+                          "options = [\"правильной\", \"неправильной\"]\nanswer = 2\n";
+
+bool run(const QStringList& command)
+{
+    return QProcess::execute(command.front(), command.mid(1)) == 0;
+}
+
+// Typing, as a keyboard does it: any letter, Cyrillic too.
+void type(QWidget* widget, const QString& text)
+{
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+template <class T>
+T* child(QWidget& w, const char* name)
+{
+    return w.findChild<T*>(QString::fromLatin1(name));
+}
+
+} // namespace
+
+class EditorWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void unsavedChangesAreMarkedAndAskedAbout_data();
+    void unsavedChangesAreMarkedAndAskedAbout();
+    void problemLeadsToItsField();
+    void fractionKeyPutsTheCursorInTheNumerator();
+    void failedSaveKeepsTheFileAndTheLesson_data();
+    void failedSaveKeepsTheFileAndTheLesson();
+    void fileThatIsNotALessonIsLeftAsItIs_data();
+    void fileThatIsNotALessonIsLeftAsItIs();
+    void changeOnDiskIsAskedAbout();
+    void commentsInsideTheLessonAreDroppedOnlyWhenAgreed();
+    void tryingTheLesson();
+    void everyControlHasARussianName();
+};
+
+void EditorWindowTest::unsavedChangesAreMarkedAndAskedAbout_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("cancel") << "Отмена" << false << false;
+    QTest::newRow("discard") << "Не сохранять" << true << false;
+    QTest::newRow("save") << "Сохранить" << true << true;
+}
+
+void EditorWindowTest::unsavedChangesAreMarkedAndAskedAbout()
+{
+    QFETCH(QString, button);
+    QFETCH(bool, closes);
+    QFETCH(bool, saved);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("урок.toml"));
+    writeAll(path, Lesson);
+    editor::EditorWindow w;
+    w.openFile(path);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QCOMPARE(w.windowTitle(), QStringLiteral("Редактор урока — урок.toml[*]"));
+    QVERIFY(!w.isWindowModified());
+    auto* question = child<QLineEdit>(w, "question");
+    question->setFocus();
+    question->end(false);
+    type(question, QStringLiteral(" Да"));
+    QVERIFY(w.isWindowModified());
+    QString said;
+    answerBox(button, &said);
+    QCOMPARE(w.close(), closes);
+    QVERIFY(said.startsWith(QStringLiteral("Сохранить изменения?")));
+    QCOMPARE(readAll(path).contains("{12/7}? Да"), saved);
+    // Undone back to the file, nothing is left to ask about.
+    if (!closes) {
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QTest::keyClick(question, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(!w.isWindowModified());
+        QVERIFY(w.close());
+    }
+}
+
+void EditorWindowTest::problemLeadsToItsField()
+{
+    editor::EditorWindow w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    auto& m = w.model();
+    m.setText({-1, Field::Topic}, "Т");
+    m.setText({0, Field::Question}, "Первый");
+    m.setText({0, Field::Option, 0}, "да");
+    m.setText({0, Field::Option, 1}, "нет");
+    m.duplicateTask(0);
+    m.setText({1, Field::Option, 1}, "дробь {12}");
+    w.selectTask(0);
+    auto* problems = child<QListWidget>(w, "problems");
+    QCOMPARE(problems->count(), 1);
+    QVERIFY(problems->item(0)->text().startsWith(QStringLiteral("Задание 2: ")));
+    const QRect item = problems->visualItemRect(problems->item(0));
+    QTest::mouseClick(problems->viewport(), Qt::LeftButton, {}, item.center());
+    QCOMPARE(w.currentTask(), 1);
+    auto* option = child<QLineEdit>(w, "option2");
+    QCOMPARE(QApplication::focusWidget(), option);
+    QCOMPARE(option->cursorPosition(), 9);
+    QVERIFY(option->accessibleDescription().startsWith(QStringLiteral("ошибка: ")));
+    // Mended, the problem and the mark go.
+    QTest::keyClick(option, Qt::Key_End);
+    QTest::keyClick(option, Qt::Key_Backspace);
+    type(option, QStringLiteral("/7}"));
+    QVERIFY(w.problems().empty());
+    QVERIFY(option->accessibleDescription().isEmpty());
+    m.history().setClean();
+}
+
+void EditorWindowTest::fractionKeyPutsTheCursorInTheNumerator()
+{
+    editor::EditorWindow w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    auto* question = child<QLineEdit>(w, "question");
+    question->setFocus();
+    type(question, QStringLiteral("Дробь "));
+    QTest::keyClick(question, Qt::Key_D, Qt::ControlModifier);
+    type(question, QStringLiteral("12"));
+    QTest::keyClick(question, Qt::Key_Right);
+    type(question, QStringLiteral("7"));
+    QTest::keyClick(question, Qt::Key_End);
+    QTest::keyClick(question, Qt::Key_Space, Qt::ControlModifier | Qt::ShiftModifier);
+    type(question, QStringLiteral("и"));
+    QCOMPARE(w.model().draft().tasks[0].question, std::string("Дробь {12/7}\u00A0и"));
+    // The insertion is an edit like any other.
+    QTest::keyClick(question, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(w.model().draft().tasks[0].question, std::string());
+    w.model().history().setClean();
+}
+
+void EditorWindowTest::failedSaveKeepsTheFileAndTheLesson_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("folder that vanishes") << "vanish";
+    QTest::newRow("read-only folder") << "read-only";
+    QTest::newRow("full disk") << "full";
+}
+
+void EditorWindowTest::failedSaveKeepsTheFileAndTheLesson()
+{
+    QFETCH(QString, how);
+    QTemporaryDir top;
+    const QString dir = top.filePath(QStringLiteral("урок"));
+    QVERIFY(QDir().mkpath(dir));
+    const bool mounted = how != QLatin1String("vanish");
+    if (mounted && !run({QStringLiteral("mount"), QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                         QStringLiteral("size=64k"), QStringLiteral("tmpfs"), dir}))
+        QSKIP("this machine does not let the test mount a small tmpfs; not tried");
+    const auto unmount = qScopeGuard([&] {
+        if (mounted)
+            run({QStringLiteral("umount"), dir});
+    });
+    const QString path = QDir(dir).filePath(QStringLiteral("урок.toml"));
+    writeAll(path, Lesson);
+    editor::EditorWindow w;
+    w.openFile(path);
+    // Long enough that it cannot fit where the disk is full.
+    std::string question;
+    for (int i = 0; i < 1000; ++i)
+        question += "слово ";
+    w.model().setText({0, Field::SpokenQuestion}, question);
+    const editor::LessonDraft draft = w.model().draft();
+    const QString junk = QDir(dir).filePath(QStringLiteral("junk"));
+    if (how == QLatin1String("vanish")) {
+        QVERIFY(QDir(dir).removeRecursively());
+    } else if (how == QLatin1String("read-only")) {
+        QVERIFY(run({QStringLiteral("mount"), QStringLiteral("-o"), QStringLiteral("remount,ro"), dir}));
+    } else {
+        QFile fill(junk);
+        QVERIFY(fill.open(QIODevice::WriteOnly));
+        while (fill.write(QByteArray(1024, 'x')) > 0) {
+        }
+        fill.close();
+        // Room for a small file's name and a page of it, not for the lesson.
+        QVERIFY(fill.resize(fill.size() - 4096));
+    }
+    QString said;
+    answerBox(QString(), &said);
+    QVERIFY(!w.save());
+    QVERIFY2(said.contains(QStringLiteral("Урок не сохранён")), qPrintable(said));
+    QVERIFY2(said.contains(QStringLiteral("осталось в редакторе")), qPrintable(said));
+    QVERIFY(w.model().draft() == draft);
+    QVERIFY(w.isWindowModified());
+    if (how != QLatin1String("vanish"))
+        QCOMPARE(readAll(path), Lesson);
+    // With room again, the same save succeeds and leaves nothing else behind.
+    if (how == QLatin1String("vanish"))
+        QVERIFY(QDir().mkpath(dir));
+    else if (how == QLatin1String("read-only"))
+        QVERIFY(run({QStringLiteral("mount"), QStringLiteral("-o"), QStringLiteral("remount,rw"), dir}));
+    else
+        QVERIFY(QFile::remove(junk));
+    QVERIFY(w.save());
+    QVERIFY(!w.isWindowModified());
+    QVERIFY(readAll(path).contains(QByteArray::fromStdString(question)));
+    QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("урок.toml")});
+}
+
+void EditorWindowTest::fileThatIsNotALessonIsLeftAsItIs_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("words");
+    QTest::newRow("bad TOML") << QByteArray("topic = \"Дроби\n[[task]]\n") << "Строка 1";
+    QTest::newRow("another encoding") << QByteArray("topic = \"\xc4\xf0\xee\xe1\xe8\"\n") << "UTF-8";
+    QTest::newRow("a folder") << QByteArray() << "папка";
+    QTest::newRow("a megabyte of junk") << QByteArray(1024 * 1024 + 1, '\x01') << "";
+}
+
+void EditorWindowTest::fileThatIsNotALessonIsLeftAsItIs()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, words);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("урок.toml"));
+    if (bytes.isEmpty())
+        QVERIFY(QDir().mkpath(path));
+    else
+        writeAll(path, bytes);
+    editor::EditorWindow w;
+    QString said;
+    answerBox(QString(), &said);
+    w.openFile(path);
+    QVERIFY2(said.contains(QStringLiteral("не открылся как урок")), qPrintable(said));
+    QVERIFY2(said.contains(words, Qt::CaseInsensitive), qPrintable(said));
+    QVERIFY(w.filePath().isEmpty());
+    QVERIFY(w.model().draft() == editor::newLesson());
+    if (!bytes.isEmpty())
+        QCOMPARE(readAll(path), bytes);
+}
+
+void EditorWindowTest::changeOnDiskIsAskedAbout()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("урок.toml"));
+    writeAll(path, Lesson);
+    editor::EditorWindow w;
+    w.openFile(path);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    // Another program changes it: kept as in the editor, and a save then asks first.
+    QByteArray other = Lesson;
+    other.replace("Дроби", "Другая тема");
+    QString said;
+    answerBox(QStringLiteral("Оставить"), &said);
+    writeAll(path, other);
+    QTRY_VERIFY(said.contains(QStringLiteral("изменён другой программой")));
+    QVERIFY(w.isWindowModified());
+    answerBox(QStringLiteral("Отмена"), &said);
+    QVERIFY(!w.save());
+    QVERIFY(said.contains(QStringLiteral("Заменить")));
+    QCOMPARE(readAll(path), other);
+    // Changed again and opened afresh.
+    other.replace("Другая тема", "Третья тема");
+    said.clear();
+    answerBox(QStringLiteral("Открыть заново"), &said);
+    writeAll(path, other);
+    QTRY_COMPARE(w.model().draft().topic, std::string("Третья тема"));
+    QVERIFY(!w.isWindowModified());
+}
+
+void EditorWindowTest::commentsInsideTheLessonAreDroppedOnlyWhenAgreed()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("урок.toml"));
+    const QByteArray file = "# Урок 5 «Дроби»\n# для 5 «Б»\n\n" + Lesson + "# в конце\n";
+    writeAll(path, file);
+    editor::EditorWindow w;
+    w.openFile(path);
+    w.model().setText({-1, Field::Topic}, "Дроби и доли");
+    QString said;
+    answerBox(QStringLiteral("Отмена"), &said);
+    QVERIFY(!w.save());
+    QVERIFY2(said.contains(QStringLiteral("комментарии")), qPrintable(said));
+    QCOMPARE(readAll(path), file);
+    answerBox(QStringLiteral("Сохранить без них"));
+    QVERIFY(w.save());
+    const QByteArray saved = readAll(path);
+    QVERIFY(saved.startsWith("# Урок 5 «Дроби»\n# для 5 «Б»\n"));
+    QVERIFY(saved.contains("Дроби и доли"));
+    QVERIFY(!saved.contains("# в конце"));
+    // Asked once: the file has no such comments any more.
+    w.model().setText({-1, Field::Topic}, "Доли");
+    QVERIFY(w.save());
+}
+
+void EditorWindowTest::tryingTheLesson()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("урок.toml"));
+    writeAll(path, Lesson);
+    editor::EditorWindow w;
+    w.openFile(path);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    const auto pupil = [] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* l = qobject_cast<app::LessonWindow*>(top); l && l->isVisible())
+                return l;
+        return static_cast<app::LessonWindow*>(nullptr);
+    };
+    w.model().setText({0, Field::Question}, "");
+    QTest::keyClick(&w, Qt::Key_F5);
+    QVERIFY(!pupil());
+    QCOMPARE(QApplication::focusWidget(), child<QWidget>(w, "problems"));
+    w.model().history().undo();
+    QTest::keyClick(&w, Qt::Key_F5);
+    QVERIFY(pupil());
+    QVERIFY(pupil()->isModal());
+    QVERIFY(pupil()->close());
+    QVERIFY(w.isVisible());
+    QCOMPARE(readAll(path), Lesson);
+}
+
+void EditorWindowTest::everyControlHasARussianName()
+{
+    editor::EditorWindow w;
+    w.model().addOption(0);
+    w.model().addOption(0);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QStringList names;
+    for (QWidget* c : w.findChildren<QWidget*>())
+        names << c->accessibleName();
+    for (const char* name :
+         {"тема урока", "задания", "вопрос", "вариант 1", "вариант 4", "верный вариант", "как читать вопрос",
+          "как читать вариант 1", "как читать вариант 4", "добавить задание", "удалить задание", "выше", "ниже",
+          "добавить вариант", "удалить вариант", "попробовать урок", "ярлык для учеников", "сохранить", "ошибки",
+          "рисунок задания"})
+        QVERIFY2(names.contains(QString::fromUtf8(name)), name);
+    // The page is described as a screen reader would say the task.
+    QVERIFY(child<QWidget>(w, "page")->accessibleDescription().startsWith(QStringLiteral("Задание 1 из")));
+}
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    app::prepareApplication(app);
+    EditorWindowTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_editor_window.moc"
