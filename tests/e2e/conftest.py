@@ -6,6 +6,9 @@ fixtures every case uses.
     --lesson FILE      a teacher's lesson file, for cases that open one
     launch(**kw)       starts a harness.Program (any of its keywords); closed after the
                        case, and on failure first reported: what it saw, a screenshot, its output
+    session            a private session bus (atspi.Session) for a case that reads the
+                       program as a screen reader does; the program on it is closed by
+                       launch, after the bus
 """
 
 import os
@@ -97,3 +100,11 @@ def launch(request, program_path, artifacts):
             print()
             p.report()
         p.close()
+
+
+@pytest.fixture
+def session(request, launch):
+    import atspi  # only these cases need PyGObject; they name the packages if it is missing
+    s = atspi.Session(f"fd-{case_name(request)}-")
+    yield s
+    s.close()

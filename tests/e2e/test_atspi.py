@@ -189,14 +189,6 @@ def check_drill(w, heard, seen):
     w.check_nothing_gives_away()
 
 
-@pytest.fixture
-def session(launch):
-    """A private bus; the program on it is closed by launch, after the bus."""
-    s = atspi.Session("fd-atspi-")
-    yield s
-    s.close()
-
-
 def test_atspi(session, launch):
     seen = []
     w = None

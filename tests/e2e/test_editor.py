@@ -1,7 +1,7 @@
-#!/usr/bin/env python3
 """A teacher makes a lesson in the editor by keyboard alone, on a real X server.
 
-Run inside xsession.sh:  test_editor.py PROGRAM ARTIFACT_DIR
+Run inside xsession.sh:
+    xsession.sh python3 -m pytest test_editor.py --program P --artifacts DIR
 Starts `PROGRAM --edit` on a file that does not exist yet and, on a Russian
 keyboard layout, types a lesson of three tasks into the form (a fraction by its
 key, Ctrl+D), picks the right options, saves with Ctrl+S, and checks the file
@@ -13,20 +13,21 @@ editor closes: cancelled, the editor stays; not saved, the file is as it was.
 
 import os
 import subprocess
-import sys
 import tempfile
 import time
 import tomllib
 
-sys.dont_write_bytecode = True  # no cache beside the sources
-import harness  # noqa: E402
-from harness import TITLE, X_TOOL, Failure  # noqa: E402
+import pytest
+
+import harness
+from harness import TITLE, Failure
 
 try:
     import atspi
-    from atspi import WAIT, Atspi, GLib, poll
+    from atspi import WAIT, Atspi, poll
 except ImportError as e:
-    sys.exit(f"editor: needs PyGObject and the Atspi typelib (python3-gi, gir1.2-atspi-2.0): {e}")
+    pytest.fail(f"editor: needs PyGObject and the Atspi typelib (python3-gi, gir1.2-atspi-2.0): {e}",
+                pytrace=False)
 
 EDITOR = "Редактор урока"
 
@@ -40,10 +41,6 @@ TASKS = [
 
 def run(*cmd, check=True):
     return harness.run(*cmd, env=harness.tool_env(), timeout=WAIT, check=check)
-
-
-def screenshot(path):
-    run(X_TOOL["import"], "-window", "root", path, check=False)
 
 
 def keys(wid, *names):
@@ -127,64 +124,48 @@ def drill(session):
     return pupil
 
 
-def main():
-    program, artifacts = sys.argv[1:3]
-    os.makedirs(artifacts, exist_ok=True)
-    work = tempfile.mkdtemp(prefix="fd-editor-")
-    path = os.path.join(work, "урок.toml")
+@pytest.fixture
+def russian_keyboard():
     # Russian letters are on the layout's keys, as on a teacher's keyboard.
     run("setxkbmap", "ru")
-    session = atspi.Session("fd-editor-")
-    try:
-        session.start_bus()
-        session.start(program, "--edit", path)
-        wid = editor_window()
-        make_lesson(wid)
-        screenshot(os.path.join(artifacts, "editor-made.png"))
-        keys(wid, "ctrl+s")
-        poll("the saved file", lambda: os.path.exists(path))
-        editor_window(modified=False)
-        saved = check_file(program, path)
-
-        keys(wid, "F5")
-        pupil = drill(session)
-        screenshot(os.path.join(artifacts, "editor-tried.png"))
-        keys(pupil, "alt+F4")
-        poll("the pupil's window closed", lambda: not harness.find_windows(TITLE))
-
-        # An unsaved change is asked about before closing.
-        wid = editor_window()
-        keys(wid, "alt+Cyrillic_te", "End")
-        type_text("!")
-        wid = editor_window(modified=True)
-        keys(wid, "alt+F4")
-        box = poll("«Сохранить изменения?»", lambda: (harness.find_windows(EDITOR) or [None])[0])
-        screenshot(os.path.join(artifacts, "editor-asks.png"))
-        keys(box, "Escape")
-        poll("the question gone", lambda: not harness.find_windows(EDITOR))
-        wid = editor_window(modified=True)
-        keys(wid, "alt+F4")
-        box = poll("«Сохранить изменения?» again", lambda: (harness.find_windows(EDITOR) or [None])[0])
-        keys(box, "alt+Cyrillic_en")  # «Не сохранять»
-        try:
-            rc = session.program.wait(timeout=WAIT)
-        except subprocess.TimeoutExpired:
-            raise Failure("the editor did not close after «Не сохранять»")
-        if rc != 0:
-            raise Failure(f"the editor exited with {rc}")
-        with open(path, "rb") as f:
-            if f.read() != saved:
-                raise Failure("the file changed although the change was not saved")
-        print("editor: ok")
-    except (Failure, GLib.Error, OSError, subprocess.SubprocessError) as e:
-        print(f"editor: FAILED: {e}")
-        screenshot(os.path.join(artifacts, "editor-failed.png"))
-        print("program output:\n" + session.output())
-        sys.exit(1)
-    finally:
-        run("setxkbmap", "us", check=False)
-        session.close()
+    yield
+    run("setxkbmap", "us", check=False)
 
 
-if __name__ == "__main__":
-    main()
+def test_lesson_by_keyboard(session, launch, program_path, russian_keyboard):
+    path = os.path.join(tempfile.mkdtemp(prefix="fd-editor-"), "урок.toml")
+    session.start_bus()
+    editor = session.start(launch, "--edit", path)
+    wid = editor_window()
+    editor.wid = wid  # for the failure's screenshot
+    make_lesson(wid)
+    editor.screenshot("made", window="root")
+    keys(wid, "ctrl+s")
+    poll("the saved file", lambda: os.path.exists(path))
+    editor_window(modified=False)
+    saved = check_file(program_path, path)
+
+    keys(wid, "F5")
+    pupil = drill(session)
+    editor.screenshot("tried", window="root")
+    keys(pupil, "alt+F4")
+    poll("the pupil's window closed", lambda: not harness.find_windows(TITLE))
+
+    # An unsaved change is asked about before closing.
+    wid = editor_window()
+    keys(wid, "alt+Cyrillic_te", "End")
+    type_text("!")
+    wid = editor_window(modified=True)
+    keys(wid, "alt+F4")
+    box = poll("«Сохранить изменения?»", lambda: (harness.find_windows(EDITOR) or [None])[0])
+    editor.screenshot("asks", window="root")
+    keys(box, "Escape")
+    poll("the question gone", lambda: not harness.find_windows(EDITOR))
+    wid = editor_window(modified=True)
+    keys(wid, "alt+F4")
+    box = poll("«Сохранить изменения?» again", lambda: (harness.find_windows(EDITOR) or [None])[0])
+    keys(box, "alt+Cyrillic_en")  # «Не сохранять»
+    editor.expect_exit(WAIT, "«Не сохранять»")
+    with open(path, "rb") as f:
+        if f.read() != saved:
+            raise Failure("the file changed although the change was not saved")

@@ -79,14 +79,6 @@ def do_lesson(p, answers, by_keys):
                 p.p.click(NEXT_BUTTON)
 
 
-@pytest.fixture
-def session(launch):
-    """A private bus; the program on it is closed by launch, after the bus."""
-    s = atspi.Session("fd-file-lesson-")
-    yield s
-    s.close()
-
-
 def test_by_mouse_then_by_keys(session, launch, lesson):
     with open(lesson, "rb") as f:
         answers = [t["answer"] for t in tomllib.load(f)["task"]]
