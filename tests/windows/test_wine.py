@@ -48,9 +48,9 @@ with open(os.path.join(harness.REPO, "lessons", "fractions.toml"), "rb") as f:
 TASK_PICTURE = control_rect("Img_zad")[:2]
 OWL = (control_rect("Image1")[:2], control_rect("Image1")[2:])
 # Inside each counter's box, below its title.
-COUNTERS = {name: (control_rect(box)[0] + 1, control_rect(box)[1] + 14)
+COUNTERS = {name: ((control_rect(box)[0] + 1, control_rect(box)[1] + 14),
+                   (control_rect(box)[2] - 2, control_rect(box)[3] - 17))
             for name, box in (("task", "GroupBox2"), ("right", "GroupBox4"), ("wrong", "GroupBox3"))}
-COUNTER_SIZE = (control_rect("GroupBox2")[2] - 2, control_rect("GroupBox2")[3] - 17)
 VERDICT = control_rect("L_ver")[:2]
 VERDICT_SIZE = (260, 32)  # the text sizes the verdict line: room for «неверно» in its font
 # Channel levels two JPEG decoders may round a task picture apart: the Linux
