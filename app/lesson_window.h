@@ -8,6 +8,7 @@
 #include "stopwatch_panel.h"
 
 #include <QMargins>
+#include <QSize>
 #include <QWidget>
 
 namespace fd::app {
@@ -17,6 +18,9 @@ class DrillPanel;
 class LessonWindow : public QWidget {
     Q_OBJECT
 public:
+    // The client area at the form's own scale of 1.
+    static constexpr QSize FormSize{1004, 542};
+
     // The clock paces the stopwatch; tests pass their own. The built-in lesson.
     explicit LessonWindow(Clock clock = steadyNow, QWidget* parent = nullptr);
     // A lesson with at least one task, its pictures from `pictures`.

@@ -3,6 +3,6 @@
 namespace fd::platform {
 
 // Qt reads Windows' fonts itself, without fontconfig.
-FontConfigLoad::FontConfigLoad() = default;
+void readFontConfiguration() {}
 
 } // namespace fd::platform

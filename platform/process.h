@@ -1,6 +1,8 @@
 // What the process sets up around the application object, where platforms differ.
 #pragma once
 
+#include <QStringList>
+
 namespace fd::platform {
 
 // First of all: standard output and error reach the terminal the program was
@@ -18,14 +20,10 @@ void shareOneHeap();
 // offscreen one; returns whether it is.
 bool chooseWindowSystem(bool windowless, bool mayGoWithoutDisplay);
 
-// Whether the window's first pictures may be decoded on helper threads while it
-// is built. Not on Windows: there the image plugins' first loads from several
-// threads at once crashed the program (seen under Wine).
-bool readsPicturesAhead();
-
-// Whether main()'s argv is the command line's text in UTF-8, as the parsed
-// arguments are. Not on Windows, where it is in the ANSI code page.
-bool argumentsAreUtf8();
+// The command line's words as Qt will read them, the program's name first,
+// before the application object exists: on Windows from the wide command
+// line (argv is in the ANSI code page there), elsewhere from argv.
+QStringList commandLine(int argc, char* argv[]);
 
 // Whether standard error reaches a terminal a person reads; not so for a
 // program started from a desktop, whose messages then need a window.
