@@ -19,17 +19,33 @@ import time
 TITLE = "ОБЫКНОВЕННЫЕ ДРОБИ"
 CLIENT_SIZE = (1004, 542)
 X_TOOL = {"import": "/usr/bin/import", "convert": "/usr/bin/convert"}  # not a stand-in on PATH
-# What a pupil needs on a screen too small for the whole window, as logical
-# rectangles (x, y, w, h) in the client area: the task picture's left part, the
-# four answers, «далее» and the top of «закрыть».
+# What a pupil needs on any screen, as logical rectangles (x, y, w, h) in the
+# client area: the task picture's left part, the four answers, «далее»,
+# «закрыть», the three counters and the stopwatch.
 NEEDED_ON_SCREEN = {
     "task picture": (21, 45, 40, 181),
     "answer 1": (16 + 292, 398 + 20, 28, 28),
     "answer 4": (16 + 408, 398 + 20, 28, 28),
     "далее": (16 + 606, 398 + 20, 118, 26),
-    "закрыть (top)": (16 + 606, 398 + 95, 118, 4),
+    "закрыть": (16 + 606, 398 + 95, 118, 25),
+    "counters": (760, 30, 231, 217),
+    "stopwatch": (760, 398, 231, 129),
 }
 LOCALE_VARS = re.compile(r"^(LANG|LANGUAGE|LC_[A-Z_]+)$")
+
+
+def on_screen(rect, client_at, scale=1.0):
+    """A client-area rectangle (x, y, w, h) of the form drawn at `scale`, on the screen."""
+    (x, y, w, h), (cx, cy) = rect, client_at
+    return (cx + x * scale, cy + y * scale, w * scale, h * scale)
+
+
+def off_area(rect, area):
+    """How far the rectangle (x, y, w, h) reaches past the area's edges (left,
+    top, right, bottom), or None where it is inside."""
+    (x, y, w, h), (ax, ay, aw, ah) = rect, area
+    past = (ax - x, ay - y, x + w - (ax + aw), y + h - (ay + ah))
+    return past if max(past) > 0.5 else None  # half a pixel of rounding
 
 
 class Failure(Exception):
