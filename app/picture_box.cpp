@@ -252,7 +252,11 @@ void PictureBox::paintEvent(QPaintEvent*)
         // smoothly: nearest-pixel scaling drops or doubles whole rows of a letter.
         if (!qFuzzyCompare(picture_.devicePixelRatio() / scale_, devicePixelRatioF()))
             p.setRenderHint(QPainter::SmoothPixmapTransform);
-        p.drawImage(QRectF(QPointF(0, 0), picture_.deviceIndependentSize() * scale_), picture_);
+        // Drawn smaller, it covers the whole box, whose size is rounded: no row of it is left unpainted.
+        if (scale_ == 1.0)
+            p.drawImage(0, 0, picture_);
+        else
+            p.drawImage(QRectF(rect()), picture_);
         return;
     }
     p.fillRect(rect(), QColor(255, 240, 240));

@@ -3,6 +3,7 @@
 #include "pages.h"
 #include "picture_box.h"
 
+#include <QLabel>
 #include <QScreen>
 #include <QWidget>
 
@@ -20,10 +21,11 @@ qreal theFormScale = 1.0;
 
 qreal fittingScale(QSize area, QSize window, QMargins frame)
 {
-    const QSize outer = window.grownBy(frame);
-    if (area.isEmpty() || outer.isEmpty())
+    // The frame keeps its size; only the window inside it is drawn smaller.
+    const QSize room = area.shrunkBy(frame);
+    if (room.isEmpty() || window.isEmpty())
         return 1.0;
-    return std::min({1.0, qreal(area.width()) / outer.width(), qreal(area.height()) / outer.height()});
+    return std::min({1.0, qreal(room.width()) / window.width(), qreal(room.height()) / window.height()});
 }
 
 qreal formScale() { return theFormScale; }
@@ -65,8 +67,12 @@ void scaleChildren(QWidget* window)
         if (auto* box = qobject_cast<PictureBox*>(w)) {
             box->move(scaled(box->x()), scaled(box->y()));
             box->scaleTo(theFormScale);
-        } else
+        } else {
             w->setGeometry(scaled(w->geometry()));
+        }
+        // A font's pixel size is whole, so a text may come out a little wider than its place.
+        if (auto* label = qobject_cast<QLabel*>(w))
+            label->resize(label->size().expandedTo(label->sizeHint()));
     }
 }
 
