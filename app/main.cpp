@@ -4,6 +4,7 @@
 //   fraction-drill FILE                 a teacher's lesson
 //   fraction-drill --check FILE         only check the file
 //   fraction-drill --pictures DIR FILE  each task's picture as a PNG
+#include "command_line.h"
 #include "lesson_window.h"
 #include "look.h"
 #include "pages.h"

@@ -1,7 +1,7 @@
 // What the process sets up around the application object, where platforms differ.
 #pragma once
-
-#include <QStringList>
+// Named like the C runtime's <process.h>, which mingw-w64's own headers
+// include: so it includes nothing.
 
 namespace fd::platform {
 
@@ -19,11 +19,6 @@ void shareOneHeap();
 // `mayGoWithoutDisplay` and there is no display to show one on, that is an
 // offscreen one; returns whether it is.
 bool chooseWindowSystem(bool windowless, bool mayGoWithoutDisplay);
-
-// The command line's words as Qt will read them, the program's name first,
-// before the application object exists: on Windows from the wide command
-// line (argv is in the ANSI code page there), elsewhere from argv.
-QStringList commandLine(int argc, char* argv[]);
 
 // Whether standard error reaches a terminal a person reads; not so for a
 // program started from a desktop, whose messages then need a window.

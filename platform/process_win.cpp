@@ -1,3 +1,4 @@
+#include "command_line.h"
 #include "process.h"
 
 #include <windows.h>
