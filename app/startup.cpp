@@ -38,7 +38,7 @@ CommandLine parseCommandLine(QCommandLineParser& parser, const QStringList& argu
         request.mistake = parser.errorText();
         return request;
     }
-    if (parser.isSet(QStringLiteral("help"))) {
+    if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"))) {
         request.action = CommandLine::Action::Help;
         return request;
     }

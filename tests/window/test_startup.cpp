@@ -60,6 +60,8 @@ private slots:
         QTest::newRow("Qt's own option") << QStringList{QStringLiteral("-platform"), QStringLiteral("xcb"), f}
                                          << int(Action::Window) << f << false;
         QTest::newRow("help") << QStringList{QStringLiteral("--help")} << int(Action::Help) << QString() << false;
+        QTest::newRow("help with Qt's options")
+            << QStringList{QStringLiteral("--help-all")} << int(Action::Help) << QString() << false;
         QTest::newRow("version") << QStringList{QStringLiteral("-v")} << int(Action::Version) << QString() << false;
         QTest::newRow("two files") << QStringList{f, f} << 0 << QString() << true;
         QTest::newRow("check and pictures")
