@@ -6,6 +6,7 @@
 #include "keep_above.h"
 #include "look.h"
 #include "picture_box.h"
+#include "screen_fit.h"
 #include "screen_reader.h"
 
 #include <QGuiApplication>
@@ -67,7 +68,7 @@ LessonWindow::LessonWindow(const lesson::Lesson& lesson, TaskPictures pictures, 
 {
     nameAs(this, Control::Window);
     setWindowTitle(QStringLiteral("ОБЫКНОВЕННЫЕ ДРОБИ"));
-    setFixedSize(form::WindowWidth, form::WindowHeight);
+    setFixedSize(FormSize);
     paintWhite(this);
     installScreenReaderSupport();
     describeAs(this, QAccessible::Window); // a plain widget would pass for a filler
@@ -88,6 +89,9 @@ LessonWindow::LessonWindow(const lesson::Lesson& lesson, TaskPictures pictures, 
     stopwatchPanel_ = new StopwatchPanel(this, std::move(clock));
     connect(drillPanel_, &DrillPanel::repeated, stopwatchPanel_, &StopwatchPanel::zero);
     connect(drillPanel_, &DrillPanel::closeRequested, this, &QWidget::close);
+    // Built at scale 1, then drawn at the form's scale as a whole.
+    scaleChildren(this);
+    setFixedSize(scaled(FormSize));
 
     placeOnScreen();
 }

@@ -3,11 +3,13 @@
 // frame with a close box only, centred on the screen, holding the topic line,
 // the owl, the drill panel and the stopwatch panel.
 
+#include "form_layout.h"
 #include "lesson.h"
 #include "picture_box.h"
 #include "stopwatch_panel.h"
 
 #include <QMargins>
+#include <QSize>
 #include <QWidget>
 
 namespace fd::app {
@@ -22,6 +24,9 @@ drill::Task firstShownTask(const lesson::Lesson& lesson);
 class LessonWindow : public QWidget {
     Q_OBJECT
 public:
+    // The client area at the form's own scale of 1.
+    static constexpr QSize FormSize{form::WindowWidth, form::WindowHeight};
+
     // The clock paces the stopwatch; tests pass their own. The built-in lesson.
     explicit LessonWindow(Clock clock = steadyNow, QWidget* parent = nullptr);
     // A lesson with at least one task, its pictures from `pictures`.

@@ -7,61 +7,68 @@
 //   fraction-drill --spoken [FILE]      what a screen reader hears of each task
 //   fraction-drill --edit [FILE]        the lesson editor
 //   --verbose                           syntax errors in FILE with the parser's own words too
+#include "command_line.h"
 #include "console.h"
 #include "editor_window.h"
-#include "fonts.h"
 #include "lesson_window.h"
 #include "look.h"
 #include "pages.h"
-#include "picture_box.h"
 #include "process.h"
+#include "screen_fit.h"
 #include "spoken_lesson.h"
+#include "startup.h"
 #include "termination.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QMessageBox>
-#include <QThread>
 
-#include <algorithm>
-#include <cstring>
-#include <filesystem>
-#include <future>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
 
 namespace {
 
-// What the command line asks for, read before Qt starts: checking a file or
-// drawing its pictures needs fonts but no screen.
-bool wantsNoWindow(int argc, char* argv[])
+// Every option of the program, in one place.
+void addOptions(QCommandLineParser& parser)
 {
-    for (int i = 1; i < argc; ++i)
-        for (const char* a : {"--check", "--spoken", "--pictures", "-h", "--help", "-v", "--version", "--help-all"})
-            if (std::strcmp(argv[i], a) == 0 || std::strncmp(argv[i], "--pictures=", 11) == 0)
-                return true;
-    return false;
+    parser.setApplicationDescription(
+        QStringLiteral("Обыкновенные дроби: задания к уроку в одном окне, с кнопками ответа, счётчиками и "
+                       "секундомером.\nБез файла открывается встроенный урок о правильных и неправильных дробях; "
+                       "с файлом — урок учителя (формат: docs/lessons.md)."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addOption({QStringLiteral("check"), QStringLiteral("Только проверить ФАЙЛ: напечатать все ошибки с их "
+                                                              "строкой и столбцом; код выхода 0, если ошибок нет, "
+                                                              "иначе 1.")});
+    parser.addOption({QStringLiteral("pictures"),
+                      QStringLiteral("Записать рисунок каждого задания из ФАЙЛА в ПАПКУ (task01.png, task02.png, "
+                                     "…, и вдвое крупнее для печати: task01@2x.png, …) и выйти."),
+                      QStringLiteral("ПАПКА")});
+    parser.addOption({QStringLiteral("spoken"),
+                      QStringLiteral("Напечатать, что услышит ученик с программой экранного доступа, когда на "
+                                     "экране появится каждое задание ФАЙЛА (без файла — встроенного урока), и "
+                                     "выйти; ошибки в файле — как у --check.")});
+    parser.addOption({QStringLiteral("edit"), QStringLiteral("Открыть ФАЙЛ в редакторе уроков (без файла или если "
+                                                             "его ещё нет — новый урок).")});
+    parser.addOption({QStringLiteral("verbose"), QStringLiteral("К каждой ошибке записи в ФАЙЛЕ добавить и слова "
+                                                                "разборщика TOML (по-английски).")});
+    parser.addPositionalArgument(QStringLiteral("ФАЙЛ"), QStringLiteral("урок учителя, файл .toml"),
+                                 QStringLiteral("[ФАЙЛ]"));
+    // Qt's own, which the application object takes from argv; hidden from --help.
+    for (const char* qt : {"platform", "style", "display", "qwindowgeometry", "qwindowtitle", "stylesheet"}) {
+        QCommandLineOption option(QString::fromLatin1(qt), QString(), QStringLiteral("value"));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
 }
 
-std::filesystem::path pathOf(const std::string& utf8)
+void describe(QCoreApplication& app)
 {
-    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
-}
-
-// The file named as the only argument, as a desktop opens a lesson, spelt as
-// the parsed arguments will spell it (argv may not be UTF-8: then only a plain
-// ASCII name is sure to be); else empty. Reading it ahead counts only if the
-// parsed command line names the same file.
-std::string loneFileArgument(int argc, char* argv[])
-{
-    if (argc != 2 || argv[1][0] == '-')
-        return {};
-    const std::string_view arg(argv[1]);
-    const bool ascii = std::all_of(arg.begin(), arg.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    return fd::platform::argumentsAreUtf8() || ascii ? std::string(arg) : std::string();
+    app.setApplicationName(QStringLiteral("fraction-drill"));
+    app.setApplicationVersion(QStringLiteral(FD_VERSION));
 }
 
 // A line for the terminal, in UTF-8 whatever the locale (console.h).
@@ -97,174 +104,133 @@ int usageError(const QString& message)
     return 1;
 }
 
+// Each task's picture at 1x, as on screen, and at 2x (task01@2x.png), sharp enough to print.
+int drawPictures(const fd::lesson::Lesson& lesson, const QString& folder)
+{
+    const QDir dir(folder);
+    if (!QDir().mkpath(dir.path()))
+        return usageError(QStringLiteral("не удаётся создать папку %1").arg(dir.path()));
+    for (const fd::drill::Task& task : lesson.tasks) {
+        for (const int scale : {1, 2}) {
+            const QString png = dir.filePath(QStringLiteral("task%1%2.png")
+                                                 .arg(task.number, 2, 10, QLatin1Char('0'))
+                                                 .arg(scale == 1 ? QString() : QStringLiteral("@2x")));
+            if (!fd::lesson::drawPage(task, scale).save(png, "PNG"))
+                return usageError(QStringLiteral("не удаётся записать %1").arg(png));
+            printOut(QDir::toNativeSeparators(png));
+        }
+    }
+    return 0;
+}
+
+int start(int& argc, char** argv, const fd::app::CommandLine& request, bool offscreen)
+{
+    using Action = fd::app::CommandLine::Action;
+    // Fontconfig's configuration and the lesson file are read while the
+    // application object connects to the display.
+    fd::app::Startup startup(request);
+    QApplication& app = startup.makeApplication(argc, argv);
+    fd::platform::fixWindowTextEncoding();
+    describe(app);
+    app.setDesktopFileName(QStringLiteral("io.github.fraction_drill")); // the menu entry it belongs to
+    if (request.action == Action::Spoken)
+        return fd::app::printSpokenLesson(request.file);
+
+    const bool window = request.showsWindow() && !offscreen;
+    if (request.action == Action::Edit) {
+        if (offscreen)
+            return usageError(QStringLiteral("редактору уроков нужен экран: не заданы DISPLAY и WAYLAND_DISPLAY"));
+        // «Попробовать урок» shows the pupil's window: fitted to the screen as it is for a pupil.
+        fd::app::fitFormTo(app.primaryScreen(), fd::app::LessonWindow::FormSize);
+        fd::app::prepareApplication(app);
+        return fd::editor::run(app, request.file);
+    }
+    if (window) {
+        // On a screen smaller than the window the whole form is drawn smaller;
+        // its first pictures are then decoded, at that size, while it is built.
+        fd::app::fitFormTo(app.primaryScreen(), fd::app::LessonWindow::FormSize);
+        startup.readPicturesAhead();
+    }
+    fd::app::prepareApplication(app);
+
+    std::optional<fd::lesson::Lesson> lesson;
+    bool pagesAhead = false;
+    if (!request.file.isEmpty()) {
+        fd::lesson::Read read = startup.takeLesson();
+        if (window && read.lesson && !read.lesson->tasks.empty()) {
+            // Setting the pages takes about as long as building the window: the
+            // first page and then the check of every page are done meanwhile,
+            // and the window shows only if every page fits.
+            lesson = *read.lesson;
+            startup.setPages(std::move(read), app.devicePixelRatio());
+            pagesAhead = true;
+        } else {
+            fd::lesson::checkPages(read, fd::app::lessonFont(fd::app::Face::Unicode, 24));
+            if (!read.lesson)
+                return refuse(read.file, read.problems, window);
+            lesson = std::move(read.lesson);
+        }
+        if (request.action == Action::Check) {
+            printOut(QStringLiteral("%1: ошибок нет, заданий: %2").arg(request.file).arg(lesson->tasks.size()));
+            return 0;
+        }
+        if (request.action == Action::Pictures)
+            return drawPictures(*lesson, request.picturesDir);
+    }
+    if (offscreen) {
+        printErr("fraction-drill: нет экрана, на котором показать окно (не заданы DISPLAY и WAYLAND_DISPLAY); "
+                 "проверить урок без окна: fraction-drill --check ФАЙЛ");
+        return 1;
+    }
+
+    using fd::app::LessonWindow, fd::app::TaskPictures;
+    auto form = !lesson      ? std::make_unique<LessonWindow>()
+                : pagesAhead ? std::make_unique<LessonWindow>(*lesson, TaskPictures::typeset(startup.firstPage()))
+                             : std::make_unique<LessonWindow>(*lesson, TaskPictures::typeset());
+    if (pagesAhead) {
+        const fd::lesson::Read checked = startup.takeCheckedLesson();
+        if (!checked.lesson) {
+            form.reset(); // never shown
+            return refuse(checked.file, checked.problems, true);
+        }
+    }
+    form->show();
+    fd::platform::closeOnTerminationSignals(*form);
+    return app.exec();
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
     fd::platform::attachTerminal();
-    fd::platform::shareOneHeap();
+    fd::platform::shareOneHeap(); // before any helper starts
+
+    QCommandLineParser parser;
+    addOptions(parser);
+    const fd::app::CommandLine request = fd::app::parseCommandLine(parser, fd::platform::commandLine(argc, argv));
+    if (!request.mistake.isEmpty())
+        return usageError(request.mistake);
+    using Action = fd::app::CommandLine::Action;
+    // Printed here, not by the parser, so a Windows console shows the Russian right.
+    if (request.action == Action::Help || request.action == Action::Version) {
+        QCoreApplication app(argc, argv);
+        describe(app);
+        printOut(request.action == Action::Help ? parser.helpText().trimmed()
+                                                : app.applicationName() + QLatin1Char(' ') + app.applicationVersion());
+        return 0;
+    }
+    fd::lesson::setVerboseMessages(request.verbose); // before any file is read
+
     // Checking a file or drawing its pictures shows no window; with a lesson file
     // but no display (a terminal on a server, say), the file's problems are still
     // worth telling: read it offscreen, then say why no window comes.
-    const bool offscreen = fd::platform::chooseWindowSystem(wantsNoWindow(argc, argv), argc > 1);
-    fd::platform::FontConfigLoad fontConfig; // while the application object connects to the display
-    // A lesson named alone, as a desktop opens one, is read meanwhile too.
-    const std::string readAheadName = loneFileArgument(argc, argv);
-    std::future<fd::lesson::Read> readAhead;
-    if (!readAheadName.empty())
-        readAhead =
-            std::async(std::launch::async, [name = readAheadName] { return fd::lesson::readFile(pathOf(name), name); });
-    QApplication app(argc, argv);
-    fontConfig.wait();
-    fd::platform::fixWindowTextEncoding();
-    app.setApplicationName(QStringLiteral("fraction-drill"));
-    app.setApplicationVersion(QStringLiteral(FD_VERSION));
-    app.setDesktopFileName(QStringLiteral("io.github.fraction_drill")); // the menu entry it belongs to
-
-    QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Обыкновенные дроби: задания к уроку в одном окне, с кнопками ответа, счётчиками и "
-                       "секундомером.\nБез файла открывается встроенный урок о правильных и неправильных дробях; "
-                       "с файлом — урок учителя (формат: docs/lessons.md)."));
-    parser.addHelpOption();
-    parser.addVersionOption();
-    const QCommandLineOption check(QStringLiteral("check"),
-                                   QStringLiteral("Только проверить ФАЙЛ: напечатать все ошибки с их строкой и "
-                                                  "столбцом; код выхода 0, если ошибок нет, иначе 1."));
-    const QCommandLineOption pictures(QStringLiteral("pictures"),
-                                      QStringLiteral("Записать рисунок каждого задания из ФАЙЛА в ПАПКУ "
-                                                     "(task01.png, task02.png, …, и вдвое крупнее для "
-                                                     "печати: task01@2x.png, …) и выйти."),
-                                      QStringLiteral("ПАПКА"));
-    const QCommandLineOption edit(QStringLiteral("edit"),
-                                  QStringLiteral("Открыть ФАЙЛ в редакторе уроков (без файла или если его ещё нет — "
-                                                 "новый урок)."));
-    const QCommandLineOption verbose(QStringLiteral("verbose"),
-                                     QStringLiteral("К каждой ошибке записи в ФАЙЛЕ добавить и слова разборщика "
-                                                    "TOML (по-английски)."));
-    const QCommandLineOption spoken(QStringLiteral("spoken"),
-                                    QStringLiteral("Напечатать, что услышит ученик с программой экранного доступа, "
-                                                   "когда на экране появится каждое задание ФАЙЛА (без файла — "
-                                                   "встроенного урока), и выйти; ошибки в файле — как у --check."));
-    parser.addOption(check);
-    parser.addOption(pictures);
-    parser.addOption(spoken);
-    parser.addOption(verbose);
-    parser.addOption(edit);
-    parser.addPositionalArgument(QStringLiteral("ФАЙЛ"), QStringLiteral("урок учителя, файл .toml"),
-                                 QStringLiteral("[ФАЙЛ]"));
-    if (!parser.parse(app.arguments()))
-        return usageError(parser.errorText());
-    // Printed here, not by the parser, so a Windows console shows the Russian right.
-    if (parser.isSet(QStringLiteral("help"))) {
-        fd::platform::printOut(parser.helpText().toStdString());
-        return 0;
-    }
-    if (parser.isSet(QStringLiteral("version"))) {
-        printOut(app.applicationName() + QLatin1Char(' ') + app.applicationVersion());
-        return 0;
-    }
-
-    fd::lesson::setVerboseMessages(parser.isSet(verbose));
-
-    const QStringList files = parser.positionalArguments();
-    if (files.size() > 1)
-        return usageError(QStringLiteral("урок открывается из одного файла, а названо %1").arg(files.size()));
-    if (parser.isSet(spoken))
-        return fd::app::printSpokenLesson(files.value(0));
-    const bool checking = parser.isSet(check), drawing = parser.isSet(pictures);
-    if (checking && drawing)
-        return usageError(QStringLiteral("--check и --pictures вместе не бывают"));
-    if ((checking || drawing) && files.isEmpty())
-        return usageError(QStringLiteral("не назван файл урока"));
-    if (parser.isSet(edit) && (checking || drawing || offscreen))
-        return usageError(checking || drawing ? QStringLiteral("--edit не сочетается с --check и --pictures")
-                                              : QStringLiteral("редактору уроков нужен экран: не заданы DISPLAY и WAYLAND_DISPLAY"));
-    if (parser.isSet(edit))
-        return fd::editor::run(app, files.value(0));
-
-    // Where a window will show, its first pictures are decoded meanwhile.
-    std::optional<fd::app::PicturesReadAhead> picturesAhead;
-    if (!checking && !drawing && !offscreen && fd::platform::readsPicturesAhead())
-        picturesAhead.emplace(files.isEmpty());
-    fd::app::prepareApplication(app);
-
-    std::optional<fd::lesson::Lesson> lesson;
-    fd::lesson::Read read;
-    std::promise<fd::app::TaskPictures::FirstPage> firstPage;
-    std::unique_ptr<QThread> pageCheck;
-    if (!files.isEmpty()) {
-        const std::string name = files.front().toStdString();
-        read = readAhead.valid() && name == readAheadName ? readAhead.get() : fd::lesson::readFile(pathOf(name), name);
-        const QFont topicFont = fd::app::lessonFont(fd::app::Face::Unicode, 24);
-        const bool window = !checking && !drawing && !offscreen;
-        if (window && read.lesson && !read.lesson->tasks.empty()) {
-            // Setting the pages loads the typesetter's fonts and takes about as
-            // long as building the window, so a thread of its own sets the first
-            // page for the window and then checks that every page fits, while
-            // the window is built; the window shows only if every page fits.
-            lesson = *read.lesson;
-            pageCheck.reset(QThread::create(
-                [&read, &firstPage, topicFont, task = fd::app::firstShownTask(*lesson), ratio = app.devicePixelRatio()] {
-                    fd::app::TaskPictures::FirstPage page;
-                    page.words = fd::app::TaskPictures::wordsOf(task);
-                    // A page that does not fit is not drawn: that would warn of a crowded page.
-                    // Each page is set once: the check below finds page 1 already set.
-                    page.fits = fd::lesson::pageFits(task);
-                    if (page.fits) {
-                        page.height = fd::lesson::pageHeight(task);
-                        page.picture = fd::lesson::drawPage(task, ratio, page.height);
-                    }
-                    firstPage.set_value(std::move(page));
-                    fd::lesson::checkPages(read, topicFont);
-                }));
-            pageCheck->start();
-        } else {
-            fd::lesson::checkPages(read, topicFont);
-            if (!read.lesson)
-                return refuse(name, read.problems, window);
-            lesson = std::move(read.lesson);
-        }
-        if (checking) {
-            printOut(QStringLiteral("%1: ошибок нет, заданий: %2").arg(files.front()).arg(lesson->tasks.size()));
-            return 0;
-        }
-        if (drawing) {
-            const QDir dir(parser.value(pictures));
-            if (!QDir().mkpath(dir.path()))
-                return usageError(QStringLiteral("не удаётся создать папку %1").arg(dir.path()));
-            // Each at 1x, as on screen, and at 2x (task01@2x.png), sharp enough to print.
-            for (const fd::drill::Task& task : lesson->tasks) {
-                for (const int scale : {1, 2}) {
-                    const QString png = dir.filePath(QStringLiteral("task%1%2.png")
-                                                         .arg(task.number, 2, 10, QLatin1Char('0'))
-                                                         .arg(scale == 1 ? QString() : QStringLiteral("@2x")));
-                    if (!fd::lesson::drawPage(task, scale).save(png, "PNG"))
-                        return usageError(QStringLiteral("не удаётся записать %1").arg(png));
-                    printOut(QDir::toNativeSeparators(png));
-                }
-            }
-            return 0;
-        }
-    }
-
-    if (offscreen) {
-        printErr("fraction-drill: нет экрана, на котором показать окно (не заданы DISPLAY и "
-                 "WAYLAND_DISPLAY); проверить урок без окна: fraction-drill --check ФАЙЛ");
+    const bool offscreen = fd::platform::chooseWindowSystem(!request.needsScreen(), !request.file.isEmpty());
+    try {
+        return start(argc, argv, request, offscreen);
+    } catch (const std::exception& e) {
+        // Every start-up job has been waited for by now.
+        printErr(std::string("fraction-drill: сбой при запуске: ") + e.what());
         return 1;
     }
-    auto window = lesson ? std::make_unique<fd::app::LessonWindow>(
-                               *lesson, pageCheck ? fd::app::TaskPictures::typeset(firstPage.get_future().share())
-                                                  : fd::app::TaskPictures::typeset())
-                         : std::make_unique<fd::app::LessonWindow>();
-    if (pageCheck) {
-        pageCheck->wait();
-        if (!read.lesson) {
-            window.reset(); // never shown
-            return refuse(read.file, read.problems, true);
-        }
-    }
-    window->show();
-    fd::platform::closeOnTerminationSignals(*window);
-    return app.exec();
 }

@@ -2,18 +2,21 @@
 
 #include "pages.h"
 #include "pictures.h"
+#include "screen_fit.h"
 
+#include <QBuffer>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QPainter>
 #include <QSet>
 
+#include <algorithm>
 #include <cstdio>
 #include <future>
 #include <map>
 #include <memory>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -38,30 +41,22 @@ QImage readPicture(const QString& path, QString& why)
     return picture;
 }
 
-struct Read {
-    QImage picture;
-    QString why;
-};
-
-// Pictures being read ahead, by path; only the GUI thread looks them up.
-std::map<QString, std::future<Read>>& readingAhead()
-{
-    static std::map<QString, std::future<Read>> reading;
-    return reading;
-}
+PicturesReadAhead* readingAhead = nullptr; // the GUI thread's only
 
 // The picture read ahead if it was, else read now.
 QImage takePicture(const QString& path, QString& why)
 {
-    auto& reading = readingAhead();
-    const auto it = reading.find(path);
-    if (it == reading.end())
-        return readPicture(path, why);
-    Read read = it->second.get();
-    reading.erase(it);
-    why = read.why;
-    return read.picture;
+    if (readingAhead)
+        if (std::optional<PictureRead> read = readingAhead->take(path)) {
+            why = read->why;
+            return read->picture;
+        }
+    return readPicture(path, why);
 }
+
+// The drawing nearest to the pixels the picture covers: the @2x one where a
+// logical pixel of the form is more than one pixel of some screen.
+bool wantsHiDpi() { return qGuiApp && qGuiApp->devicePixelRatio() * formScale() > 1.0; }
 
 // The @2x fallback is news once per picture, not every time a task comes round again.
 // Pictures are loaded on the GUI thread only.
@@ -80,7 +75,7 @@ QImage loadPicture(std::string_view resource)
 {
     QString hiDpi, hiDpiFailure;
     // The highest ratio of any screen: the picture is then sharp wherever the window goes.
-    if (qGuiApp && qGuiApp->devicePixelRatio() > 1.0) {
+    if (wantsHiDpi()) {
         hiDpi = QString::fromStdString(assets::hiDpiPath(resource));
         QImage picture = takePicture(hiDpi, hiDpiFailure);
         if (!picture.isNull()) {
@@ -109,30 +104,53 @@ PicturesReadAhead::PicturesReadAhead(bool builtinLesson)
         first.push_back(assets::TaskPages[0].path);
     first.push_back(assets::OwlPicture);
     first.push_back(assets::DigitPictures[0]);
-    // The file loadPicture tries first: at a ratio above 1 the @2x one.
-    const bool hiDpi = qGuiApp && qGuiApp->devicePixelRatio() > 1.0;
-    std::vector<std::pair<QString, std::promise<Read>>> reads;
-    for (const std::string_view resource : first) {
-        const QString path = hiDpi ? QString::fromStdString(assets::hiDpiPath(resource)) : fromUtf8(resource);
-        std::promise<Read> read;
-        readingAhead().emplace(path, read.get_future());
-        reads.emplace_back(path, std::move(read));
+    // The file loadPicture tries first.
+    const bool hiDpi = wantsHiDpi();
+    for (const std::string_view resource : first)
+        paths_.push_back(hiDpi ? QString::fromStdString(assets::hiDpiPath(resource)) : fromUtf8(resource));
+    // Qt loads an image plugin where it is first asked for one; loaded from
+    // the job and the GUI thread at once, it crashed the program on Windows.
+    // So each format's plugin is loaded here first, on the GUI thread.
+    QSet<QByteArray> formats;
+    for (const QString& path : paths_)
+        formats.insert(QFileInfo(path).suffix().toLatin1());
+    for (const QByteArray& format : formats) {
+        QBuffer nothing;
+        QImageReader(&nothing, format).canRead();
     }
-    // One thread, in turn: together they take well under a millisecond, and
+    // One job, in turn: together they take well under a millisecond, and
     // each thread more keeps its stack resident.
-    reader_ = std::thread([reads = std::move(reads)]() mutable {
-        for (auto& [path, promise] : reads) {
-            Read read;
-            read.picture = readPicture(path, read.why);
-            promise.set_value(std::move(read));
+    job_ = std::async(std::launch::async, [paths = paths_] {
+        std::map<QString, PictureRead> read;
+        for (const QString& path : paths) {
+            PictureRead& one = read[path];
+            one.picture = readPicture(path, one.why);
         }
+        return read;
     });
+    readingAhead = this;
 }
 
 PicturesReadAhead::~PicturesReadAhead()
 {
-    readingAhead().clear();
-    reader_.join();
+    readingAhead = nullptr;
+    if (job_.valid())
+        job_.wait();
+}
+
+std::optional<PictureRead> PicturesReadAhead::take(const QString& path)
+{
+    if (job_.valid()) {
+        if (std::find(paths_.begin(), paths_.end(), path) == paths_.end())
+            return std::nullopt;
+        done_ = job_.get();
+    }
+    const auto it = done_.find(path);
+    if (it == done_.end())
+        return std::nullopt;
+    PictureRead read = std::move(it->second);
+    done_.erase(it);
+    return read;
 }
 
 namespace {
@@ -185,7 +203,7 @@ TaskPictures TaskPictures::typeset(std::shared_future<FirstPage> first)
                 if (isFirst(task))
                     return first.get().picture;
                 // The highest ratio of any screen, as for the built-in pictures.
-                return lesson::drawPage(task, qGuiApp ? qGuiApp->devicePixelRatio() : 1.0, height(task));
+                return drawFormPage(task, qGuiApp ? qGuiApp->devicePixelRatio() : 1.0, height(task));
             },
             [height](const drill::Task& task) { return QSize(drill::PictureWidth, height(task)); }};
 }
@@ -197,7 +215,7 @@ void PictureBox::setPicture(const QImage& picture)
     if (!picture_.isNull() && picture.cacheKey() == picture_.cacheKey())
         return;
     picture_ = picture;
-    resize(picture_.isNull() ? placeholderSize_ : picture_.deviceIndependentSize().toSize());
+    resize(shownSize());
     update();
 }
 
@@ -206,7 +224,19 @@ void PictureBox::setPlaceholder(const QString& text, QSize size)
     placeholder_ = text;
     placeholderSize_ = size;
     if (picture_.isNull())
-        resize(size);
+        resize(shownSize());
+}
+
+void PictureBox::scaleTo(qreal scale)
+{
+    scale_ = scale;
+    resize(shownSize());
+}
+
+QSize PictureBox::shownSize() const
+{
+    const QSizeF logical = picture_.isNull() ? QSizeF(placeholderSize_) : picture_.deviceIndependentSize();
+    return (logical * scale_).toSize();
 }
 
 void PictureBox::paintEvent(QPaintEvent*)
@@ -216,9 +246,13 @@ void PictureBox::paintEvent(QPaintEvent*)
         // Drawn at its logical size. A picture of another ratio than the
         // screen's (the @2x one at 1.5, the 1x one at 2) is resampled, and
         // smoothly: nearest-pixel scaling drops or doubles whole rows of a letter.
-        if (!qFuzzyCompare(picture_.devicePixelRatio(), devicePixelRatioF()))
+        if (!qFuzzyCompare(picture_.devicePixelRatio() / scale_, devicePixelRatioF()))
             p.setRenderHint(QPainter::SmoothPixmapTransform);
-        p.drawImage(0, 0, picture_);
+        // Drawn smaller, it covers the whole box, whose size is rounded: no row of it is left unpainted.
+        if (scale_ == 1.0)
+            p.drawImage(0, 0, picture_);
+        else
+            p.drawImage(QRectF(rect()), picture_);
         return;
     }
     p.fillRect(rect(), QColor(255, 240, 240));

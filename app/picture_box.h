@@ -13,7 +13,9 @@
 #include <vector>
 #include <future>
 #include <string_view>
-#include <thread>
+#include <map>
+#include <optional>
+#include <vector>
 
 namespace fd::app {
 
@@ -27,10 +29,16 @@ namespace fd::app {
 // Format_Grayscale8: the same pixels in a quarter of the memory.
 QImage loadPicture(std::string_view resource);
 
+// A picture read from a file, or why there is none.
+struct PictureRead {
+    QImage picture;
+    QString why;
+};
+
 // The pictures a start shows first (for the built-in lesson task 1's page,
-// then the owl and the stopwatch's 0), decoded on a thread of their own while
-// the window is built; loadPicture then takes them from here. Lives in main(),
-// inside the application object's life, and waits for its thread on leaving.
+// then the owl and the stopwatch's 0), decoded by one job while the window
+// is built; loadPicture takes them from here while it lives. Made on the GUI
+// thread once the application object exists; at most one at a time.
 class PicturesReadAhead {
 public:
     explicit PicturesReadAhead(bool builtinLesson);
@@ -38,8 +46,13 @@ public:
     PicturesReadAhead(const PicturesReadAhead&) = delete;
     PicturesReadAhead& operator=(const PicturesReadAhead&) = delete;
 
+    // The one at `path`, if it was read ahead and is not taken yet.
+    std::optional<PictureRead> take(const QString& path);
+
 private:
-    std::thread reader_;
+    std::vector<QString> paths_;
+    std::future<std::map<QString, PictureRead>> job_;
+    std::map<QString, PictureRead> done_;
 };
 
 // Where a lesson's task pictures come from.
@@ -81,14 +94,19 @@ public:
     const QImage& picture() const { return picture_; }
     void setPlaceholder(const QString& text, QSize size);
     const QString& placeholder() const { return placeholder_; }
+    // Shown at `scale` of its logical size, its picture smoothly scaled.
+    void scaleTo(qreal scale);
 
 protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
+    QSize shownSize() const;
+
     QImage picture_;
     QString placeholder_;
     QSize placeholderSize_;
+    qreal scale_ = 1.0;
 };
 
 } // namespace fd::app

@@ -90,6 +90,8 @@ void describeAs(QWidget* widget, QAccessible::Role role, std::function<QString()
     described().insert(widget, Described{role, std::move(name), description});
 }
 
+void stopDescribing(QWidget* widget) { described().remove(widget); }
+
 void announce(QWidget* widget)
 {
     QAccessibleEvent event(widget, QAccessible::NameChanged);

@@ -26,6 +26,10 @@ void markDecorative(QWidget* widget);
 // the description. The widgets describe themselves: this file knows none of them.
 void describeAs(QWidget* widget, QAccessible::Role role, std::function<QString()> name = {},
                 const QString& description = {});
+// The widget is read as Qt reads it again. A widget whose name reads another
+// calls it from that one's destructor: the table's entry would otherwise
+// outlive what its name reads, until the widget's QObject part is gone.
+void stopDescribing(QWidget* widget);
 // Tells screen readers that the widget's name has news, even if unchanged.
 void announce(QWidget* widget);
 

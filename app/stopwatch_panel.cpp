@@ -72,6 +72,13 @@ StopwatchPanel::StopwatchPanel(QWidget* parent, Clock clock)
     connect(ticker_, &QTimer::timeout, this, &StopwatchPanel::tick);
 }
 
+StopwatchPanel::~StopwatchPanel()
+{
+    // Their names read this panel, which is going now; their QWidget parts go later.
+    stopDescribing(timeDisplay_);
+    stopDescribing(this);
+}
+
 // In creation order: a later widget lies above an earlier one.
 void StopwatchPanel::createDisplay()
 {

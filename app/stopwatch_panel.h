@@ -41,6 +41,7 @@ class StopwatchPanel : public QWidget, private stopwatch::StopwatchDisplay {
     Q_OBJECT
 public:
     StopwatchPanel(QWidget* parent, Clock clock);
+    ~StopwatchPanel() override;
 
     const stopwatch::Stopwatch& stopwatch() const { return stopwatch_; }
     // The time in words, «одна минута двадцать три и четыре десятых секунды», read when a screen reader asks.

@@ -6,7 +6,7 @@ namespace fd::platform {
 
 // FcInit loads the default configuration and the font list once per process;
 // Qt's own FcInit afterwards only finds it there.
-FontConfigLoad::FontConfigLoad() : thread_([] { FcInit(); }) {}
+void readFontConfiguration() { FcInit(); }
 
 std::string_view missingFontsRemedy() { return "Debian package fonts-liberation2"; }
 

@@ -3,7 +3,7 @@
 namespace fd::platform {
 
 // Qt reads Windows' fonts itself, without fontconfig.
-FontConfigLoad::FontConfigLoad() = default;
+void readFontConfiguration() {}
 
 // No package manager to name: a font is installed from its file.
 std::string_view missingFontsRemedy()

@@ -1,5 +1,7 @@
 // What the process sets up around the application object, where platforms differ.
 #pragma once
+// Named like the C runtime's <process.h>, which mingw-w64's own headers
+// include: so it includes nothing.
 
 namespace fd::platform {
 
@@ -17,15 +19,6 @@ void shareOneHeap();
 // `mayGoWithoutDisplay` and there is no display to show one on, that is an
 // offscreen one; returns whether it is.
 bool chooseWindowSystem(bool windowless, bool mayGoWithoutDisplay);
-
-// Whether the window's first pictures may be decoded on helper threads while it
-// is built. Not on Windows: there the image plugins' first loads from several
-// threads at once crashed the program (seen under Wine).
-bool readsPicturesAhead();
-
-// Whether main()'s argv is the command line's text in UTF-8, as the parsed
-// arguments are. Not on Windows, where it is in the ANSI code page.
-bool argumentsAreUtf8();
 
 // Whether standard error reaches a terminal a person reads; not so for a
 // program started from a desktop, whose messages then need a window.

@@ -1,3 +1,4 @@
+#include "command_line.h"
 #include "process.h"
 
 #include <QByteArray>
@@ -32,9 +33,13 @@ bool chooseWindowSystem(bool windowless, bool mayGoWithoutDisplay)
     return offscreen;
 }
 
-bool readsPicturesAhead() { return true; }
-
-bool argumentsAreUtf8() { return true; }
+QStringList commandLine(int argc, char* argv[])
+{
+    QStringList words;
+    for (int i = 0; i < argc; ++i)
+        words << QString::fromLocal8Bit(argv[i]); // UTF-8, as Qt takes it everywhere but Windows
+    return words;
+}
 
 bool hasTerminal() { return isatty(STDERR_FILENO) == 1; }
 

@@ -1,6 +1,8 @@
+#include "command_line.h"
 #include "process.h"
 
 #include <windows.h>
+#include <shellapi.h>
 
 #include <cstdio>
 
@@ -33,9 +35,17 @@ void attachTerminal()
 bool chooseWindowSystem(bool, bool) { return false; }
 void fixWindowTextEncoding() {}
 
-bool readsPicturesAhead() { return false; }
-
-bool argumentsAreUtf8() { return false; }
+QStringList commandLine(int, char*[])
+{
+    QStringList words;
+    int count = 0;
+    if (LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count)) {
+        for (int i = 0; i < count; ++i)
+            words << QString::fromWCharArray(wide[i]);
+        LocalFree(wide);
+    }
+    return words;
+}
 
 bool hasTerminal() { return isConsole(GetStdHandle(STD_ERROR_HANDLE)); }
 

@@ -6,7 +6,8 @@ The form (app/form.json, the one source of the window's geometry):
     TITLE, CLIENT_SIZE                  the window's title and client size
     control_rect(name)                  (x, y, w, h) of a control by objectName, in the client area
     control_center(name)                (x, y) of its centre, where a click goes
-    NEEDED_ON_SCREEN                    what a pupil needs on a screen too small for the window
+    NEEDED_ON_SCREEN                    what a pupil needs on any screen
+    on_screen(rect, at, scale), off_area(rect, area)   a form rectangle drawn at a scale; how far off an area
 
 Tools and waiting:
     run(*cmd), tool_env(display)        an X tool's stdout; CommandFailed when it fails
@@ -56,6 +57,20 @@ LOCALE_VARS = re.compile(r"^(LANG|LANGUAGE|LC_[A-Z_]+)$")
 ACCESSIBILITY_ON = {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1", "QT_ACCESSIBILITY": "1"}
 
 
+def on_screen(rect, client_at, scale=1.0):
+    """A client-area rectangle (x, y, w, h) of the form drawn at `scale`, on the screen."""
+    (x, y, w, h), (cx, cy) = rect, client_at
+    return (cx + x * scale, cy + y * scale, w * scale, h * scale)
+
+
+def off_area(rect, area):
+    """How far the rectangle (x, y, w, h) reaches past the area's edges (left,
+    top, right, bottom), or None where it is inside."""
+    (x, y, w, h), (ax, ay, aw, ah) = rect, area
+    past = (ax - x, ay - y, x + w - (ax + aw), y + h - (ay + ah))
+    return past if max(past) > 0.5 else None  # half a pixel of rounding
+
+
 class Failure(Exception):
     pass
 
@@ -100,19 +115,23 @@ def _left_part(name, width):
     return (x, y, width, h)
 
 
-def _top_part(name, height):
-    x, y, w, _ = control_rect(name)
-    return (x, y, w, height)
+def _span(first, last):
+    """From the top left of one control to the bottom right of another."""
+    x, y, _, _ = control_rect(first)
+    lx, ly, lw, lh = control_rect(last)
+    return (x, y, lx + lw - x, ly + lh - y)
 
 
-# What a pupil needs on a screen too small for the whole window: the task
-# picture's left part, the four answers, «далее» and the top of «закрыть».
+# What a pupil needs on any screen: the task picture's left part, the four
+# answers, «далее», «закрыть», the three counters and the stopwatch.
 NEEDED_ON_SCREEN = {
     "task picture": _left_part("Img_zad", 40),
     "answer 1": control_rect("k1"),
     "answer 4": control_rect("k4"),
     "далее": control_rect("Btn_zd"),
-    "закрыть (top)": _top_part("Button2", 4),
+    "закрыть": control_rect("Button2"),
+    "counters": _span("GroupBox2", "GroupBox3"),
+    "stopwatch": control_rect("GroupBox1"),
 }
 
 

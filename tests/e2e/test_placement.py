@@ -3,9 +3,10 @@
 under a panel, a laptop scaled up. Each case has an X server and openbox of its own.
 
 Run on its own:  python3 -m pytest test_placement.py --program P --artifacts DIR
-Where the whole frame fits the work area it is centred; where it does not, its
-left edge and caption bar sit at the work area's left and top, so the lesson's
-controls are on screen. A screenshot of each case is left in DIR.
+The whole frame is inside the work area and centred on it: on a screen too
+small for the window the form is drawn smaller, in proportion, so every control
+is on screen; on a screen that holds it, it has its full size. A screenshot of
+each case is left in DIR.
 """
 
 import shutil
@@ -37,47 +38,53 @@ def check_case(p, case):
     scale = case["scale"]
     ax, ay, aw, ah = work_area(p.display)
     p.find_window()
-    want_size = tuple(round(v * scale) for v in CLIENT_SIZE)
+    full = tuple(round(v * scale) for v in CLIENT_SIZE)
     seen = {}
 
     def settled():
         seen["extents"] = p.frame_extents()
         seen["client"] = p.geometry()
-        if not seen["extents"] or seen["client"][2:] != want_size:
+        if not seen["extents"]:
             return False
         left, right, top, bottom = seen["extents"]
         x, y, w, h = seen["client"]
         outer = (x - left, y - top, w + left + right, h + top + bottom)
         seen["outer"] = outer
-        if outer[2] <= aw and outer[3] <= ah:
-            seen["expected"] = "centred"
-            want = (ax + (aw - outer[2]) // 2, ay + (ah - outer[3]) // 2)
-        else:
-            seen["expected"] = "at the work area's top left"
-            want = (ax, ay)
+        want = (ax + (aw - outer[2]) // 2, ay + (ah - outer[3]) // 2)
         return all(abs(a - b) <= TOLERANCE + 1 for a, b in zip(outer[:2], want))
 
     try:
-        poll("the window placed", settled, 10)
+        poll("the window centred", settled, 10)
     except Failure:
         raise Failure(f"work area {(ax, ay, aw, ah)}: frame {seen.get('outer')} (client {seen.get('client')}, "
-                      f"extents {seen.get('extents')}), expected {want_size} {seen.get('expected')}")
-    x, y = seen["client"][:2]
-    for name, (lx, ly, lw, lh) in NEEDED_ON_SCREEN.items():
-        r = (x + lx * scale, y + ly * scale, (lx + lw) * scale + x, (ly + lh) * scale + y)
-        if r[0] < ax or r[1] < ay or r[2] > ax + aw or r[3] > ay + ah:
-            raise Failure(f"{name} is off the work area {(ax, ay, aw, ah)}: {r}")
+                      f"extents {seen.get('extents')}), expected centred")
+    x, y, w, h = seen["client"]
+    if case["full"] and (w, h) != full:
+        raise Failure(f"client {w}x{h}, expected the full {full[0]}x{full[1]}")
+    if not case["full"] and not (w < full[0] and abs(h / w - full[1] / full[0]) < 0.01):
+        raise Failure(f"client {w}x{h}, expected smaller than {full[0]}x{full[1]} and in proportion")
+    off = harness.off_area(seen["outer"], (ax, ay, aw, ah))
+    if off:
+        raise Failure(f"the frame {seen['outer']} is off the work area {(ax, ay, aw, ah)} by {off}")
+    # The frame inside holds every control; these are the ones a pupil needs most.
+    drawn = w / CLIENT_SIZE[0]
+    for name, rect in NEEDED_ON_SCREEN.items():
+        if harness.off_area(harness.on_screen(rect, (x, y), drawn), (ax, ay, aw, ah)):
+            raise Failure(f"{name} is off the work area {(ax, ay, aw, ah)}")
     p.screenshot("screen", window="root")
-    print(f"{case['name']}: {seen['expected']}, frame {seen['outer']} in work area {(ax, ay, aw, ah)}")
+    print(f"{case['name']}: client {w}x{h}, frame {seen['outer']} centred in work area {(ax, ay, aw, ah)}")
 
 
-# Each case: the screen, the panel's height (0: none) and Qt's scale factor.
+# Each case: the screen, the panel's height (0: none), Qt's scale factor, and
+# whether the window keeps its full size there.
 CASES = [
-    dict(name="800x600", screen=(800, 600), panel=0, scale=1),
-    dict(name="1024x600-panel-24", screen=(1024, 600), panel=24, scale=1),
-    dict(name="1024x600-panel-40", screen=(1024, 600), panel=40, scale=1),
-    dict(name="1366x768-scale-1.25", screen=(1366, 768), panel=0, scale=1.25),
-    dict(name="1366x768-scale-1.5", screen=(1366, 768), panel=0, scale=1.5),
+    dict(name="800x600", screen=(800, 600), panel=0, scale=1, full=False),
+    dict(name="640x480", screen=(640, 480), panel=0, scale=1, full=False),
+    dict(name="1024x600-panel-24", screen=(1024, 600), panel=24, scale=1, full=False),
+    dict(name="1024x600-panel-40", screen=(1024, 600), panel=40, scale=1, full=False),
+    dict(name="1024x768", screen=(1024, 768), panel=0, scale=1, full=True),
+    dict(name="1366x768-scale-1.25", screen=(1366, 768), panel=0, scale=1.25, full=True),
+    dict(name="1366x768-scale-1.5", screen=(1366, 768), panel=0, scale=1.5, full=False),
 ]
 
 

@@ -464,8 +464,8 @@ def requested_frame_position(p):
 
 
 def small_screen(program, artifacts, wm, framed):
-    """On a screen smaller than the frame: the frame's top left at the work area's
-    top left, the lesson's controls on it, «закрыть» still exits 0. Where the
+    """On a screen smaller than the full-size frame: the form drawn smaller and the
+    frame centred, every control on the work area, «закрыть» still exits 0. Where the
     program asked for that and the window manager put the window elsewhere, that
     is the window manager's own doing: recorded, and failed only if the pupil
     loses a control or the caption bar."""
@@ -478,21 +478,22 @@ def small_screen(program, artifacts, wm, framed):
         (x, y, w, h), source = p.outer()
         client = p.geometry()
         asked = requested_frame_position(p)
-        wanted = tuple(area[:2])
+        wanted = (area[0] + (area[2] - w) // 2, area[1] + (area[3] - h) // 2)
         report.update(work_area=list(area), frame=[x, y, w, h], client=list(client),
-                      asked=list(asked) if asked else None, frame_at_work_area=(x, y) == wanted)
+                      asked=list(asked) if asked else None, frame_centred=(x, y) == wanted)
         c.detail.append(f"work area {area}; frame {(x, y, w, h)} from {source}; client {client}; "
                         f"the program asked for the frame at {asked}")
         if asked and max(abs(a - b) for a, b in zip(asked, wanted)) > 1:
             c.fail("asked elsewhere", f"the program asked for the frame at {asked}, not {wanted}")
         if y < area[1]:
             c.fail("caption off screen", f"the frame's top {y} is above the work area's {area[1]}")
-        for name, (lx, ly, lw, lh) in harness.NEEDED_ON_SCREEN.items():
-            r = (client[0] + lx, client[1] + ly, client[0] + lx + lw, client[1] + ly + lh)
-            if r[0] < area[0] or r[1] < area[1] or r[2] > area[0] + area[2] or r[3] > area[1] + area[3]:
+        drawn = client[2] / harness.CLIENT_SIZE[0]
+        for name, rect in harness.NEEDED_ON_SCREEN.items():
+            r = harness.on_screen(rect, client[:2], drawn)
+            if harness.off_area(r, area):
                 c.fail(f"{name} off screen", f"{name} at {r} is off the work area {area}")
         p.screenshot("screen", window="root")
-        p.click(CLOSE_BUTTON)
+        p.click(tuple(round(v * drawn) for v in CLOSE_BUTTON))
         try:
             rc = p.proc.wait(timeout=5)
         except subprocess.TimeoutExpired:

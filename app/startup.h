@@ -1,0 +1,86 @@
+#pragma once
+// Everything the program does ahead at start-up, while the application object
+// connects to the display and the window is built: reading fontconfig's
+// configuration, reading the lesson file, decoding the first pictures, and
+// setting the lesson's pages. Each job is a future that returns its value;
+// whoever needs the value takes it, and an exception in a job comes out there.
+// The destructor waits for every job still running, so leaving main() by any
+// path, an exception included, never leaves a helper thread behind, nor one
+// drawing with fonts whose application object is gone.
+
+#include "lesson.h"
+#include "picture_box.h"
+
+#include <QApplication>
+#include <QString>
+#include <QStringList>
+
+#include <future>
+#include <optional>
+#include <string>
+
+class QCommandLineParser;
+
+namespace fd::app {
+
+// What the command line asks for, read once, before the application object
+// exists: checking a file or drawing its pictures needs fonts but no screen.
+struct CommandLine {
+    enum class Action { Window, Check, Pictures, Spoken, Edit, Help, Version };
+    Action action = Action::Window;
+    QString file;         // the teacher's lesson; empty: the built-in one (for Edit: a new lesson)
+    QString picturesDir;  // where --pictures writes
+    bool verbose = false; // syntax errors with the TOML parser's own words too
+    QString mistake;      // a usage mistake, in words; then nothing else counts
+
+    bool showsWindow() const { return action == Action::Window; } // the pupil's window
+    bool needsScreen() const { return action == Action::Window || action == Action::Edit; }
+    // Whether the lesson file is read as the drill reads it, and so worth reading ahead.
+    bool readsLesson() const { return action == Action::Window || action == Action::Check || action == Action::Pictures; }
+};
+
+// The program's own options and Qt's usual ones; `arguments` as the platform
+// reads the command line, the program's name first.
+CommandLine parseCommandLine(QCommandLineParser& parser, const QStringList& arguments);
+
+class Startup {
+public:
+    // Begins reading fontconfig's configuration (a third of the start-up on
+    // Linux; it needs no display), and the lesson file if one is named.
+    explicit Startup(const CommandLine& request);
+    ~Startup();
+    Startup(const Startup&) = delete;
+    Startup& operator=(const Startup&) = delete;
+
+    // The application object, made here so that it outlives every job that
+    // needs it; returned once fontconfig's configuration is read, ready for
+    // Qt's first font. argc and argv as main() has them.
+    QApplication& makeApplication(int& argc, char** argv);
+
+    // Once the application object and its screens exist, where a window will
+    // show: its first pictures are decoded meanwhile (for the built-in lesson
+    // task 1's page too), at the size the window will show them.
+    void readPicturesAhead();
+
+    // The lesson file read; only where one is named.
+    lesson::Read takeLesson();
+
+    // A read lesson's pages set meanwhile: the first page for the window at
+    // the screen's ratio, then every page checked (fonts built on the helper).
+    void setPages(lesson::Read read, qreal ratio);
+    // The first page, waited for where first wanted; only after setPages.
+    std::shared_future<TaskPictures::FirstPage> firstPage() const { return firstPage_; }
+    // The read with every page's problems added; waits for the check.
+    lesson::Read takeCheckedLesson();
+
+private:
+    std::optional<QApplication> app_; // first made, last gone
+    bool builtinLesson_;
+    std::future<void> fonts_;
+    std::future<lesson::Read> lesson_;
+    std::optional<PicturesReadAhead> pictures_;
+    std::shared_future<TaskPictures::FirstPage> firstPage_;
+    std::future<lesson::Read> checked_;
+};
+
+} // namespace fd::app
