@@ -142,9 +142,11 @@ void LessonWindow::keyPressEvent(QKeyEvent* event)
 
 bool LessonWindow::event(QEvent* event)
 {
+    // Asked before the event is handled: a DeferredDelete deletes the window in QWidget::event.
+    const bool moved = event->type() == QEvent::Move;
     const bool handled = QWidget::event(event);
     // The window manager's frame is known only once the window is mapped: place again with it.
-    if (placed_ && event->type() == QEvent::Move && windowHandle()) {
+    if (moved && placed_ && windowHandle()) {
         const QMargins frame = windowHandle()->frameMargins();
         if (frame != frameSeen_) {
             frameSeen_ = frame;

@@ -162,6 +162,17 @@ private slots:
         destroyAndDrain();
     }
 
+    // A window that owns nothing else may go by deleteLater (as one a teacher tries from the
+    // editor does): it is deleted inside its own event handling, which then touches nothing of it.
+    void deletedLaterWhileShown()
+    {
+        QVERIFY(open(clock.clock()));
+        QPointer<LessonWindow> window = form.release();
+        window->deleteLater();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(window.isNull());
+    }
+
     // 9.59.59.9 and one more tenth: zeros and stopped, reached in one jump or in many ticks.
     void tenHourRunEndsInZeros_data()
     {
