@@ -390,20 +390,20 @@ def case_small(p):
     """On an 800 × 600 screen (FD_SCREEN): the whole window drawn smaller, in
     proportion, and its frame inside the work area, as on Linux."""
     p.find_window()
-    area = e2e.harness.work_area(p.display) or (0, 0, *e2e.SCREEN_SIZE)
+    area = harness.work_area(p.display) or (0, 0, *e2e.SCREEN_SIZE)
     x, y, w, h = p.settle()
     left, right, top, bottom = p.frame_extents() or (0, 0, 0, 0)
     outer = (x - left, y - top, w + left + right, h + top + bottom)
     p.note(f"client {w}x{h} at ({x}, {y}), frame {outer}, work area {area}")
-    full = e2e.CLIENT_SIZE
+    full = harness.CLIENT_SIZE
     if not (w < full[0] and abs(h / w - full[1] / full[0]) < 0.01):
         raise Failure(f"client {w}x{h}, expected smaller than {full[0]}x{full[1]} and in proportion")
-    off = e2e.harness.off_area(outer, area)
+    off = harness.off_area(outer, area)
     if off:
         raise Failure(f"the frame {outer} is off the work area {area} by {off}")
     p.screenshot("small")
-    run(e2e.X_TOOL["import"], "-silent", "-window", "root", os.path.join(p.artifacts, "small-screen.png"),
-        env=e2e.harness.tool_env(p.display))
+    run(X_TOOL["import"], "-silent", "-window", "root", os.path.join(p.artifacts, "small-screen.png"),
+        env=harness.tool_env(p.display))
     p.click(tuple(round(v * w / full[0]) for v in e2e.CLOSE_BUTTON))
     p.wait_exit(5)
 
