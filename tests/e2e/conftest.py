@@ -78,8 +78,8 @@ def lesson(request):
 
 def case_name(request):
     """The case's name for its files: its table row's id, else its function's name."""
-    spec = getattr(request.node, "callspec", None)
-    name = spec.id if spec else request.node.name.removeprefix("test_")
+    call = getattr(request.node, "callspec", None)
+    name = call.id if call else request.node.name.removeprefix("test_")
     return re.sub(r"[^\w.-]+", "-", name)
 
 
