@@ -30,6 +30,11 @@ except ImportError as e:
                 pytrace=False)
 
 EDITOR = "Редактор урока"
+# Shortcuts as a teacher types them in the Russian layout: the keys that carry D
+# and S in the Latin one, which Qt takes for Ctrl+D and Ctrl+S. (A Latin letter
+# asked of xdotool would be bound to a spare key for a moment, a race the
+# program can lose on a loaded machine.)
+CTRL_D, CTRL_S = "ctrl+Cyrillic_ve", "ctrl+Cyrillic_yeru"
 
 # (question typed before the fraction, the fraction's numerator and denominator, after it, options, right one)
 TASKS = [
@@ -78,7 +83,7 @@ def make_lesson(wid):
             press(wid, "alt+Cyrillic_a")  # «Добавить» a task
         keys(wid, "alt+Cyrillic_ve")  # «Вопрос»
         type_text(before)
-        keys(wid, "ctrl+d")  # {/}, the cursor in the numerator
+        keys(wid, CTRL_D)  # {/}, the cursor in the numerator
         type_text(num)
         keys(wid, "Right")
         type_text(den)
@@ -127,7 +132,7 @@ def drill(session):
 @pytest.fixture
 def russian_keyboard():
     # Russian letters are on the layout's keys, as on a teacher's keyboard.
-    run("setxkbmap", "ru")
+    run("setxkbmap", "-layout", "ru,us")
     yield
     run("setxkbmap", "us", check=False)
 
@@ -140,7 +145,7 @@ def test_lesson_by_keyboard(session, launch, program_path, russian_keyboard):
     editor.wid = wid  # for the failure's screenshot
     make_lesson(wid)
     editor.screenshot("made", window="root")
-    keys(wid, "ctrl+s")
+    keys(wid, CTRL_S)
     poll("the saved file", lambda: os.path.exists(path))
     editor_window(modified=False)
     saved = check_file(program_path, path)

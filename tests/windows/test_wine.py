@@ -438,7 +438,8 @@ def case_editor(prefix, folder, artifacts, lesson):
         return run("xdotool", "search", "--onlyvisible", "--name", name, env=env, check=False).split()
 
     def keys(wid, *names):
-        run("xdotool", "windowactivate", "--sync", wid, "key", "--delay", "100", *names, env=env)
+        # Wine may take long to activate a window on a busy machine: more than run's usual 10 s.
+        run("xdotool", "windowactivate", "--sync", wid, "key", "--delay", "100", *names, env=env, timeout=60)
 
     try:
         wid = poll("the editor's window", lambda: (window("^Редактор урока — урок.toml") or [None])[0], 90)
