@@ -174,6 +174,26 @@ def poll(what, probe, timeout, every=0.1, retry=(), before=None):
         time.sleep(every)
 
 
+def focus(wid, display=None, click=None, timeout=60):
+    """Waits until the X keyboard focus is window wid's, asking for it again each
+    second, and from the second try clicking client point click if given. A window
+    manager calls a window active before a program that answers WM_TAKE_FOCUS in its
+    own time (Wine) has taken the focus, and not at all while it is still disabled
+    behind a closing dialog: a key typed in between is lost."""
+    env = tool_env(display)
+    tries = [0]
+
+    def given():
+        if run("xdotool", "getwindowfocus", env=env).strip() == wid:
+            return True
+        tries[0] += 1
+        if click and tries[0] > 1:
+            run("xdotool", "mousemove", "--window", wid, "--sync", *map(str, click), "click", "1", env=env)
+        run("xdotool", "windowactivate", wid, env=env, check=False)
+        return False
+    poll("the keyboard focus", given, timeout, every=1)
+
+
 def settle(read, timeout=10, what="a settled geometry"):
     """Waits until read() gives the same twice, 0.3 s apart; returns it. For a
     window that a window manager is still placing, or a paused stopwatch."""
@@ -476,9 +496,10 @@ class Program:
         return before, time.monotonic()
 
     def key(self, name):
-        """Activates the window and types key name."""
+        """Gives the window the keyboard and types key name."""
         self.note(f"key {name}")
-        run("xdotool", "windowactivate", "--sync", self.wid, "key", name, env=tool_env(self.display))
+        focus(self.wid, self.display)
+        run("xdotool", "key", name, env=tool_env(self.display))
 
     def close_by_key(self, activate=True):
         """Alt+F4, the window manager's close action. Under load a window

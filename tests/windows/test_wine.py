@@ -437,16 +437,19 @@ def case_editor(prefix, folder, artifacts, lesson):
     def window(name):
         return run("xdotool", "search", "--onlyvisible", "--name", name, env=env, check=False).split()
 
-    def keys(wid, *names):
-        # Wine may take long to activate a window on a busy machine: more than run's usual 10 s.
-        run("xdotool", "windowactivate", "--sync", wid, "key", "--delay", "100", *names, env=env, timeout=60)
+    def keys(wid, *names, click=None):
+        harness.focus(wid, click=click)
+        run("xdotool", "key", "--delay", "100", *names, env=env, timeout=60)
+
+    def marked():
+        return run("xdotool", "getwindowname", wid, env=env).strip().endswith("*")
 
     try:
         wid = poll("the editor's window", lambda: (window("^Редактор урока — урок.toml") or [None])[0], 90)
         p.wid = wid
         # A fraction goes into the question: a problem, saved anyway after a word about it.
         keys(wid, "ctrl+d")
-        poll("the change marked", lambda: run("xdotool", "getwindowname", wid, env=env).strip().endswith("*"), 30)
+        poll("the change marked", marked, 30)
         keys(wid, "ctrl+s")
         box = poll("the word that pupils cannot open it yet", lambda: (window("^Редактор урока$") or [None])[0], 30)
         keys(box, "Return")
@@ -472,23 +475,22 @@ def case_editor(prefix, folder, artifacts, lesson):
         shot("open-dialog")
         keys(dialog, "Escape")
         poll("the dialog closed", lambda: not window("^Открыть урок$"), 30)
-        # Wine does not give the editor its focus back after the dialog: a click
-        # on the words above the page does, as it would for a teacher.
-        run("xdotool", "mousemove", "--window", wid, "--sync", "700", "78", "click", "1", env=env)
         # An unsaved change is asked about: cancelled, the editor stays; not saved, the file is as it was.
         with open(saved, "rb") as f:
             mended = f.read()
-        keys(wid, "ctrl+d")
-        poll("the change marked", lambda: run("xdotool", "getwindowname", wid, env=env).strip().endswith("*"), 30)
+        # Wine gives the editor no focus back after a dialog: a click on the words
+        # above the page does, as it would for a teacher.
+        words = (700, 78)
+        keys(wid, "ctrl+d", click=words)
+        poll("the change marked", marked, 30)
         for answer in (["Escape"], ["Tab", "space"]):  # «Отмена», then «Не сохранять»
-            keys(wid, "ctrl+q")
+            keys(wid, "ctrl+q", click=words)
             box = poll("«Сохранить изменения?»", lambda: (window("^Редактор урока$") or [None])[0], 30)
             keys(box, *answer)
             poll("the question answered", lambda: not window("^Редактор урока$"), 30)
             if answer == ["Escape"]:
                 if p.proc.poll() is not None or not window("^Редактор урока — урок.toml"):
                     raise Failure("the editor closed although closing was cancelled")
-                run("xdotool", "mousemove", "--window", wid, "--sync", "710", "78", "click", "1", env=env)
         rc = p.proc.wait(timeout=60)
         if rc != 0:
             raise Failure(f"the editor exited with {rc}")
