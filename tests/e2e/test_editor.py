@@ -49,7 +49,8 @@ def run(*cmd, check=True):
 
 
 def keys(wid, *names):
-    run("xdotool", "windowactivate", "--sync", wid, "key", "--delay", "60", *names)
+    harness.focus(wid, timeout=WAIT)
+    run("xdotool", "key", "--delay", "60", *names)
 
 
 def press(wid, key):
