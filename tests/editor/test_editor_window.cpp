@@ -87,6 +87,18 @@ T* child(QWidget& w, const char* name)
 
 } // namespace
 
+// A lesson file in a folder of its own, opened in an editor not yet shown.
+struct OpenedLesson {
+    explicit OpenedLesson(const QByteArray& bytes = Lesson)
+    {
+        writeAll(path, bytes);
+        window.openFile(path);
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("урок.toml"));
+    editor::EditorWindow window;
+};
+
 class EditorWindowTest : public QObject {
     Q_OBJECT
 private slots:
@@ -119,11 +131,9 @@ void EditorWindowTest::unsavedChangesAreMarkedAndAskedAbout()
     QFETCH(QString, button);
     QFETCH(bool, closes);
     QFETCH(bool, saved);
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("урок.toml"));
-    writeAll(path, Lesson);
-    editor::EditorWindow w;
-    w.openFile(path);
+    OpenedLesson opened;
+    const QString& path = opened.path;
+    editor::EditorWindow& w = opened.window;
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
     QCOMPARE(w.windowTitle(), QStringLiteral("Редактор урока — урок.toml[*]"));
@@ -304,11 +314,9 @@ void EditorWindowTest::fileThatIsNotALessonIsLeftAsItIs()
 
 void EditorWindowTest::changeOnDiskIsAskedAbout()
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("урок.toml"));
-    writeAll(path, Lesson);
-    editor::EditorWindow w;
-    w.openFile(path);
+    OpenedLesson opened;
+    const QString& path = opened.path;
+    editor::EditorWindow& w = opened.window;
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
     // Another program changes it: kept as in the editor, and a save then asks first.
@@ -334,12 +342,10 @@ void EditorWindowTest::changeOnDiskIsAskedAbout()
 
 void EditorWindowTest::commentsInsideTheLessonAreDroppedOnlyWhenAgreed()
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("урок.toml"));
     const QByteArray file = "# Урок 5 «Дроби»\n# для 5 «Б»\n\n" + Lesson + "# в конце\n";
-    writeAll(path, file);
-    editor::EditorWindow w;
-    w.openFile(path);
+    OpenedLesson opened(file);
+    const QString& path = opened.path;
+    editor::EditorWindow& w = opened.window;
     w.model().setText({-1, Field::Topic}, "Дроби и доли");
     QString said;
     answerBox(QStringLiteral("Отмена"), &said);
@@ -359,11 +365,9 @@ void EditorWindowTest::commentsInsideTheLessonAreDroppedOnlyWhenAgreed()
 
 void EditorWindowTest::tryingTheLesson()
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("урок.toml"));
-    writeAll(path, Lesson);
-    editor::EditorWindow w;
-    w.openFile(path);
+    OpenedLesson opened;
+    const QString& path = opened.path;
+    editor::EditorWindow& w = opened.window;
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
     const auto pupil = [] {
