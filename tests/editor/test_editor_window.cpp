@@ -15,12 +15,15 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <vector>
 
 using namespace fd;
 using editor::Field;
@@ -67,9 +70,30 @@ void writeAll(const QString& path, const QByteArray& bytes)
 const QByteArray Lesson = "topic = \"Дроби\"\n\n[[task]]\nquestion = \"Какой является дробь {12/7}?\"\n"
                           "options = [\"правильной\", \"неправильной\"]\nanswer = 2\n";
 
+// Runs mount or umount; true if it exited 0. Not QProcess: Qt 6.4 starts a
+// child with vfork semantics, and under ThreadSanitizer the vforked child's mark
+// "forked from many threads" lands in this process's memory, so the test dies
+// at the next thread the editor starts. A plain fork is one it follows.
 bool run(const QStringList& command)
 {
-    return QProcess::execute(command.front(), command.mid(1)) == 0;
+    // All the child needs is made before the fork: after it, only exec.
+    std::vector<QByteArray> words;
+    for (const QString& w : command)
+        words.push_back(w.toLocal8Bit());
+    std::vector<char*> argv;
+    for (QByteArray& w : words)
+        argv.push_back(w.data());
+    argv.push_back(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    while (pid > 0 && waitpid(pid, &status, 0) < 0)
+        if (errno != EINTR)
+            return false;
+    return pid > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 // Typing, as a keyboard does it: any letter, Cyrillic too.
