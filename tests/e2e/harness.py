@@ -181,13 +181,14 @@ def focus(wid, display=None, click=None, timeout=60):
     own time (Wine) has taken the focus, and not at all while it is still disabled
     behind a closing dialog: a key typed in between is lost."""
     env = tool_env(display)
-    tries = [0]
+    tries = 0
 
     def given():
+        nonlocal tries
         if run("xdotool", "getwindowfocus", env=env).strip() == wid:
             return True
-        tries[0] += 1
-        if click and tries[0] > 1:
+        tries += 1
+        if click and tries > 1:
             run("xdotool", "mousemove", "--window", wid, "--sync", *map(str, click), "click", "1", env=env)
         run("xdotool", "windowactivate", wid, env=env, check=False)
         return False
