@@ -956,7 +956,6 @@ void EditorWindow::writeShortcut()
 
 int run(QApplication& app, const QString& path)
 {
-    app::prepareApplication(app);
     EditorWindow window;
     // A teacher logging off with unsaved changes is asked too.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &window, [&window](QSessionManager& manager) {
