@@ -95,6 +95,8 @@ CommandLine parseCommandLine(const QStringList& arguments)
     else if (job && job->needsFile && files.isEmpty())
         request.mistake = QStringLiteral("не назван файл урока: %1%2 ФАЙЛ")
                               .arg(dashed(*job), job->valueName.empty() ? QString() : ' ' + qs(job->valueName));
+    else if (request.has("export") && (!job || job->job != Job::Results || files.isEmpty()))
+        request.mistake = QStringLiteral("--export пишет результаты из папки: --results ПАПКА --export ТАБЛИЦА");
     if (!request.mistake.isEmpty())
         return request;
     request.job = job ? job->job : Job::Window;

@@ -24,7 +24,10 @@ struct CommandLine {
     // The value given to the option of that name; empty where it was not given.
     QString value(std::string_view option) const;
 
-    bool needsScreen() const { return job == Job::Window || job == Job::Edit; }
+    bool needsScreen() const
+    {
+        return job == Job::Window || job == Job::Edit || (job == Job::Results && !given.contains("export"));
+    }
     // Whether the lesson file is read as the drill reads it, and so worth reading ahead.
     bool readsLesson() const { return job == Job::Window || job == Job::Check || job == Job::Pictures; }
 

@@ -7,6 +7,8 @@
 //   fraction-drill --pictures DIR FILE  each task's picture as a PNG
 //   fraction-drill --spoken [FILE]      what a screen reader hears of each task
 //   fraction-drill --edit [FILE]        the lesson editor
+//   fraction-drill --results [FOLDER]   the teacher's window on the pupils' results
+//   fraction-drill --results FOLDER --export FILE.xlsx|FILE.csv   the same as a spreadsheet, no window
 //   --verbose                           syntax errors in FILE with the parser's own words too
 #include "arguments.h"
 #include "command_line.h"
@@ -16,6 +18,7 @@
 #include "lesson_window.h"
 #include "look.h"
 #include "process.h"
+#include "results_window.h"
 #include "screen_fit.h"
 #include "spoken_lesson.h"
 #include "startup.h"
@@ -55,6 +58,14 @@ int start(int& argc, char** argv, const CommandLine& request, bool offscreen)
         fd::app::fitFormTo(app.primaryScreen(), fd::app::LessonWindow::FormSize);
         fd::app::prepareApplication(app);
         return fd::editor::run(app, request.file);
+    case Job::Results:
+        if (request.has("export"))
+            return fd::results::exportResults(request.file, request.value("export"));
+        if (offscreen)
+            return fd::program::usageError(
+                QStringLiteral("окну результатов нужен экран: не заданы DISPLAY и WAYLAND_DISPLAY"));
+        fd::app::prepareApplication(app);
+        return fd::results::runResults(request.file);
     case Job::Window:
     case Job::Check:
     case Job::Pictures: return fd::program::lessonJob(app, startup, request, offscreen);

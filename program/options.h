@@ -11,7 +11,7 @@
 namespace fd::program {
 
 // What the program does instead of, or as, the pupil's window. One job a run.
-enum class Job { Window, Check, Pictures, Spoken, Edit, Help, Version };
+enum class Job { Window, Check, Pictures, Spoken, Edit, Results, Help, Version };
 
 struct Option {
     std::string_view name;        // written with two dashes: --name
@@ -39,6 +39,13 @@ inline constexpr std::array Options{
            "ФАЙЛА (без файла — встроенного урока), и выйти; ошибки в файле — как у --check.",
            Job::Spoken},
     Option{"edit", "", "", "Открыть ФАЙЛ в редакторе уроков (без файла или если его ещё нет — новый урок).", Job::Edit},
+    Option{"results", "", "",
+           "Открыть окно учителя с результатами учеников из ПАПКИ, названной вместо ФАЙЛА (без неё — из последней "
+           "открытой).",
+           Job::Results},
+    Option{"export", "", "ТАБЛИЦА",
+           "С --results ПАПКА: без окна записать результаты в ТАБЛИЦУ (.xlsx или .csv) и выйти; каждый "
+           "непрочитанный файл — в поток ошибок с причиной."},
     Option{"verbose", "", "", "К каждой ошибке записи в ФАЙЛЕ добавить и слова разборщика TOML (по-английски)."},
     Option{"help", "h", "", "Показать эту справку и выйти.", Job::Help},
     Option{"help-all", "", "", "", Job::Help, false, true},

@@ -24,6 +24,9 @@ FD_RUN_PKGS=(
   libtomlplusplus-dev
   # fontconfig's configuration is read on a thread of its own at start-up.
   libfontconfig-dev
+  # The teacher's results window: its chart (Qt Charts' CMake files need Qt
+  # OpenGL's, which Debian's qt6-charts-dev does not bring), the .xlsx export.
+  qt6-charts-dev libqt6opengl6-dev libxlsxwriter-dev
 )
 FD_TEST_PKGS=(
   "${FD_RUN_PKGS[@]}"
@@ -45,6 +48,8 @@ FD_TEST_PKGS=(
   at-spi2-core dbus-daemon python3-gi gir1.2-atspi-2.0
   # The end-to-end cases are pytest tests, run one by one by ctest.
   python3-pytest
+  # The results exports read back by a real .xlsx reader.
+  python3-openpyxl
   orca speech-dispatcher locales
   # The desktops the window is tried under, on X11 and (GNOME's and KDE's)
   # Wayland: mutter; marco with MATE's settings schemas and muffin with
