@@ -1,5 +1,6 @@
 #include "problems.h"
 
+#include "form_page.h"
 #include "lesson_writer.h"
 #include "markup.h"
 #include "pages.h"
@@ -154,7 +155,7 @@ std::vector<FieldProblem> problemsOf(const LessonDraft& draft, std::string_view 
 {
     const std::string bytes = writeLesson(lessonOf(draft), headerComments);
     lesson::Read read = lesson::parse(bytes, fileName);
-    lesson::checkPages(read, topicFont);
+    lesson::checkPages(read, topicFont, app::FormPage);
     std::vector<FieldProblem> out;
     for (lesson::Problem& p : read.problems) {
         FieldProblem f = locate(bytes, p.place);

@@ -2,6 +2,7 @@
 // edit reaches the file and undoes to the same bytes, and every problem is
 // found at its task and field and goes when mended.
 #include "draft.h"
+#include "form_page.h"
 #include "lesson_model.h"
 #include "lesson_writer.h"
 #include "look.h"
@@ -245,7 +246,7 @@ void EditorModelTest::problemIsFoundAtItsFieldAndGoesWhenMended()
         QCOMPARE(p.position, position);
     // Exactly what --check says of the written file.
     lesson::Read r = lesson::parse(written(model.draft()), "урок.toml");
-    lesson::checkPages(r, topicFont());
+    lesson::checkPages(r, topicFont(), app::FormPage);
     QCOMPARE(r.problems.front().text(), p.problem.text());
     while (model.history().canUndo())
         model.history().undo();
