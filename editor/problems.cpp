@@ -4,6 +4,7 @@
 #include "lesson_writer.h"
 #include "markup.h"
 #include "pages.h"
+#include "utf8.h"
 
 #include <utility>
 
@@ -40,7 +41,7 @@ std::size_t byteAt(std::string_view line, int column)
     std::size_t i = 0;
     for (int c = 1; c < column && i < line.size(); ++c) {
         char32_t cp;
-        const std::size_t len = typeset::decodeUtf8(line, i, cp);
+        const std::size_t len = text::decodeUtf8(line, i, cp);
         i += len ? len : 1;
     }
     return i;
@@ -79,7 +80,7 @@ InValue scanValue(std::string_view text, std::size_t end)
             i += e == 'u' ? 6 : e == 'U' ? 10 : 2;
         } else {
             char32_t cp;
-            const std::size_t len = typeset::decodeUtf8(text, i, cp);
+            const std::size_t len = text::decodeUtf8(text, i, cp);
             i += len ? len : 1;
         }
         ++v.character;
