@@ -1,6 +1,7 @@
 #include "startup.h"
 
 #include "fonts.h"
+#include "form_page.h"
 #include "lesson_window.h"
 #include "look.h"
 #include "pages.h"
@@ -64,9 +65,9 @@ void Startup::setPages(lesson::Read read, qreal ratio)
     firstPage_ = begin([task = firstShownTask(*read.lesson), ratio] {
                      TaskPictures::FirstPage page;
                      page.words = TaskPictures::wordsOf(task);
-                     page.fits = lesson::pageFits(task);
+                     page.fits = lesson::pageFits(task, FormPage);
                      if (page.fits) {
-                         page.height = lesson::pageHeight(task);
+                         page.height = lesson::pageHeight(task, FormPage);
                          page.picture = drawFormPage(task, ratio, page.height);
                      }
                      return page;
@@ -74,7 +75,7 @@ void Startup::setPages(lesson::Read read, qreal ratio)
     // Each page is set once: after the first one, the check finds it set.
     checked_ = begin([read = std::move(read), first = firstPage_]() mutable {
         first.wait();
-        lesson::checkPages(read, lessonFont(Face::Unicode, 24));
+        lesson::checkPages(read, lessonFont(Face::Unicode, 24), FormPage);
         return std::move(read);
     });
 }

@@ -1,6 +1,7 @@
 #include "jobs.h"
 
 #include "console.h"
+#include "form_page.h"
 #include "lesson_window.h"
 #include "look.h"
 #include "pages.h"
@@ -58,7 +59,7 @@ int drawPictures(const lesson::Lesson& lesson, const QString& folder)
             const QString png = dir.filePath(QStringLiteral("task%1%2.png")
                                                  .arg(task.number, 2, 10, QLatin1Char('0'))
                                                  .arg(scale == 1 ? QString() : QStringLiteral("@2x")));
-            if (!lesson::drawPage(task, scale).save(png, "PNG"))
+            if (!lesson::drawPage(task, scale, app::FormPage).save(png, "PNG"))
                 return usageError(QStringLiteral("не удаётся записать %1").arg(png));
             printOut(QDir::toNativeSeparators(png));
         }
@@ -97,7 +98,7 @@ int lessonJob(QApplication& app, app::Startup& startup, const CommandLine& reque
             startup.setPages(std::move(read), app.devicePixelRatio());
             pagesAhead = true;
         } else {
-            lesson::checkPages(read, app::lessonFont(app::Face::Unicode, 24));
+            lesson::checkPages(read, app::lessonFont(app::Face::Unicode, 24), app::FormPage);
             if (!read.lesson)
                 return refuse(read.file, read.problems, window);
             lesson = std::move(read.lesson);
