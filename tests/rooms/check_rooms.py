@@ -15,10 +15,10 @@ import sys
 RANKS = {
     "text": 0, "drill": 0, "stopwatch": 0, "assets": 0,
     "words": 1, "typeset": 1,
-    "lesson": 2, "platform": 2,
+    "lesson": 2, "platform": 2, "round": 2,
     "form": 2.5,  # the window's geometry, generated from app/form.json: the window's, not the cores'
     "app": 3,
-    "editor": 4,
+    "editor": 4, "results": 4,
     "program": 5,
 }
 # Headers made by the build, and the room each stands for.
