@@ -83,6 +83,8 @@ CommandLine parseCommandLine(const QStringList& arguments)
     for (const Option& o : Options) {
         if (o.job == Job::Window || !request.has(o.name))
             continue;
+        if (job && job->job == o.job)
+            continue; // --results with --export: one job
         job = &o;
         jobs << dashed(o);
     }
@@ -92,11 +94,11 @@ CommandLine parseCommandLine(const QStringList& arguments)
     else if (jobs.size() > 1)
         request.mistake = QStringLiteral("%1 и %2 вместе не бывают: выберите что-то одно")
                               .arg(jobs.mid(0, jobs.size() - 1).join(QStringLiteral(", ")), jobs.back());
+    else if (job && job->job == Job::Results && request.has("export") && files.isEmpty())
+        request.mistake = QStringLiteral("не названа папка результатов: --results ПАПКА --export ТАБЛИЦА");
     else if (job && job->needsFile && files.isEmpty())
         request.mistake = QStringLiteral("не назван файл урока: %1%2 ФАЙЛ")
                               .arg(dashed(*job), job->valueName.empty() ? QString() : ' ' + qs(job->valueName));
-    else if (request.has("export") && (!job || job->job != Job::Results || files.isEmpty()))
-        request.mistake = QStringLiteral("--export пишет результаты из папки: --results ПАПКА --export ТАБЛИЦА");
     if (!request.mistake.isEmpty())
         return request;
     request.job = job ? job->job : Job::Window;

@@ -69,9 +69,8 @@ inline fd::round::Round round(int i)
 // The name a round's file has in a results folder.
 inline QString fileName(int i)
 {
-    return startOf(i).toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss_")) + QStringLiteral("Ученик-%1_%2.json")
-                                                                             .arg(i + 1)
-                                                                             .arg(uint(0x10000000 + i), 8, 16, QLatin1Char('0'));
+    return startOf(i).toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss_")) +
+           QStringLiteral("Ученик-%1_%2.json").arg(i + 1).arg(uint(0x10000000 + i), 8, 16, QLatin1Char('0'));
 }
 
 inline bool write(const QString& folder, const QString& name, const QByteArray& bytes)

@@ -191,31 +191,31 @@ TEST_P(RoundMarks, WhatDoesNotFitIsMarked)
 
 INSTANTIATE_TEST_SUITE_P(
     Rounds, RoundMarks,
-    testing::Values(
-        MarkCase{"plain", [](fd::round::Round&) {}, ""},
-        MarkCase{"ended_before_started",
-                 [](fd::round::Round& r) {
-                     std::swap(r.started, r.ended);
-                     r.seconds = -r.seconds;
-                 },
-                 "закончен раньше, чем начат;секунды не сходятся с началом и концом"},
-        MarkCase{"in_the_future",
-                 [](fd::round::Round& r) {
-                     r.started = "2030-01-01T09:00:00+03:00";
-                     r.ended = "2030-01-01T09:02:05+03:00";
-                     r.seconds = 125;
-                     for (auto& t : r.tasks)
-                         t.seconds = 1;
-                 },
-                 "время в будущем"},
-        MarkCase{"seconds_do_not_add_up", [](fd::round::Round& r) { r.seconds += 600; },
-                 "секунды не сходятся с началом и концом"},
-        MarkCase{"tasks_longer_than_the_round", [](fd::round::Round& r) { r.tasks[0].seconds = 5000; },
-                 "секунды не сходятся с началом и концом"},
-        MarkCase{"unreadable_time", [](fd::round::Round& r) { r.started = "вчера"; },
-                 "время начала или конца не прочитано"},
-        MarkCase{"another_lesson_file", [](fd::round::Round& r) { r.lessonId = "sha256:" + std::string(64, 'b'); },
-                 "файл урока не тот, что у остальных с этой темой"}),
+    testing::Values(MarkCase{"plain", [](fd::round::Round&) {}, ""},
+                    MarkCase{"ended_before_started",
+                             [](fd::round::Round& r) {
+                                 std::swap(r.started, r.ended);
+                                 r.seconds = -r.seconds;
+                             },
+                             "закончен раньше, чем начат;секунды не сходятся с началом и концом"},
+                    MarkCase{"in_the_future",
+                             [](fd::round::Round& r) {
+                                 r.started = "2030-01-01T09:00:00+03:00";
+                                 r.ended = "2030-01-01T09:02:05+03:00";
+                                 r.seconds = 125;
+                                 for (auto& t : r.tasks)
+                                     t.seconds = 1;
+                             },
+                             "время в будущем"},
+                    MarkCase{"seconds_do_not_add_up", [](fd::round::Round& r) { r.seconds += 600; },
+                             "секунды не сходятся с началом и концом"},
+                    MarkCase{"tasks_longer_than_the_round", [](fd::round::Round& r) { r.tasks[0].seconds = 5000; },
+                             "секунды не сходятся с началом и концом"},
+                    MarkCase{"unreadable_time", [](fd::round::Round& r) { r.started = "вчера"; },
+                             "время начала или конца не прочитано"},
+                    MarkCase{"another_lesson_file",
+                             [](fd::round::Round& r) { r.lessonId = "sha256:" + std::string(64, 'b'); },
+                             "файл урока не тот, что у остальных с этой темой"}),
     [](const testing::TestParamInfo<MarkCase>& info) { return std::string(info.param.name); });
 
 TEST(ResultsRounds, APupilsSeveralRoundsAreCountedInTheOrderStarted)
@@ -260,8 +260,9 @@ TEST(ResultsRounds, WrongAnswersPerTaskFollowTheFilesNumbers)
 TEST(ResultsCsv, CellsThatASpreadsheetWouldRunAreNeutralised)
 {
     const std::vector<std::pair<QString, QString>> cases{
-        {"=1+1", "'=1+1"},   {"+7 999", "'+7 999"}, {"-1", "'-1"},   {"@SUM(A1)", "'@SUM(A1)"},
-        {"\tx", "'\tx"},     {"\rx", "'\rx"},       {"Иванов", "Иванов"}, {"a=b", "a=b"}, {"", ""}};
+        {"=1+1", "'=1+1"},         {"+7 999", "'+7 999"}, {"-1", "'-1"},
+        {"@SUM(A1)", "'@SUM(A1)"}, {"\tx", "'\tx"},       {"\rx", "'\rx"},
+        {"Иванов", "Иванов"},      {"a=b", "a=b"},        {"", ""}};
     for (const auto& [in, out] : cases)
         EXPECT_EQ(neutralised(in), out) << in.toStdString();
 
@@ -269,8 +270,9 @@ TEST(ResultsCsv, CellsThatASpreadsheetWouldRunAreNeutralised)
     sheet.header = {"Ученик", "Время, с"};
     sheet.rows.push_back({Cell::of(QStringLiteral("=HYPERLINK(\"x\";\"y\")")), Cell::of(12.5)});
     sheet.rows.push_back({Cell::of(QStringLiteral("Ли; \"Ан\"\nна")), Cell{}});
-    EXPECT_EQ(csvBytes(sheet), QByteArray("\xEF\xBB\xBF") + QStringLiteral("Ученик;\"Время, с\"\r\n"
-                                                                           "\"'=HYPERLINK(\"\"x\"\";\"\"y\"\")\";12,5\r\n"
-                                                                           "\"Ли; \"\"Ан\"\"\nна\";\r\n")
-                                                                .toUtf8());
+    EXPECT_EQ(csvBytes(sheet),
+              QByteArray("\xEF\xBB\xBF") + QStringLiteral("Ученик;\"Время, с\"\r\n"
+                                                          "\"'=HYPERLINK(\"\"x\"\";\"\"y\"\")\";12,5\r\n"
+                                                          "\"Ли; \"\"Ан\"\"\nна\";\r\n")
+                                               .toUtf8());
 }

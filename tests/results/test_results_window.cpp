@@ -95,7 +95,8 @@ private slots:
             QVERIFY(!bad->item(r, 1)->text().isEmpty());
             rows << bad->item(r, 0)->text() + QStringLiteral(": ") + bad->item(r, 1)->text();
         }
-        QVERIFY2(rows.join('\n').contains(QStringLiteral("список.docx: не файл результата")), qPrintable(rows.join('\n')));
+        QVERIFY2(rows.join('\n').contains(QStringLiteral("список.docx: не файл результата")),
+                 qPrintable(rows.join('\n')));
     }
 
     void aRoundArrivingWhileOpenAppears()
@@ -133,7 +134,8 @@ private slots:
         auto window = open(dir_.path());
         for (QWidget* w : window->findChildren<QWidget*>()) {
             if (!w->isVisibleTo(window.get()) || !w->focusPolicy() ||
-                !(qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractButton*>(w) || qobject_cast<QAbstractItemView*>(w)))
+                !(qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractButton*>(w) ||
+                  qobject_cast<QAbstractItemView*>(w)))
                 continue;
             QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
             QVERIFY(a);
@@ -158,7 +160,8 @@ private slots:
         sort->setFocus();
         sort->setCurrentIndex(0);
         QTest::keyClick(sort, Qt::Key_Down); // «Класс»
-        QCOMPARE(window->roundsView()->horizontalHeader()->sortIndicatorSection(), int(fd::results::RoundsModel::Class));
+        QCOMPARE(window->roundsView()->horizontalHeader()->sortIndicatorSection(),
+                 int(fd::results::RoundsModel::Class));
         descending->setFocus();
         QTest::keyClick(descending, Qt::Key_Space);
         QCOMPARE(window->roundsView()->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);

@@ -57,6 +57,13 @@ private slots:
         QTest::newRow("edit, new lesson") << w({"--edit"}) << int(Job::Edit) << QString() << QString();
         QTest::newRow("edit, a file") << w({"--edit", "урок.toml"}) << int(Job::Edit) << f << QString();
         QTest::newRow("verbose check") << w({"--check", "--verbose", "урок.toml"}) << int(Job::Check) << f << QString();
+        QTest::newRow("results, the last folder") << w({"--results"}) << int(Job::Results) << QString() << QString();
+        QTest::newRow("results, a folder")
+            << w({"--results", "класс"}) << int(Job::Results) << QStringLiteral("класс") << QString();
+        QTest::newRow("results exported") << w({"--results", "класс", "--export", "к.xlsx"}) << int(Job::Results)
+                                          << QStringLiteral("класс") << QString();
+        QTest::newRow("export without a folder")
+            << w({"--export", "к.xlsx"}) << 0 << QString() << QStringLiteral("папка результатов");
         QTest::newRow("Qt's own option") << w({"-platform", "xcb", "урок.toml"}) << int(Job::Window) << f << QString();
         QTest::newRow("help") << w({"--help"}) << int(Job::Help) << QString() << QString();
         QTest::newRow("help, short") << w({"-h"}) << int(Job::Help) << QString() << QString();
