@@ -49,6 +49,9 @@ namespace {
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
+// A task fewer than this share of the class got right at once is drawn in another colour.
+constexpr double WeakPercent = 60;
+
 QSettings settings() { return QSettings(QStringLiteral("fraction-drill"), QStringLiteral("fraction-drill")); }
 const QString LastFolderKey = QStringLiteral("results/folder");
 
@@ -99,7 +102,10 @@ ResultsWindow::ResultsWindow(const QString& folder, QWidget* parent)
     : QMainWindow(parent), model_(new RoundsModel(this)), filter_(new RoundsFilter(this))
 {
     setObjectName(QStringLiteral("ResultsWindow"));
-    setAccessibleName(QStringLiteral("результаты учеников"));
+    // The pupil's window sets a small face for its own form; a table a teacher reads for long wants a larger one.
+    QFont face = font();
+    face.setPixelSize(13);
+    setFont(face);
     filter_->setSourceModel(model_);
 
     // The filters and the order, all reachable from the keyboard (Alt and the underlined letter).
@@ -111,11 +117,11 @@ ResultsWindow::ResultsWindow(const QString& folder, QWidget* parent)
     classBox_ = new QComboBox;
     classBox_->setObjectName(QStringLiteral("classFilter"));
     classBox_->setAccessibleName(QStringLiteral("класс"));
-    classBox_->setMinimumContentsLength(6);
+    classBox_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     dayBox_ = new QComboBox;
     dayBox_->setObjectName(QStringLiteral("dayFilter"));
     dayBox_->setAccessibleName(QStringLiteral("день"));
-    dayBox_->setMinimumContentsLength(10);
+    dayBox_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     sortBox_ = new QComboBox;
     sortBox_->setObjectName(QStringLiteral("sortColumn"));
     sortBox_->setAccessibleName(QStringLiteral("сортировать по"));
@@ -157,7 +163,7 @@ ResultsWindow::ResultsWindow(const QString& folder, QWidget* parent)
     roundsView_->horizontalHeader()->setHighlightSections(false);
     roundsView_->sortByColumn(RoundsModel::Started, Qt::AscendingOrder);
     const QFontMetrics fm = fontMetrics();
-    const int widths[] = {190, 60, 200, 120, 80, 150, 60, 60, 70};
+    const int widths[] = {200, 60, 230, 130, 90, 150, 70, 64, 76};
     for (int c = 0; c < int(std::size(widths)); ++c)
         roundsView_->setColumnWidth(
             c, std::max(widths[c], fm.horizontalAdvance(model_->headerData(c, Qt::Horizontal).toString()) + 28));
@@ -174,6 +180,7 @@ ResultsWindow::ResultsWindow(const QString& folder, QWidget* parent)
     tasksView_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tasksView_->setSelectionBehavior(QAbstractItemView::SelectRows);
     tasksView_->verticalHeader()->hide();
+    tasksView_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
     tasksView_->setWordWrap(false);
     tasksView_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     for (int c : {0, 2, 3, 4})
@@ -188,6 +195,7 @@ ResultsWindow::ResultsWindow(const QString& folder, QWidget* parent)
     mistakesView_->setModel(mistakes_);
     mistakesView_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     mistakesView_->verticalHeader()->hide();
+    mistakesView_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
     mistakesView_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
 
     unreadableView_ = new QTableWidget(0, 2);
@@ -196,6 +204,7 @@ ResultsWindow::ResultsWindow(const QString& folder, QWidget* parent)
     unreadableView_->setHorizontalHeaderLabels({QStringLiteral("Файл"), QStringLiteral("Почему не прочитан")});
     unreadableView_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     unreadableView_->verticalHeader()->hide();
+    unreadableView_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
     unreadableView_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Interactive);
     unreadableView_->horizontalHeader()->setStretchLastSection(true);
     unreadableView_->setColumnWidth(0, 340);
@@ -210,6 +219,7 @@ ResultsWindow::ResultsWindow(const QString& folder, QWidget* parent)
     chartValues_ = new QBarSet(QStringLiteral("Верно с первого раза, %"));
     chartValues_->setColor(QColor(0x3a, 0x7c, 0xc4));
     chartValues_->setLabelColor(QColor(0x20, 0x20, 0x20));
+    chartValues_->setSelectedColor(QColor(0xd9, 0x6a, 0x1e)); // the tasks to explain again
     auto* series = new QBarSeries;
     series->append(chartValues_);
     series->setLabelsVisible(true);
@@ -219,15 +229,26 @@ ResultsWindow::ResultsWindow(const QString& folder, QWidget* parent)
     auto* chart = new QChart;
     chart->addSeries(series);
     chart->setTitle(QStringLiteral("Верно с первого раза, % учеников, по заданиям"));
+    QFont title = face;
+    title.setBold(true);
+    chart->setTitleFont(title);
     chart->legend()->hide();
     chart->setAnimationOptions(QChart::NoAnimation);
     chart->setMargins(QMargins(4, 4, 4, 4));
     auto* axisX = new QBarCategoryAxis;
     axisX->setTitleText(QStringLiteral("Задание"));
     auto* axisY = new QValueAxis;
-    axisY->setRange(0, 100);
-    axisY->setTickCount(6);
+    // Room above 100 for the bar's figure; the ticks stay at 0, 20, … 100.
+    axisY->setRange(0, 112);
+    axisY->setTickType(QValueAxis::TicksDynamic);
+    axisY->setTickAnchor(0);
+    axisY->setTickInterval(20);
     axisY->setLabelFormat(QStringLiteral("%d"));
+    for (QAbstractAxis* axis : {static_cast<QAbstractAxis*>(axisX), static_cast<QAbstractAxis*>(axisY)}) {
+        axis->setLabelsFont(face);
+        axis->setTitleFont(face);
+    }
+    series->setLabelsPrecision(3);
     chart->addAxis(axisX, Qt::AlignBottom);
     chart->addAxis(axisY, Qt::AlignLeft);
     series->attachAxis(axisX);
@@ -241,8 +262,9 @@ ResultsWindow::ResultsWindow(const QString& folder, QWidget* parent)
     auto* bottom = new QSplitter(Qt::Horizontal);
     bottom->addWidget(tabs_);
     bottom->addWidget(chartView_);
-    bottom->setStretchFactor(0, 1);
-    bottom->setStretchFactor(1, 1);
+    bottom->setStretchFactor(0, 5);
+    bottom->setStretchFactor(1, 4);
+    bottom->setSizes({640, 520});
     auto* split = new QSplitter(Qt::Vertical);
     split->setObjectName(QStringLiteral("split"));
     split->addWidget(roundsView_);
@@ -472,6 +494,11 @@ void ResultsWindow::showChart()
     if (chartValues_->count() > 0)
         chartValues_->remove(0, chartValues_->count());
     chartValues_->append(values);
+    QList<int> weak;
+    for (int i = 0; i < values.size(); ++i)
+        if (values[i] < WeakPercent)
+            weak << i;
+    chartValues_->selectBars(weak);
     auto* axis = qobject_cast<QBarCategoryAxis*>(chartView_->chart()->axes(Qt::Horizontal).value(0));
     if (axis) {
         axis->clear();
