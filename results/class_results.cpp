@@ -15,6 +15,9 @@ QString q(const std::string& s) { return QString::fromStdString(s); }
 // Rounding in the files and the clock's own steps: a second either way is fair.
 constexpr double SlackSeconds = 2.0;
 
+const QString Ended = QStringLiteral("закончен раньше, чем начат");
+const QString Future = QStringLiteral("время в будущем");
+
 } // namespace
 
 RoundRow makeRow(QString file, fd::round::Round round)
@@ -26,6 +29,14 @@ RoundRow makeRow(QString file, fd::round::Round round)
     for (const auto& task : round.tasks)
         row.firstTry += task.firstTry ? 1 : 0;
     row.round = std::move(round);
+    row.topic = q(row.round.topic);
+    row.lessonId = q(row.round.lessonId);
+    row.schoolClass = q(row.round.schoolClass);
+    row.pupilKey = q(row.round.pupil).simplified().toCaseFolded() + QChar(0x1F) +
+                   q(row.round.schoolClass).simplified().toCaseFolded() + QChar(0x1F) + row.topic;
+    if (row.started.isValid() && row.ended.isValid())
+        row.latestMs = std::max(row.started.toMSecsSinceEpoch(), row.ended.toMSecsSinceEpoch());
+    row.ownTimeMarks = timeProblems(row, QDateTime::fromMSecsSinceEpoch(row.latestMs + 3600'000, Qt::UTC));
     return row;
 }
 
@@ -37,9 +48,9 @@ QStringList timeProblems(const RoundRow& row, const QDateTime& now)
         return problems;
     }
     if (row.ended < row.started)
-        problems << QStringLiteral("закончен раньше, чем начат");
+        problems << Ended;
     if (row.started > now.addSecs(60) || row.ended > now.addSecs(60))
-        problems << QStringLiteral("время в будущем");
+        problems << Future;
     const double span = row.started.msecsTo(row.ended) / 1000.0;
     double tasks = 0;
     for (const auto& task : row.round.tasks)
@@ -55,7 +66,7 @@ void markRounds(std::vector<RoundRow>& rows, const QDateTime& now)
     // The lesson id most rounds of a topic have.
     QHash<QString, QHash<QString, int>> idsByTopic;
     for (const RoundRow& row : rows)
-        ++idsByTopic[q(row.round.topic)][q(row.round.lessonId)];
+        ++idsByTopic[row.topic][row.lessonId];
     QHash<QString, int> mostByTopic;
     for (auto it = idsByTopic.cbegin(); it != idsByTopic.cend(); ++it) {
         int most = 0;
@@ -65,14 +76,14 @@ void markRounds(std::vector<RoundRow>& rows, const QDateTime& now)
     }
     // A pupil's rounds of one lesson, in the order they were started.
     QHash<QString, std::vector<RoundRow*>> byPupil;
+    const qint64 nowMs = now.toMSecsSinceEpoch() + 60'000;
     for (RoundRow& row : rows) {
-        const QString topic = q(row.round.topic);
-        row.marks = timeProblems(row, now);
-        if (idsByTopic[topic][q(row.round.lessonId)] < mostByTopic[topic])
+        row.marks = row.ownTimeMarks;
+        if (row.latestMs > nowMs)
+            row.marks.insert(row.marks.contains(Ended) ? 1 : 0, Future);
+        if (idsByTopic[row.topic][row.lessonId] < mostByTopic[row.topic])
             row.marks << QStringLiteral("файл урока не тот, что у остальных с этой темой");
-        const QString key = q(row.round.pupil).simplified().toCaseFolded() + QChar(0x1F) +
-                            q(row.round.schoolClass).simplified().toCaseFolded() + QChar(0x1F) + topic;
-        byPupil[key].push_back(&row);
+        byPupil[row.pupilKey].push_back(&row);
     }
     for (auto& group : byPupil) {
         std::stable_sort(group.begin(), group.end(), [](const RoundRow* a, const RoundRow* b) {

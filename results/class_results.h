@@ -24,6 +24,11 @@ struct RoundRow {
     int attempt = 1;   // this pupil's n-th round of the lesson, by start
     int attempts = 1;  // of so many
     QStringList marks; // what does not fit, in Russian; empty for a plain round
+                       // Worked out once, when the file is read: a new round re-marks them all.
+    QString topic, lessonId, schoolClass;
+    QString pupilKey;         // the pupil, class and topic, as one pupil's rounds are grouped
+    QStringList ownTimeMarks; // the time problems that do not depend on today's date
+    qint64 latestMs = 0;      // the later of start and end, for "in the future"
 };
 
 // More tasks than this are never shown or exported, whatever a file claims.

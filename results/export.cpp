@@ -171,7 +171,7 @@ Sheet roundsSheet(const std::vector<const RoundRow*>& rows)
     return sheet;
 }
 
-Sheet tasksSheet(const std::vector<const RoundRow*>& rows)
+Sheet tasksSheet(const std::vector<const RoundRow*>& rows, const QString& folder)
 {
     Sheet sheet;
     sheet.name = QStringLiteral("Задания");
@@ -191,8 +191,12 @@ Sheet tasksSheet(const std::vector<const RoundRow*>& rows)
                     QStringLiteral("Вид ошибки")};
     for (const RoundRow* row : rows) {
         const auto& r = row->round;
+        const std::vector<std::string> questions = questionsOf(folder, row->file);
         int place = 0;
         for (const auto& task : r.tasks) {
+            // The file as it was read, unless it changed since: then the texts are left out.
+            const std::string& question =
+                questions.size() == r.tasks.size() ? questions[std::size_t(place)] : task.question;
             QStringList mistakes;
             for (const auto& pick : task.picks)
                 if (!pick.mistake.empty())
@@ -200,7 +204,7 @@ Sheet tasksSheet(const std::vector<const RoundRow*>& rows)
             const int wrong = task.solved ? std::max(0, int(task.picks.size()) - 1) : int(task.picks.size());
             sheet.rows.push_back({Cell::of(q(r.pupil)), Cell::of(q(r.schoolClass)), Cell::of(lessonName(r)),
                                   Cell::at(row->started), Cell::of(double(++place)), Cell::of(double(task.number)),
-                                  Cell::of(plainQuestion(task.question)),
+                                  Cell::of(plainQuestion(question)),
                                   Cell::of(joined(task.picks, &fd::round::Pick::shown)),
                                   Cell::of(joined(task.picks, &fd::round::Pick::option)),
                                   Cell::of(yesNo(task.firstTry)), Cell::of(yesNo(task.solved)), Cell::of(double(wrong)),
@@ -241,10 +245,10 @@ QByteArray csvBytes(const Sheet& sheet)
     return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
 }
 
-bool exportRounds(const QString& path, const std::vector<const RoundRow*>& rows, QString* error)
+bool exportRounds(const QString& path, const std::vector<const RoundRow*>& rows, const QString& folder, QString* error)
 {
     if (path.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive))
-        return writeXlsx(path, {roundsSheet(rows), tasksSheet(rows)}, error);
+        return writeXlsx(path, {roundsSheet(rows), tasksSheet(rows, folder)}, error);
     return writeBytes(path, csvBytes(roundsSheet(rows)), error);
 }
 

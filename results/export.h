@@ -6,6 +6,7 @@
 // the .xlsx writes every text as a string cell.
 
 #include "class_results.h"
+#include "result_files.h"
 
 #include <QDateTime>
 #include <QString>
@@ -38,7 +39,8 @@ struct Sheet {
 Sheet roundsSheet(const std::vector<const RoundRow*>& rows);
 // One row a task shown, in the order shown: who, the task's number in the file,
 // its text, the options picked, right at the first try, the time.
-Sheet tasksSheet(const std::vector<const RoundRow*>& rows);
+// The tasks' texts are read again from the rounds' files in `folder`.
+Sheet tasksSheet(const std::vector<const RoundRow*>& rows, const QString& folder);
 
 // A .csv cell's text: a text cell beginning with = + - @, a tab or a carriage
 // return gets a leading apostrophe, so no spreadsheet runs it.
@@ -49,6 +51,6 @@ QByteArray csvBytes(const Sheet& sheet);
 
 // Writes the rounds (and, for .xlsx, the tasks) to `path`, the kind chosen by
 // its ending (.xlsx, else .csv). False with the reason, in Russian, in `error`.
-bool exportRounds(const QString& path, const std::vector<const RoundRow*>& rows, QString* error);
+bool exportRounds(const QString& path, const std::vector<const RoundRow*>& rows, const QString& folder, QString* error);
 
 } // namespace fd::results

@@ -9,13 +9,17 @@ namespace fd::results {
 FolderWatch::FolderWatch(const QString& folder, QObject* parent)
     : QObject(parent), folder_(folder), thread_(new QThread(this)), worker_(new QObject),
       scanner_(std::make_shared<FolderScanner>(folder)), pending_(std::make_shared<std::atomic<bool>>(false)),
-      watcher_(new QFileSystemWatcher(this)), poll_(new QTimer(this))
+      watcher_(new QFileSystemWatcher(this)), poll_(new QTimer(this)), settle_(new QTimer(this))
 {
     thread_->setObjectName(QStringLiteral("results folder"));
     worker_->moveToThread(thread_);
     connect(thread_, &QThread::finished, worker_, &QObject::deleteLater);
     thread_->start();
-    connect(watcher_, &QFileSystemWatcher::directoryChanged, this, &FolderWatch::rescan);
+    // A round arrives as a temporary file renamed a moment later: one scan for both.
+    settle_->setSingleShot(true);
+    settle_->setInterval(SettleMilliseconds);
+    connect(settle_, &QTimer::timeout, this, &FolderWatch::rescan);
+    connect(watcher_, &QFileSystemWatcher::directoryChanged, settle_, qOverload<>(&QTimer::start));
     connect(poll_, &QTimer::timeout, this, [this] {
         watchFolder(); // a folder that was missing, or came back
         rescan();
@@ -45,7 +49,7 @@ void FolderWatch::rescan()
     // result posted to it after that is dropped with it.
     QMetaObject::invokeMethod(worker_, [this, scanner = scanner_, pending = pending_] {
         pending->store(false); // a change from here on asks for another scan
-        auto changes = std::make_shared<const FolderChanges>(scanner->scan());
+        auto changes = std::make_shared<FolderChanges>(scanner->scan());
         QMetaObject::invokeMethod(this, [this, changes] { emit changed(changes); });
     });
 }

@@ -20,6 +20,7 @@ class FolderWatch : public QObject {
     Q_OBJECT
 public:
     static constexpr int PollMilliseconds = 3000;
+    static constexpr int SettleMilliseconds = 20;
 
     explicit FolderWatch(const QString& folder, QObject* parent = nullptr);
     ~FolderWatch() override;
@@ -29,8 +30,9 @@ public:
     void rescan();
 
 signals:
-    // On the thread the watch lives on, in the order scanned.
-    void changed(std::shared_ptr<const fd::results::FolderChanges> changes);
+    // On the thread the watch lives on, in the order scanned; a receiver may
+    // move the rounds out.
+    void changed(std::shared_ptr<fd::results::FolderChanges> changes);
 
 private:
     void watchFolder();
@@ -42,6 +44,7 @@ private:
     std::shared_ptr<std::atomic<bool>> pending_;
     QFileSystemWatcher* watcher_;
     QTimer* poll_;
+    QTimer* settle_;
 };
 
 } // namespace fd::results

@@ -20,7 +20,7 @@ bool isRoundName(const QString& name)
     return pattern.match(name).hasMatch();
 }
 
-ResultFile readResultFile(const QString& folder, const QString& name)
+ResultFile readResultFile(const QString& folder, const QString& name, bool withQuestions)
 {
     ResultFile result{name, std::nullopt, QString()};
     if (!isRoundName(name)) {
@@ -46,9 +46,27 @@ ResultFile readResultFile(const QString& folder, const QString& name)
     auto read = fd::round::fromJson(bytes);
     if (auto* why = std::get_if<std::string>(&read))
         result.problem = QString::fromStdString(*why);
-    else
-        result.round = std::move(std::get<fd::round::Round>(read));
+    else {
+        fd::round::Round& round = std::get<fd::round::Round>(read);
+        // A school year of rounds stays in memory: the tasks' texts are read again
+        // for the one round the teacher opens (questionsOf), not kept for all.
+        if (!withQuestions)
+            for (auto& task : round.tasks)
+                std::string().swap(task.question);
+        round.tasks.shrink_to_fit();
+        result.round = std::move(round);
+    }
     return result;
+}
+
+std::vector<std::string> questionsOf(const QString& folder, const QString& name)
+{
+    std::vector<std::string> questions;
+    const ResultFile file = readResultFile(folder, name, true);
+    if (file.round)
+        for (const auto& task : file.round->tasks)
+            questions.push_back(task.question);
+    return questions;
 }
 
 FolderScanner::FolderScanner(QString folder) : folder_(std::move(folder)) {}
@@ -58,7 +76,8 @@ FolderChanges FolderScanner::scan()
     FolderChanges changes;
     changes.first = !scanned_;
     scanned_ = true;
-    const QDir dir(folder_);
+    QDir dir(folder_);
+    dir.setSorting(QDir::Unsorted);
     if (!dir.exists()) {
         changes.folderProblem = QStringLiteral("папки нет или она недоступна");
         // What was shown stays shown: a share that drops for a moment loses nothing on screen.

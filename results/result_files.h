@@ -36,7 +36,12 @@ bool isUnfinishedName(const QString& name);
 bool isRoundName(const QString& name);
 
 // Reads one file of the folder, at most MaxFileBytes of it; never throws.
-ResultFile readResultFile(const QString& folder, const QString& name);
+// The tasks' texts are left out (a school year of rounds stays in memory)
+// unless `withQuestions`.
+ResultFile readResultFile(const QString& folder, const QString& name, bool withQuestions = false);
+// The tasks' texts of one round, in the order shown; empty where the file
+// cannot be read (any more).
+std::vector<std::string> questionsOf(const QString& folder, const QString& name);
 
 // Scans one folder; keeps what it has read, so a file is read again only when
 // its size or modification time changes. Not thread-safe: one thread at a time.

@@ -372,13 +372,13 @@ void ResultsWindow::openFolder(const QString& folder)
     settings().setValue(LastFolderKey, folder);
     watch_ = std::make_unique<FolderWatch>(folder);
     connect(watch_.get(), &FolderWatch::changed, this,
-            [this](std::shared_ptr<const FolderChanges> changes) { takeChanges(*changes); });
+            [this](std::shared_ptr<FolderChanges> changes) { takeChanges(*changes); });
     statusBar()->showMessage(QStringLiteral("Читаю папку %1…").arg(shown));
 }
 
 QString ResultsWindow::folder() const { return watch_ ? watch_->folder() : QString(); }
 
-void ResultsWindow::takeChanges(const FolderChanges& changes)
+void ResultsWindow::takeChanges(FolderChanges& changes)
 {
     folderProblem_ = changes.folderProblem;
     const bool changed = !changes.added.empty() || !changes.removed.empty();
@@ -427,7 +427,7 @@ void ResultsWindow::showSummary()
     QSet<QString> pupils;
     int finished = 0, marked = 0;
     for (const RoundRow* row : rows) {
-        pupils.insert(q(row->round.pupil).simplified().toCaseFolded() + QChar(0x1F) + q(row->round.schoolClass));
+        pupils.insert(row->pupilKey);
         finished += row->round.finished ? 1 : 0;
         marked += row->marks.isEmpty() ? 0 : 1;
     }
@@ -455,9 +455,13 @@ void ResultsWindow::showChosenRound()
     }
     const RoundRow& row = model_->round(filter_->mapToSource(current).row());
     tabs_->setTabText(0, QStringLiteral("Задания: %1").arg(q(row.round.pupil)));
+    const std::vector<std::string> questions = questionsOf(folder(), row.file);
+    std::size_t place = 0;
     for (const auto& task : row.round.tasks) {
+        const std::string& question = questions.size() == row.round.tasks.size() ? questions[place] : task.question;
+        ++place;
         QList<QStandardItem*> items{new QStandardItem(QString::number(task.number)),
-                                    new QStandardItem(plainQuestion(task.question)), new QStandardItem(picksText(task)),
+                                    new QStandardItem(plainQuestion(question)), new QStandardItem(picksText(task)),
                                     new QStandardItem(!task.solved    ? QStringLiteral("не решено")
                                                       : task.firstTry ? QStringLiteral("да")
                                                                       : QStringLiteral("нет")),
@@ -544,7 +548,7 @@ void ResultsWindow::chooseFolder()
 
 bool ResultsWindow::exportTo(const QString& path, QString* error)
 {
-    return exportRounds(path, filter_->shownRounds(), error);
+    return exportRounds(path, filter_->shownRounds(), folder(), error);
 }
 
 void ResultsWindow::exportDialog()
@@ -667,7 +671,7 @@ int exportResults(const QString& folder, const QString& file)
     for (const RoundRow& row : rows)
         shown.push_back(&row);
     QString error;
-    if (!exportRounds(file, shown, &error)) {
+    if (!exportRounds(file, shown, folder, &error)) {
         platform::printErr("fraction-drill: " + error.toStdString() + '\n');
         return 1;
     }

@@ -48,7 +48,7 @@ signals:
 
 private:
     void buildMenus();
-    void takeChanges(const FolderChanges& changes);
+    void takeChanges(FolderChanges& changes);
     void refillFilters();
     void showSummary();
     void showChosenRound();

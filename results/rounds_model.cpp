@@ -36,8 +36,8 @@ QVariant RoundsModel::data(const QModelIndex& index, int role) const
         return {};
     switch (index.column()) {
     case Pupil: return q(r.pupil);
-    case Class: return q(r.schoolClass);
-    case Lesson: return lessonName(r);
+    case Class: return row.schoolClass;
+    case Lesson: return row.topic.isEmpty() ? lessonName(r) : row.topic;
     case Started:
         if (role == SortRole)
             return row.started.isValid() ? row.started.toMSecsSinceEpoch() : QVariant(qint64(0));
@@ -80,7 +80,7 @@ QVariant RoundsModel::headerData(int section, Qt::Orientation orientation, int r
     }
 }
 
-void RoundsModel::apply(const FolderChanges& changes, const QDateTime& now)
+void RoundsModel::apply(FolderChanges& changes, const QDateTime& now)
 {
     bool unreadableChanged = false;
     if (!changes.removed.empty()) {
@@ -104,10 +104,13 @@ void RoundsModel::apply(const FolderChanges& changes, const QDateTime& now)
             rowOfFile_.insert(rows_[i].file, int(i));
     }
     std::vector<RoundRow> added;
-    for (const ResultFile& file : changes.added) {
-        if (file.round)
-            added.push_back(makeRow(file.name, *file.round));
-        else {
+    for (ResultFile& file : changes.added) {
+        if (file.round) {
+            added.push_back(makeRow(file.name, std::move(*file.round)));
+            // A class's rounds share a few lessons and classes: one copy of each text.
+            for (QString* text : {&added.back().topic, &added.back().lessonId, &added.back().schoolClass})
+                *text = *texts_.insert(*text);
+        } else {
             unreadable_.push_back(file);
             unreadableChanged = true;
         }
@@ -139,6 +142,7 @@ void RoundsModel::clear()
     beginResetModel();
     rows_.clear();
     rowOfFile_.clear();
+    texts_.clear();
     endResetModel();
     unreadable_.clear();
     emit unreadableChanged();
@@ -182,9 +186,9 @@ std::vector<const RoundRow*> RoundsFilter::shownRounds() const
 bool RoundsFilter::filterAcceptsRow(int sourceRow, const QModelIndex&) const
 {
     const RoundRow& row = static_cast<const RoundsModel*>(sourceModel())->round(sourceRow);
-    if (!lesson_.isEmpty() && lessonName(row.round) != lesson_)
+    if (!lesson_.isEmpty() && (row.topic.isEmpty() ? lessonName(row.round) : row.topic) != lesson_)
         return false;
-    if (!class_.isEmpty() && q(row.round.schoolClass) != class_)
+    if (!class_.isEmpty() && row.schoolClass != class_)
         return false;
     if (day_.isValid() && row.started.date() != day_)
         return false;

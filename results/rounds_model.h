@@ -8,6 +8,7 @@
 #include <QAbstractTableModel>
 #include <QDate>
 #include <QHash>
+#include <QSet>
 #include <QSortFilterProxyModel>
 
 #include <vector>
@@ -28,8 +29,9 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
-    // Takes in a scan's changes; `now` is what "in the future" is judged against.
-    void apply(const FolderChanges& changes, const QDateTime& now);
+    // Takes in a scan's changes, moving its rounds out; `now` is what "in the
+    // future" is judged against.
+    void apply(FolderChanges& changes, const QDateTime& now);
     void clear();
 
     const RoundRow& round(int row) const { return rows_[std::size_t(row)]; }
@@ -43,6 +45,7 @@ private:
     std::vector<RoundRow> rows_;
     QHash<QString, int> rowOfFile_;
     std::vector<ResultFile> unreadable_;
+    QSet<QString> texts_;
 };
 
 class RoundsFilter : public QSortFilterProxyModel {

@@ -246,9 +246,11 @@ TEST(ResultsRounds, WrongAnswersPerTaskFollowTheFilesNumbers)
     r.tasks.back().solved = false;
     r.tasks.back().picks = {{2, 3, ""}};
     const int last = r.tasks.back().number;
-    for (int k = 1; k <= 9; ++k)
-        if (k != last)
+        for (int k = 1; k <= 9; ++k) {
+        if (k != last) {
             EXPECT_EQ(wrongBefore(r, k), fx::wrongPicks(0, k)) << k;
+        }
+    }
     EXPECT_EQ(wrongBefore(r, last), 1);
     EXPECT_EQ(wrongBefore(r, 10), -1);
     // A file that claims a million tasks gets no million columns.
