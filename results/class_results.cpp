@@ -29,7 +29,7 @@ RoundRow makeRow(QString file, fd::round::Round round)
     for (const auto& task : round.tasks)
         row.firstTry += task.firstTry ? 1 : 0;
     row.round = std::move(round);
-    row.topic = q(row.round.topic);
+    row.topic = row.round.topic.empty() ? QStringLiteral("(без темы)") : q(row.round.topic);
     row.lessonId = q(row.round.lessonId);
     row.schoolClass = q(row.round.schoolClass);
     row.pupilKey = q(row.round.pupil).simplified().toCaseFolded() + QChar(0x1F) +
@@ -37,6 +37,14 @@ RoundRow makeRow(QString file, fd::round::Round round)
     if (row.started.isValid() && row.ended.isValid())
         row.latestMs = std::max(row.started.toMSecsSinceEpoch(), row.ended.toMSecsSinceEpoch());
     row.ownTimeMarks = timeProblems(row, QDateTime::fromMSecsSinceEpoch(row.latestMs + 3600'000, Qt::UTC));
+    // Kept once, as the texts above; a time that could not be read stays as written, to be shown.
+    auto& r = row.round;
+    for (std::string* text : {&r.topic, &r.lessonId, &r.schoolClass, &r.program, &r.computer})
+        std::string().swap(*text);
+    if (row.started.isValid())
+        std::string().swap(r.started);
+    if (row.ended.isValid())
+        std::string().swap(r.ended);
     return row;
 }
 
@@ -98,10 +106,7 @@ void markRounds(std::vector<RoundRow>& rows, const QDateTime& now)
     }
 }
 
-QString lessonName(const fd::round::Round& round)
-{
-    return round.topic.empty() ? QStringLiteral("(без темы)") : q(round.topic);
-}
+QString lessonName(const RoundRow& row) { return row.topic; }
 
 int wrongBefore(const fd::round::Round& round, int number)
 {

@@ -25,10 +25,11 @@ struct RoundRow {
     int attempts = 1;  // of so many
     QStringList marks; // what does not fit, in Russian; empty for a plain round
                        // Worked out once, when the file is read: a new round re-marks them all.
-    QString topic, lessonId, schoolClass;
-    QString pupilKey;         // the pupil, class and topic, as one pupil's rounds are grouped
-    QStringList ownTimeMarks; // the time problems that do not depend on today's date
-    qint64 latestMs = 0;      // the later of start and end, for "in the future"
+    // The round's own texts of these are emptied: these are the ones to read.
+    QString topic, lessonId, schoolClass; // topic: the lesson's name as shown
+    QString pupilKey;                     // the pupil, class and topic, as one pupil's rounds are grouped
+    QStringList ownTimeMarks;             // the time problems that do not depend on today's date
+    qint64 latestMs = 0;                  // the later of start and end, for "in the future"
 };
 
 // More tasks than this are never shown or exported, whatever a file claims.
@@ -46,7 +47,7 @@ QStringList timeProblems(const RoundRow& row, const QDateTime& now);
 void markRounds(std::vector<RoundRow>& rows, const QDateTime& now);
 
 // The lesson's name as the table shows it.
-QString lessonName(const fd::round::Round& round);
+QString lessonName(const RoundRow& row);
 
 // The wrong picks before the right one on the task of that number in the
 // file; -1 where the round never reached it.

@@ -154,8 +154,8 @@ Sheet roundsSheet(const std::vector<const RoundRow*>& rows)
     for (const RoundRow* row : rows) {
         const auto& r = row->round;
         std::vector<Cell> cells{Cell::of(q(r.pupil)),
-                                Cell::of(q(r.schoolClass)),
-                                Cell::of(lessonName(r)),
+                                Cell::of(row->schoolClass),
+                                Cell::of(lessonName(*row)),
                                 Cell::at(row->started),
                                 Cell::of(yesNo(r.finished)),
                                 Cell::of(double(r.lessonTasks)),
@@ -202,7 +202,7 @@ Sheet tasksSheet(const std::vector<const RoundRow*>& rows, const QString& folder
                 if (!pick.mistake.empty())
                     mistakes << q(pick.mistake);
             const int wrong = task.solved ? std::max(0, int(task.picks.size()) - 1) : int(task.picks.size());
-            sheet.rows.push_back({Cell::of(q(r.pupil)), Cell::of(q(r.schoolClass)), Cell::of(lessonName(r)),
+            sheet.rows.push_back({Cell::of(q(r.pupil)), Cell::of(row->schoolClass), Cell::of(lessonName(*row)),
                                   Cell::at(row->started), Cell::of(double(++place)), Cell::of(double(task.number)),
                                   Cell::of(plainQuestion(question)),
                                   Cell::of(joined(task.picks, &fd::round::Pick::shown)),

@@ -37,7 +37,7 @@ QVariant RoundsModel::data(const QModelIndex& index, int role) const
     switch (index.column()) {
     case Pupil: return q(r.pupil);
     case Class: return row.schoolClass;
-    case Lesson: return row.topic.isEmpty() ? lessonName(r) : row.topic;
+    case Lesson: return row.topic;
     case Started:
         if (role == SortRole)
             return row.started.isValid() ? row.started.toMSecsSinceEpoch() : QVariant(qint64(0));
@@ -186,7 +186,7 @@ std::vector<const RoundRow*> RoundsFilter::shownRounds() const
 bool RoundsFilter::filterAcceptsRow(int sourceRow, const QModelIndex&) const
 {
     const RoundRow& row = static_cast<const RoundsModel*>(sourceModel())->round(sourceRow);
-    if (!lesson_.isEmpty() && (row.topic.isEmpty() ? lessonName(row.round) : row.topic) != lesson_)
+    if (!lesson_.isEmpty() && row.topic != lesson_)
         return false;
     if (!class_.isEmpty() && row.schoolClass != class_)
         return false;
