@@ -26,8 +26,15 @@ RoundRow makeRow(QString file, fd::round::Round round)
     row.file = std::move(file);
     row.started = QDateTime::fromString(q(round.started), Qt::ISODate);
     row.ended = QDateTime::fromString(q(round.ended), Qt::ISODate);
-    for (const auto& task : round.tasks)
+    row.tasks.reserve(round.tasks.size());
+    for (const auto& task : round.tasks) {
         row.firstTry += task.firstTry ? 1 : 0;
+        row.tasks.push_back({task.number, int(task.picks.size()), task.solved, task.firstTry, float(task.seconds)});
+        for (const auto& pick : task.picks)
+            if (!pick.mistake.empty())
+                row.mistakes.emplace_back(q(task.kind), q(pick.mistake));
+    }
+    std::vector<fd::round::TaskRecord>().swap(round.tasks);
     row.round = std::move(round);
     row.topic = row.round.topic.empty() ? QStringLiteral("(без темы)") : q(row.round.topic);
     row.lessonId = q(row.round.lessonId);
@@ -61,10 +68,10 @@ QStringList timeProblems(const RoundRow& row, const QDateTime& now)
         problems << Future;
     const double span = row.started.msecsTo(row.ended) / 1000.0;
     double tasks = 0;
-    for (const auto& task : row.round.tasks)
+    for (const TaskBrief& task : row.tasks)
         tasks += task.seconds;
     if (!std::isfinite(row.round.seconds) || std::abs(row.round.seconds - span) > SlackSeconds ||
-        !std::isfinite(tasks) || tasks > span + SlackSeconds * (1 + row.round.tasks.size()))
+        !std::isfinite(tasks) || tasks > span + SlackSeconds * double(1 + row.tasks.size()))
         problems << QStringLiteral("секунды не сходятся с началом и концом");
     return problems;
 }
@@ -108,15 +115,15 @@ void markRounds(std::vector<RoundRow>& rows, const QDateTime& now)
 
 QString lessonName(const RoundRow& row) { return row.topic; }
 
-int wrongBefore(const fd::round::Round& round, int number)
+int wrongBefore(const RoundRow& row, int number)
 {
-    for (const auto& task : round.tasks) {
+    for (const TaskBrief& task : row.tasks) {
         if (task.number != number)
             continue;
         if (task.solved)
-            return std::max(0, int(task.picks.size()) - 1);
+            return std::max(0, task.picks - 1);
         // Shown but left unsolved: the wrong picks it had, if any; else it was not tried.
-        return task.picks.empty() ? -1 : int(task.picks.size());
+        return task.picks == 0 ? -1 : task.picks;
     }
     return -1;
 }
@@ -126,7 +133,7 @@ int taskColumns(const std::vector<const RoundRow*>& rows)
     int n = 0;
     for (const RoundRow* row : rows) {
         n = std::max(n, std::min(row->round.lessonTasks, MaxTaskColumns));
-        for (const auto& task : row->round.tasks)
+        for (const TaskBrief& task : row->tasks)
             if (task.number <= MaxTaskColumns)
                 n = std::max(n, task.number);
     }
@@ -141,7 +148,7 @@ std::vector<TaskShare> taskShares(const std::vector<const RoundRow*>& rows)
         shares[std::size_t(i)].number = i + 1;
     for (const RoundRow* row : rows) {
         std::vector<bool> counted(std::size_t(n), false); // a task listed twice counts once
-        for (const auto& task : row->round.tasks) {
+        for (const TaskBrief& task : row->tasks) {
             if (task.number < 1 || task.number > n || counted[std::size_t(task.number - 1)])
                 continue;
             counted[std::size_t(task.number - 1)] = true;
@@ -157,10 +164,8 @@ std::vector<MistakeCount> mistakeCounts(const std::vector<const RoundRow*>& rows
 {
     std::map<std::pair<QString, QString>, int> counts;
     for (const RoundRow* row : rows)
-        for (const auto& task : row->round.tasks)
-            for (const auto& pick : task.picks)
-                if (!pick.mistake.empty())
-                    ++counts[{q(task.kind), q(pick.mistake)}];
+        for (const auto& kindAndName : row->mistakes)
+            ++counts[kindAndName];
     std::vector<MistakeCount> list;
     for (const auto& [key, count] : counts)
         list.push_back({key.first, key.second, count});

@@ -14,18 +14,31 @@
 
 namespace fd::results {
 
-// A round with what the teacher's table shows of it.
+// What the table, the chart and the rounds sheet need of a task shown; the
+// rest (its text, each pick) is read again from the file, by wholeRound, for
+// the round the teacher opens and for the tasks sheet.
+struct TaskBrief {
+    int number = 0; // as in the lesson file
+    int picks = 0;  // options picked, the right one included
+    bool solved = false;
+    bool firstTry = false;
+    float seconds = 0;
+};
+
+// A round with what the teacher's table shows of it; a school year of them
+// stays in memory, so it keeps no more than that.
 struct RoundRow {
     QString file;
-    fd::round::Round round;
-    QDateTime started; // as written, in its own UTC offset; invalid where unreadable
+    fd::round::Round round;                            // without its tasks, and without the texts kept below
+    std::vector<TaskBrief> tasks;                      // in the order shown
+    std::vector<std::pair<QString, QString>> mistakes; // the kind and the name of each named wrong pick
+    QDateTime started;                                 // as written, in its own UTC offset; invalid where unreadable
     QDateTime ended;
     int firstTry = 0;  // tasks right at the first pick
     int attempt = 1;   // this pupil's n-th round of the lesson, by start
     int attempts = 1;  // of so many
     QStringList marks; // what does not fit, in Russian; empty for a plain round
-                       // Worked out once, when the file is read: a new round re-marks them all.
-    // The round's own texts of these are emptied: these are the ones to read.
+    // Worked out once, when the file is read: a new round re-marks them all.
     QString topic, lessonId, schoolClass; // topic: the lesson's name as shown
     QString pupilKey;                     // the pupil, class and topic, as one pupil's rounds are grouped
     QStringList ownTimeMarks;             // the time problems that do not depend on today's date
@@ -51,7 +64,7 @@ QString lessonName(const RoundRow& row);
 
 // The wrong picks before the right one on the task of that number in the
 // file; -1 where the round never reached it.
-int wrongBefore(const fd::round::Round& round, int number);
+int wrongBefore(const RoundRow& row, int number);
 
 // Tasks to show as columns: the most any of the rounds has, at most MaxTaskColumns.
 int taskColumns(const std::vector<const RoundRow*>& rows);

@@ -163,7 +163,7 @@ Sheet roundsSheet(const std::vector<const RoundRow*>& rows)
                                 Cell::of(double(r.wrong)),
                                 Cell::of(tenths(r.seconds))};
         for (int i = 1; i <= n; ++i) {
-            const int wrong = wrongBefore(r, i);
+            const int wrong = wrongBefore(*row, i);
             cells.push_back(wrong < 0 ? Cell{} : Cell::of(double(wrong)));
         }
         sheet.rows.push_back(std::move(cells));
@@ -191,24 +191,34 @@ Sheet tasksSheet(const std::vector<const RoundRow*>& rows, const QString& folder
                     QStringLiteral("Вид ошибки")};
     for (const RoundRow* row : rows) {
         const auto& r = row->round;
-        const std::vector<std::string> questions = questionsOf(folder, row->file);
+        std::vector<Cell> who{Cell::of(q(r.pupil)), Cell::of(row->schoolClass), Cell::of(lessonName(*row)),
+                              Cell::at(row->started)};
+        auto add = [&sheet, &who](std::vector<Cell> cells) {
+            cells.insert(cells.begin(), who.begin(), who.end());
+            sheet.rows.push_back(std::move(cells));
+        };
+        const std::optional<fd::round::Round> whole = wholeRound(folder, row->file);
         int place = 0;
-        for (const auto& task : r.tasks) {
-            // The file as it was read, unless it changed since: then the texts are left out.
-            const std::string& question =
-                questions.size() == r.tasks.size() ? questions[std::size_t(place)] : task.question;
+        if (!whole || whole->tasks.size() != row->tasks.size()) {
+            // The file changed or went since it was read: what the row keeps of it.
+            for (const TaskBrief& t : row->tasks)
+                add({Cell::of(double(++place)), Cell::of(double(t.number)), Cell::of(QStringLiteral("(файл изменён)")),
+                     Cell{}, Cell{}, Cell::of(yesNo(t.firstTry)), Cell::of(yesNo(t.solved)),
+                     Cell::of(double(t.solved ? std::max(0, t.picks - 1) : t.picks)), Cell::of(tenths(t.seconds)),
+                     Cell{}});
+            continue;
+        }
+        for (const auto& task : whole->tasks) {
             QStringList mistakes;
             for (const auto& pick : task.picks)
                 if (!pick.mistake.empty())
                     mistakes << q(pick.mistake);
             const int wrong = task.solved ? std::max(0, int(task.picks.size()) - 1) : int(task.picks.size());
-            sheet.rows.push_back({Cell::of(q(r.pupil)), Cell::of(row->schoolClass), Cell::of(lessonName(*row)),
-                                  Cell::at(row->started), Cell::of(double(++place)), Cell::of(double(task.number)),
-                                  Cell::of(plainQuestion(question)),
-                                  Cell::of(joined(task.picks, &fd::round::Pick::shown)),
-                                  Cell::of(joined(task.picks, &fd::round::Pick::option)),
-                                  Cell::of(yesNo(task.firstTry)), Cell::of(yesNo(task.solved)), Cell::of(double(wrong)),
-                                  Cell::of(tenths(task.seconds)), Cell::of(mistakes.join(QStringLiteral(", ")))});
+            add({Cell::of(double(++place)), Cell::of(double(task.number)), Cell::of(plainQuestion(task.question)),
+                 Cell::of(joined(task.picks, &fd::round::Pick::shown)),
+                 Cell::of(joined(task.picks, &fd::round::Pick::option)), Cell::of(yesNo(task.firstTry)),
+                 Cell::of(yesNo(task.solved)), Cell::of(double(wrong)), Cell::of(tenths(task.seconds)),
+                 Cell::of(mistakes.join(QStringLiteral(", ")))});
         }
     }
     return sheet;

@@ -20,9 +20,9 @@ bool isRoundName(const QString& name)
     return pattern.match(name).hasMatch();
 }
 
-ResultFile readResultFile(const QString& folder, const QString& name, bool withQuestions)
+ResultFile readResultFile(const QString& folder, const QString& name)
 {
-    ResultFile result{name, std::nullopt, QString()};
+    ResultFile result{name, std::nullopt, std::nullopt, QString()};
     if (!isRoundName(name)) {
         result.problem = QStringLiteral("не файл результата");
         return result;
@@ -46,27 +46,14 @@ ResultFile readResultFile(const QString& folder, const QString& name, bool withQ
     auto read = fd::round::fromJson(bytes);
     if (auto* why = std::get_if<std::string>(&read))
         result.problem = QString::fromStdString(*why);
-    else {
-        fd::round::Round& round = std::get<fd::round::Round>(read);
-        // A school year of rounds stays in memory: the tasks' texts are read again
-        // for the one round the teacher opens (questionsOf), not kept for all.
-        if (!withQuestions)
-            for (auto& task : round.tasks)
-                std::string().swap(task.question);
-        round.tasks.shrink_to_fit();
-        result.round = std::move(round);
-    }
+    else
+        result.round = std::move(std::get<fd::round::Round>(read));
     return result;
 }
 
-std::vector<std::string> questionsOf(const QString& folder, const QString& name)
+std::optional<fd::round::Round> wholeRound(const QString& folder, const QString& name)
 {
-    std::vector<std::string> questions;
-    const ResultFile file = readResultFile(folder, name, true);
-    if (file.round)
-        for (const auto& task : file.round->tasks)
-            questions.push_back(task.question);
-    return questions;
+    return readResultFile(folder, name).round;
 }
 
 FolderScanner::FolderScanner(QString folder) : folder_(std::move(folder)) {}
@@ -101,7 +88,14 @@ FolderChanges FolderScanner::scan()
         } else {
             seen_.insert(name, now);
         }
-        changes.added.push_back(readResultFile(folder_, name));
+        ResultFile file = readResultFile(folder_, name);
+        // The row is made here, on the scanning thread, so that what it does not
+        // keep is freed before the next file is read, and its room used again.
+        if (file.round) {
+            file.row = makeRow(name, std::move(*file.round));
+            file.round.reset();
+        }
+        changes.added.push_back(std::move(file));
     }
     for (auto it = seen_.begin(); it != seen_.end();) {
         if (!present.contains(it.key())) {

@@ -3,6 +3,7 @@
 // (a file is known by its name, size and modification time), and the files that
 // are not rounds listed with the reason, never hiding the good ones.
 
+#include "class_results.h"
 #include "round.h"
 
 #include <QDateTime>
@@ -17,7 +18,8 @@ namespace fd::results {
 // A file of the folder as it was read: a round, or why it is not one.
 struct ResultFile {
     QString name;                          // the file's name in the folder
-    std::optional<fd::round::Round> round; // the round, where it could be read
+    std::optional<fd::round::Round> round; // the round, where readResultFile could read it
+    std::optional<RoundRow> row;           // the table's row of it, where FolderScanner::scan read it
     QString problem;                       // otherwise why not, in Russian
 };
 
@@ -36,12 +38,10 @@ bool isUnfinishedName(const QString& name);
 bool isRoundName(const QString& name);
 
 // Reads one file of the folder, at most MaxFileBytes of it; never throws.
-// The tasks' texts are left out (a school year of rounds stays in memory)
-// unless `withQuestions`.
-ResultFile readResultFile(const QString& folder, const QString& name, bool withQuestions = false);
-// The tasks' texts of one round, in the order shown; empty where the file
-// cannot be read (any more).
-std::vector<std::string> questionsOf(const QString& folder, const QString& name);
+ResultFile readResultFile(const QString& folder, const QString& name);
+// One round with all its tasks, read again (the table's rows keep only what
+// they show); nothing where the file cannot be read any more.
+std::optional<fd::round::Round> wholeRound(const QString& folder, const QString& name);
 
 // Scans one folder; keeps what it has read, so a file is read again only when
 // its size or modification time changes. Not thread-safe: one thread at a time.

@@ -455,11 +455,13 @@ void ResultsWindow::showChosenRound()
     }
     const RoundRow& row = model_->round(filter_->mapToSource(current).row());
     tabs_->setTabText(0, QStringLiteral("Задания: %1").arg(q(row.round.pupil)));
-    const std::vector<std::string> questions = questionsOf(folder(), row.file);
-    std::size_t place = 0;
-    for (const auto& task : row.round.tasks) {
-        const std::string& question = questions.size() == row.round.tasks.size() ? questions[place] : task.question;
-        ++place;
+    const std::optional<fd::round::Round> whole = wholeRound(folder(), row.file);
+    if (!whole) {
+        tabs_->setTabText(0, QStringLiteral("Задания: %1 (файла уже нет)").arg(q(row.round.pupil)));
+        return;
+    }
+    for (const auto& task : whole->tasks) {
+        const std::string& question = task.question;
         QList<QStandardItem*> items{new QStandardItem(QString::number(task.number)),
                                     new QStandardItem(plainQuestion(question)), new QStandardItem(picksText(task)),
                                     new QStandardItem(!task.solved    ? QStringLiteral("не решено")
@@ -653,11 +655,11 @@ int exportResults(const QString& folder, const QString& file)
         return 1;
     }
     FolderScanner scanner(folder);
-    const FolderChanges changes = scanner.scan();
+    FolderChanges changes = scanner.scan();
     std::vector<RoundRow> rows;
-    for (const ResultFile& f : changes.added) {
-        if (f.round)
-            rows.push_back(makeRow(f.name, *f.round));
+    for (ResultFile& f : changes.added) {
+        if (f.row)
+            rows.push_back(std::move(*f.row));
         else
             platform::printErr(QStringLiteral("%1: %2\n").arg(QDir(folder).filePath(f.name), f.problem).toStdString());
     }

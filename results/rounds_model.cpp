@@ -105,8 +105,8 @@ void RoundsModel::apply(FolderChanges& changes, const QDateTime& now)
     }
     std::vector<RoundRow> added;
     for (ResultFile& file : changes.added) {
-        if (file.round) {
-            added.push_back(makeRow(file.name, std::move(*file.round)));
+        if (file.row) {
+            added.push_back(std::move(*file.row));
             // A class's rounds share a few lessons and classes: one copy of each text.
             for (QString* text : {&added.back().topic, &added.back().lessonId, &added.back().schoolClass})
                 *text = *texts_.insert(*text);

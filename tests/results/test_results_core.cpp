@@ -22,8 +22,8 @@ std::vector<RoundRow> rowsOf(const FolderChanges& changes)
 {
     std::vector<RoundRow> rows;
     for (const ResultFile& f : changes.added)
-        if (f.round)
-            rows.push_back(makeRow(f.name, *f.round));
+        if (f.row)
+            rows.push_back(*f.row);
     return rows;
 }
 
@@ -149,7 +149,7 @@ TEST(ResultsFolder, FilesThatAreNotRoundsAreListedWithTheirReasonBesideTheGoodOn
     int good = 0;
     QMap<QString, QString> reasons;
     for (const ResultFile& f : changes.added) {
-        if (f.round)
+        if (f.row)
             ++good;
         else
             reasons.insert(f.name, f.problem);
@@ -246,15 +246,15 @@ TEST(ResultsRounds, WrongAnswersPerTaskFollowTheFilesNumbers)
     r.tasks.back().solved = false;
     r.tasks.back().picks = {{2, 3, ""}};
     const int last = r.tasks.back().number;
-        for (int k = 1; k <= 9; ++k) {
+    RoundRow row = makeRow("x", r);
+    for (int k = 1; k <= 9; ++k) {
         if (k != last) {
-            EXPECT_EQ(wrongBefore(r, k), fx::wrongPicks(0, k)) << k;
+            EXPECT_EQ(wrongBefore(row, k), fx::wrongPicks(0, k)) << k;
         }
     }
-    EXPECT_EQ(wrongBefore(r, last), 1);
-    EXPECT_EQ(wrongBefore(r, 10), -1);
+    EXPECT_EQ(wrongBefore(row, last), 1);
+    EXPECT_EQ(wrongBefore(row, 10), -1);
     // A file that claims a million tasks gets no million columns.
-    RoundRow row = makeRow("x", r);
     row.round.lessonTasks = 1'000'000;
     EXPECT_EQ(taskColumns({&row}), MaxTaskColumns);
 }
