@@ -1,20 +1,21 @@
 #include "folder_watch.h"
 
 #include <QFileSystemWatcher>
-#include <QThread>
 #include <QTimer>
 
 namespace fd::results {
 
+namespace {
+
+constexpr int CollectMilliseconds = 4;
+
+} // namespace
+
 FolderWatch::FolderWatch(const QString& folder, QObject* parent)
-    : QObject(parent), folder_(folder), thread_(new QThread(this)), worker_(new QObject),
-      scanner_(std::make_shared<FolderScanner>(folder)), pending_(std::make_shared<std::atomic<bool>>(false)),
-      watcher_(new QFileSystemWatcher(this)), poll_(new QTimer(this)), settle_(new QTimer(this))
+    : QObject(parent), folder_(folder), scanner_(std::make_shared<FolderScanner>(folder)),
+      watcher_(new QFileSystemWatcher(this)), poll_(new QTimer(this)), settle_(new QTimer(this)),
+      collect_(new QTimer(this))
 {
-    thread_->setObjectName(QStringLiteral("results folder"));
-    worker_->moveToThread(thread_);
-    connect(thread_, &QThread::finished, worker_, &QObject::deleteLater);
-    thread_->start();
     // A round arrives as a temporary file renamed a moment later: one scan for both.
     settle_->setSingleShot(true);
     settle_->setInterval(SettleMilliseconds);
@@ -24,6 +25,8 @@ FolderWatch::FolderWatch(const QString& folder, QObject* parent)
         watchFolder(); // a folder that was missing, or came back
         rescan();
     });
+    collect_->setInterval(CollectMilliseconds);
+    connect(collect_, &QTimer::timeout, this, &FolderWatch::collect);
     poll_->start(PollMilliseconds);
     watchFolder();
     rescan();
@@ -31,8 +34,8 @@ FolderWatch::FolderWatch(const QString& folder, QObject* parent)
 
 FolderWatch::~FolderWatch()
 {
-    thread_->quit();
-    thread_->wait();
+    if (scan_.valid())
+        scan_.wait();
 }
 
 void FolderWatch::watchFolder()
@@ -43,15 +46,25 @@ void FolderWatch::watchFolder()
 
 void FolderWatch::rescan()
 {
-    if (pending_->exchange(true))
+    if (scan_.valid()) {
+        again_ = true;
         return;
-    // The destructor waits for the thread, so `this` outlives every scan; a
-    // result posted to it after that is dropped with it.
-    QMetaObject::invokeMethod(worker_, [this, scanner = scanner_, pending = pending_] {
-        pending->store(false); // a change from here on asks for another scan
-        auto changes = std::make_shared<FolderChanges>(scanner->scan());
-        QMetaObject::invokeMethod(this, [this, changes] { emit changed(changes); });
-    });
+    }
+    scan_ = std::async(std::launch::async, [scanner = scanner_] { return scanner->scan(); });
+    collect_->start();
+}
+
+void FolderWatch::collect()
+{
+    if (!scan_.valid() || scan_.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        return;
+    collect_->stop();
+    auto changes = std::make_shared<FolderChanges>(scan_.get());
+    if (again_) {
+        again_ = false;
+        rescan();
+    }
+    emit changed(changes);
 }
 
 } // namespace fd::results

@@ -1,17 +1,16 @@
 #pragma once
-// Keeps a results folder's rounds coming: the folder is scanned on a thread
-// of its own when it changes (QFileSystemWatcher) and every few seconds
+// Keeps a results folder's rounds coming: the folder is scanned off the
+// window's thread when it changes (QFileSystemWatcher) and every few seconds
 // anyway, since a network share sends no change notifications.
 
 #include "result_files.h"
 
 #include <QObject>
 
-#include <atomic>
+#include <future>
 #include <memory>
 
 class QFileSystemWatcher;
-class QThread;
 class QTimer;
 
 namespace fd::results {
@@ -26,7 +25,7 @@ public:
     ~FolderWatch() override;
 
     const QString& folder() const { return folder_; }
-    // Asks for a scan; scans asked for while one is waiting are one scan.
+    // Asks for a scan; scans asked for while one runs are one more scan after it.
     void rescan();
 
 signals:
@@ -36,15 +35,18 @@ signals:
 
 private:
     void watchFolder();
+    void collect();
 
     QString folder_;
-    QThread* thread_;
-    QObject* worker_; // lives on thread_; owns the scanner
+    // One scan at a time, each on a thread of its own; the scanner passes from
+    // one to the next through the future, which orders them.
     std::shared_ptr<FolderScanner> scanner_;
-    std::shared_ptr<std::atomic<bool>> pending_;
+    std::future<FolderChanges> scan_;
+    bool again_ = false;
     QFileSystemWatcher* watcher_;
     QTimer* poll_;
     QTimer* settle_;
+    QTimer* collect_; // looks for the running scan's end
 };
 
 } // namespace fd::results
