@@ -76,8 +76,9 @@ bool writeXlsx(const QString& path, const std::vector<Sheet>& sheets, QString* e
         *error = QStringLiteral("не создать временную папку: ") + scratch.errorString();
         return false;
     }
-    const QByteArray scratchFile = QFile::encodeName(scratch.filePath(QStringLiteral("export.xlsx")));
-    const QByteArray scratchDir = QFile::encodeName(scratch.path());
+    // libxlsxwriter takes its file names in UTF-8 (on Windows too, where it widens them itself).
+    const QByteArray scratchFile = scratch.filePath(QStringLiteral("export.xlsx")).toUtf8();
+    const QByteArray scratchDir = scratch.path().toUtf8();
     lxw_workbook_options options{};
     options.constant_memory = LXW_FALSE;
     options.tmpdir = const_cast<char*>(scratchDir.constData());

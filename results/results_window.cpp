@@ -616,6 +616,14 @@ void ResultsWindow::print()
         printInto(printer, printableHtml(), chartView_->grab().toImage());
 }
 
+void ResultsWindow::savePdf(const QString& path)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    printInto(printer, printableHtml(), chartView_->grab().toImage());
+}
+
 void ResultsWindow::printToPdf()
 {
     const QString suggested =
@@ -626,10 +634,7 @@ void ResultsWindow::printToPdf()
         return;
     if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
         path += QStringLiteral(".pdf");
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(path);
-    printInto(printer, printableHtml(), chartView_->grab().toImage());
+    savePdf(path);
     statusBar()->showMessage(QStringLiteral("Записано: %1").arg(QDir::toNativeSeparators(path)), 10000);
 }
 
@@ -642,6 +647,10 @@ int runResults(const QString& given)
         folder = QFileDialog::getExistingDirectory(nullptr, QStringLiteral("Папка с результатами учеников"), folder);
     if (folder.isEmpty())
         return 0; // the teacher closed the dialog
+    // The pupil's window's small face is set for its form; the teacher's window and its dialogs read better larger.
+    QFont face = QApplication::font();
+    face.setPixelSize(13);
+    QApplication::setFont(face);
     ResultsWindow window(QDir(folder).absolutePath());
     window.show();
     return QApplication::exec();

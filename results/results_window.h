@@ -35,6 +35,8 @@ public:
     QString folder() const;
     // Writes the rows shown, in the order shown; false with the reason in `error`.
     bool exportTo(const QString& path, QString* error);
+    // The printed pages (the table shown and the chart) as a PDF file.
+    void savePdf(const QString& path);
 
     QTableView* roundsView() const { return roundsView_; }
     const RoundsFilter& filter() const { return *filter_; }

@@ -129,6 +129,18 @@ private slots:
             QVERIFY(lines[r + 1].startsWith(view->index(r, 0).data().toString().toUtf8() + ';'));
     }
 
+    void printsToPdf()
+    {
+        auto window = open(dir_.path());
+        QTemporaryDir out;
+        const QString pdf = out.filePath(QStringLiteral("класс.pdf"));
+        window->savePdf(pdf);
+        QFile file(pdf);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.read(5) == "%PDF-");
+        QVERIFY2(file.size() > 20000, qPrintable(QString::number(file.size()))); // the chart's picture is in it
+    }
+
     void controlsHaveRussianNamesAndTheTableReadsByCell()
     {
         auto window = open(dir_.path());
