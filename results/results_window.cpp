@@ -579,17 +579,17 @@ QString ResultsWindow::printableHtml() const
 {
     QString html = QStringLiteral("<h2>Результаты учеников</h2><p>%1</p>")
                        .arg(QTextDocumentFragment::fromHtml(summary_->text()).toPlainText().toHtmlEscaped());
-    html += QStringLiteral("<table border='1' cellspacing='0' cellpadding='3'><tr>");
-    for (int c = 0; c < RoundsModel::Marks; ++c)
+    html += QStringLiteral("<table border='1' cellspacing='0' cellpadding='3' width='100%'><tr>");
+    for (int c = 0; c < RoundsModel::ColumnCount; ++c)
         html += QStringLiteral("<th>%1</th>").arg(filter_->headerData(c, Qt::Horizontal).toString().toHtmlEscaped());
     html += QStringLiteral("</tr>");
     for (int r = 0; r < filter_->rowCount(); ++r) {
         html += QStringLiteral("<tr>");
-        for (int c = 0; c < RoundsModel::Marks; ++c)
+        for (int c = 0; c < RoundsModel::ColumnCount; ++c)
             html += QStringLiteral("<td>%1</td>").arg(filter_->index(r, c).data().toString().toHtmlEscaped());
         html += QStringLiteral("</tr>");
     }
-    html += QStringLiteral("</table><h3>Верно с первого раза по заданиям</h3><p><img src='chart:bars'></p>");
+    html += QStringLiteral("</table><h3>Верно с первого раза по заданиям</h3><p><img src='chart:bars' width='640'></p>");
     return html;
 }
 
