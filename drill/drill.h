@@ -40,6 +40,21 @@ public:
     virtual void showFinished(bool finished) = 0;
 };
 
+// What the pupil did, told to whoever keeps a record of the round, after the
+// view has been told. A round runs from a start or a repeat to the last right
+// answer.
+class DrillListener {
+public:
+    virtual ~DrillListener() = default;
+    // A round begins, with the tasks in the order it shows them.
+    virtual void roundStarted(const std::vector<Task>& shown) = 0;
+    // The task on show changed to this one of the round's tasks.
+    virtual void taskShown(const Task& task) = 0;
+    // Answer n (1..AnswerCount, as shown) was given to the task on show and
+    // judged; counts are the ones after it, finished whether it ended the round.
+    virtual void answered(int n, bool right, const Counts& counts, bool finished) = 0;
+};
+
 // Whether the drill mixes the lesson up, and from what seed. The drill reads
 // no clock and draws no random number of its own: the same seed gives the
 // same orders, start after start.
@@ -62,6 +77,11 @@ public:
     // by the lesson unless shuffle mixes them up (see shownOrder).
     // An empty list is a programming error and throws std::invalid_argument.
     Drill(DrillView& view, std::vector<Task> tasks, Shuffle shuffle = {});
+
+    // From now on, listener hears what happens (nullptr: no one does). Set
+    // after the start, it hears the round on show begin now: its start, and the
+    // task on show. The listener must outlive the drill or be unset.
+    void setListener(DrillListener* listener);
 
     // Task 1 on show with zero counts; the view starts out unfinished. Where
     // the lesson shuffles, each start and repeat draws a new order.
@@ -87,6 +107,8 @@ private:
     void showTask();
 
     DrillView& view_;
+    DrillListener* listener_ = nullptr;
+    bool started_ = false;
     std::vector<Task> lesson_; // as the lesson has them
     Shuffle shuffle_;
     std::mt19937_64 random_;

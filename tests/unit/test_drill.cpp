@@ -76,7 +76,7 @@ std::vector<Task> fixtureTasks()
         std::vector<std::string> options;
         for (int k = 1; k <= optionCount; ++k)
             options.push_back("вариант " + std::to_string(k));
-        tasks.push_back({n, answer, "Задание " + std::to_string(n) + "?", options, "Задание?", options, {}});
+        tasks.push_back({n, answer, "Задание " + std::to_string(n) + "?", options, "Задание?", options, {}, 0, {}});
     }
     return tasks;
 }
@@ -101,7 +101,7 @@ std::vector<Task> lessonOf(int count)
 {
     std::vector<Task> tasks;
     for (int n = 1; n <= count; ++n)
-        tasks.push_back({n, n % 2 + 1, "Вопрос?", {"да", "нет"}, "Вопрос?", {"да", "нет"}, {}});
+        tasks.push_back({n, n % 2 + 1, "Вопрос?", {"да", "нет"}, "Вопрос?", {"да", "нет"}, {}, 0, {}});
     return tasks;
 }
 
@@ -309,8 +309,8 @@ TEST_P(Shuffled, ShowsTheLessonInANewOrderWithTheAnswerFollowingItsOption)
             for (std::size_t i = 0; i < shown.size(); ++i) {
                 const Task& s = shown[i];
                 EXPECT_EQ(s.number, int(i) + 1) << "numbered in the shown order";
-                const auto from = std::find_if(lesson.begin(), lesson.end(),
-                                               [&](const Task& t) { return t.question == s.question; });
+                const auto from =
+                    std::find_if(lesson.begin(), lesson.end(), [&](const Task& t) { return t.question == s.question; });
                 ASSERT_NE(from, lesson.end());
                 const Task& l = *from;
                 questions.push_back(s.question);
@@ -321,6 +321,11 @@ TEST_P(Shuffled, ShowsTheLessonInANewOrderWithTheAnswerFollowingItsOption)
                 for (std::size_t k = 0; k < s.options.size(); ++k)
                     EXPECT_EQ(s.spokenOptions[k], "сказано " + s.options[k]) << "read aloud as shown";
                 EXPECT_EQ(s.options[std::size_t(s.answer - 1)], l.options[std::size_t(l.answer - 1)]);
+                EXPECT_EQ(s.lessonNumber, l.number) << "where the lesson has it";
+                ASSERT_EQ(s.lessonOptions.size(), s.options.size());
+                for (std::size_t k = 0; k < s.options.size(); ++k)
+                    EXPECT_EQ(s.options[k], l.options[std::size_t(s.lessonOptions[k] - 1)])
+                        << "each shown option knows its number in the lesson";
                 if (!l.shuffleOptions.value_or(c.options)) {
                     EXPECT_EQ(s.options, l.options) << "options that do not shuffle stay put";
                 } else if (s.options.size() > 2) {
@@ -417,6 +422,47 @@ TEST(Shuffle, OffShowsTheLessonAsWritten)
                       std::tie(l.number, l.answer, l.question, l.options, l.spokenQuestion, l.spokenOptions));
         }
     }
+}
+
+// What a listener hears, one line an event, as a round's record is built from them.
+class Journal : public DrillListener {
+public:
+    std::vector<std::string> heard;
+    void roundStarted(const std::vector<Task>& shown) override
+    {
+        heard.push_back("round of " + std::to_string(shown.size()));
+    }
+    void taskShown(const Task& t) override { heard.push_back("task " + std::to_string(t.lessonNumber)); }
+    void answered(int n, bool right, const Counts& c, bool finished) override
+    {
+        heard.push_back("answer " + std::to_string(n) + (right ? " right " : " wrong ") + std::to_string(c.right) +
+                        "/" + std::to_string(c.wrong) + (finished ? " finished" : ""));
+    }
+};
+
+TEST(Listener, HearsEveryRoundFromItsStartToTheLastRightAnswer)
+{
+    FakeView view;
+    Journal journal;
+    std::vector<Task> lesson = fixtureTasks();
+    lesson.resize(2);
+    Drill drill(view, lesson);
+    drill.start();
+    drill.answer(1);             // task 1's answer is 2
+    drill.setListener(&journal); // set late: hears the round on show begin now
+    drill.answer(1);
+    drill.answer(2);
+    drill.answer(3); // solved already: nothing
+    drill.next();
+    drill.next();    // refused: nothing
+    drill.answer(9); // no such button: nothing
+    drill.answer(1);
+    drill.repeat();
+    drill.setListener(nullptr);
+    drill.answer(2);
+    EXPECT_EQ(journal.heard,
+              (std::vector<std::string>{"round of 2", "task 1", "answer 1 wrong 0/2", "answer 2 right 1/2", "task 2",
+                                        "answer 1 right 2/2 finished", "round of 2", "task 1"}));
 }
 
 } // namespace
