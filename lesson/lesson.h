@@ -8,6 +8,7 @@
 //   topic = "Сравнение дробей"
 //   shuffle_tasks = true             # optional: tasks in a new order each start
 //   shuffle_options = true           # optional: options too
+//   results_folder = "результаты"    # optional: where each pupil's round is written
 //   [[task]]
 //   question = "Какая дробь больше?"
 //   options = ["{1/2}", "{1/3}"]
@@ -34,7 +35,13 @@ struct Lesson {
     // Both off unless the file says so, so a lesson shows as it is written.
     bool shuffleTasks = false;
     bool shuffleOptions = false; // a task's own shuffle_options overrides this
+    // results_folder as written: a relative one is the lesson file's folder's.
+    // Empty: the rounds are written nowhere.
+    std::string resultsFolder;
 };
+
+// Longer, a results folder's path would leave a Windows path no room for the file's name.
+inline constexpr std::size_t MaxResultsFolderLength = 200;
 
 // Where a task's words stand in the file, for the problems found later, when
 // the pages are set (see pages.h).
