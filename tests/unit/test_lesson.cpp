@@ -81,281 +81,270 @@ struct BadFile {
 const BadFile kBadFiles[] = {
     {"AnswerAsText",
      "topic = \"Тема\"\n"
-     "[[task]]\n"
-     "question = \"Да?\"\n"
-     "options = [\"да\", \"нет\"]\n"
-     "answer = \"2\"\n",
+         "[[task]]\n"
+         "question = \"Да?\"\n"
+         "options = [\"да\", \"нет\"]\n"
+         "answer = \"2\"\n",
      {"5:10: номер верного варианта (answer) — целое число без кавычек, например answer = 2"}},
     {"AnswerOutOfRange",
      "topic = \"Тема\"\n"
-     "[[task]]\n"
-     "question = \"Да?\"\n"
-     "options = [\"да\", \"нет\", \"не знаю\"]\n"
-     "answer = 4\n",
+         "[[task]]\n"
+         "question = \"Да?\"\n"
+         "options = [\"да\", \"нет\", \"не знаю\"]\n"
+         "answer = 4\n",
      {"5:10: верный вариант answer = 4, а вариантов всего 3"}},
     {"AnswerZero",
      "topic = \"Тема\"\n"
-     "[[task]]\n"
-     "question = \"Да?\"\n"
-     "options = [\"да\", \"нет\"]\n"
-     "answer = 0\n",
+         "[[task]]\n"
+         "question = \"Да?\"\n"
+         "options = [\"да\", \"нет\"]\n"
+         "answer = 0\n",
      {"5:10: номер верного варианта (answer) начинается с 1"}},
     {"BlankFile",
      "\n"
-     "  \n",
+         "  \n",
      {"1:1: файл пустой: в нём нет ни темы, ни заданий"}},
     {"ColumnAfterEscape",
      "topic = \"Тема\"\n"
-     "[[task]]\n"
-     "question = \"Дробь\\u00A0{12}?\"\n"
-     "options = [\"да\", \"нет\"]\n"
-     "answer = 1\n",
+         "[[task]]\n"
+         "question = \"Дробь\\u00A0{12}?\"\n"
+         "options = [\"да\", \"нет\"]\n"
+         "answer = 1\n",
      {"3:27: в вопросе: в дроби нет черты «/»: пишите, например, {12/7}"}},
-    {"EmptyFile", "", {"1:1: файл пустой: в нём нет ни темы, ни заданий"}},
+    {"EmptyFile",
+     "",
+     {"1:1: файл пустой: в нём нет ни темы, ни заданий"}},
     {"EmptyQuestion",
      "topic = \"Тема\"\n"
-     "[[task]]\n"
-     "question = \"\"\n"
-     "options = [\"да\", \"нет\"]\n"
-     "answer = 1\n",
+         "[[task]]\n"
+         "question = \"\"\n"
+         "options = [\"да\", \"нет\"]\n"
+         "answer = 1\n",
      {"3:13: в вопросе: пусто: нечего напечатать"}},
     {"EmptyTopic",
      "topic = \" \"\n"
-     "[[task]]\n"
-     "question = \"Да?\"\n"
-     "options = [\"да\", \"нет\"]\n"
-     "answer = 1\n",
+         "[[task]]\n"
+         "question = \"Да?\"\n"
+         "options = [\"да\", \"нет\"]\n"
+         "answer = 1\n",
      {"1:9: тема урока пустая"}},
     {"FiveOptions",
      "topic = \"Тема\"\n"
-     "[[task]]\n"
-     "question = \"Да?\"\n"
-     "options = [\"1\", \"2\", \"3\", \"4\", \"5\"]\n"
-     "answer = 1\n",
+         "[[task]]\n"
+         "question = \"Да?\"\n"
+         "options = [\"1\", \"2\", \"3\", \"4\", \"5\"]\n"
+         "answer = 1\n",
      {"4:11: вариантов ответа должно быть от 2 до 4, а здесь 5"}},
     {"LongTopic",
      "topic = \"Правильные и неправильные дроби, Правильные и неправильные дроби, Правильные и неправильные дроби, \"\n"
-     "[[task]]\n"
-     "question = \"Да?\"\n"
-     "options = [\"да\", \"нет\"]\n"
-     "answer = 1\n",
+         "[[task]]\n"
+         "question = \"Да?\"\n"
+         "options = [\"да\", \"нет\"]\n"
+         "answer = 1\n",
      {"1:9: тема урока не помещается в строку над заданием: она длиннее на 658 пикс., сократите её"}},
     {"MissingAnswer",
      "topic = \"Тема\"\n"
-     "[[task]]\n"
-     "question = \"Да?\"\n"
-     "options = [\"да\", \"нет\"]\n",
+         "[[task]]\n"
+         "question = \"Да?\"\n"
+         "options = [\"да\", \"нет\"]\n",
      {"2:1: в задании 1 не указан верный вариант: допишите answer = его номер"}},
     {"MissingOptions",
      "topic = \"Тема\"\n"
-     "[[task]]\n"
-     "question = \"Да?\"\n"
-     "answer = 1\n",
+         "[[task]]\n"
+         "question = \"Да?\"\n"
+         "answer = 1\n",
      {"2:1: в задании 1 нет вариантов ответа: допишите options = [\"…\", \"…\"]"}},
     {"MissingQuestion",
      "topic = \"Тема\"\n"
-     "[[task]]\n"
-     "options = [\"да\", \"нет\"]\n"
-     "answer = 1\n",
+         "[[task]]\n"
+         "options = [\"да\", \"нет\"]\n"
+         "answer = 1\n",
      {"2:1: в задании 1 нет вопроса: допишите question = \"…\""}},
-    {"MissingTasks", "topic = \"Тема\"\n", {"1:1: в уроке нет ни одного задания: каждое начинается строкой [[task]]"}},
+    {"MissingTasks",
+     "topic = \"Тема\"\n",
+     {"1:1: в уроке нет ни одного задания: каждое начинается строкой [[task]]"}},
     {"MissingTopic",
      "[[task]]\n"
-     "question = \"Да?\"\n"
-     "options = [\"да\", \"нет\"]\n"
-     "answer = 1\n",
+         "question = \"Да?\"\n"
+         "options = [\"да\", \"нет\"]\n"
+         "answer = 1\n",
      {"1:1: нет темы урока: допишите в начало файла строку topic = \"…\""}},
     {"NoSlash",
      "topic = \"Тема\"\n"
-     "[[task]]\n"
-     "question = \"Дробь {12}?\"\n"
-     "options = [\"да\", \"нет\"]\n"
-     "answer = 1\n",
+         "[[task]]\n"
+         "question = \"Дробь {12}?\"\n"
+         "options = [\"да\", \"нет\"]\n"
+         "answer = 1\n",
      {"3:22: в вопросе: в дроби нет черты «/»: пишите, например, {12/7}"}},
     {"OneOption",
      "topic = \"Тема\"\n"
-     "[[task]]\n"
-     "question = \"Да?\"\n"
-     "options = [\"да\"]\n"
-     "answer = 1\n",
+         "[[task]]\n"
+         "question = \"Да?\"\n"
+         "options = [\"да\"]\n"
+         "answer = 1\n",
      {"4:11: вариантов ответа должно быть от 2 до 4, а здесь 1"}},
     {"OptionNotText",
      "topic = \"Тема\"\n"
-     "[[task]]\n"
-     "question = \"Да?\"\n"
-     "options = [\"да\", 2]\n"
-     "answer = 1\n",
+         "[[task]]\n"
+         "question = \"Да?\"\n"
+         "options = [\"да\", 2]\n"
+         "answer = 1\n",
      {"4:18: вариант 2 пишется в кавычках"}},
     {"ShuffleAsWord",
      "topic = \"Тема\"\n"
-     "shuffle_tasks = \"да\"\n"
-     "shufle_options = true\n" +
-         OkTask,
+         "shuffle_tasks = \"да\"\n"
+         "shufle_options = true\n"
+         + OkTask,
      {"2:17: перемешивать задания (shuffle_tasks) — true или false, без кавычек: shuffle_tasks = true",
       "3:1: неизвестное поле «shufle_options»: может быть, «shuffle_options»?"}},
     {"ShuffleAsNumber",
      "topic = \"Тема\"\n"
-     "shuffle_options = 1\n" +
-         OkTask + "shuffle_options = 0\n",
+         "shuffle_options = 1\n"
+         + OkTask +
+         "shuffle_options = 0\n",
      {"2:19: перемешивать варианты (shuffle_options) — true или false, без кавычек: shuffle_options = true",
       "7:19: перемешивать варианты (shuffle_options) — true или false, без кавычек: shuffle_options = true"}},
     {"SingleTaskTable",
      "topic = \"Тема\"\n"
-     "[task]\n"
-     "question = \"Да?\"\n",
+         "[task]\n"
+         "question = \"Да?\"\n",
      {"2:1: задания записываются под заголовком [[task]], в двойных квадратных скобках"}},
     {"SpokenCount",
      "topic = \"Тема\"\n"
-     "[[task]]\n"
-     "question = \"Да?\"\n"
-     "options = [\"да\", \"нет\"]\n"
-     "answer = 1\n"
-     "spoken_options = [\"да\"]\n",
+         "[[task]]\n"
+         "question = \"Да?\"\n"
+         "options = [\"да\", \"нет\"]\n"
+         "answer = 1\n"
+         "spoken_options = [\"да\"]\n",
      {"6:18: вариантов ответа 2, а как их читать (spoken_options) записано для 1"}},
     {"SpokenEmpty",
      "topic = \"Тема\"\n"
-     "[[task]]\n"
-     "question = \"Да?\"\n"
-     "options = [\"да\", \"нет\"]\n"
-     "answer = 1\n"
-     "spoken_question = \"\"\n",
+         "[[task]]\n"
+         "question = \"Да?\"\n"
+         "options = [\"да\", \"нет\"]\n"
+         "answer = 1\n"
+         "spoken_question = \"\"\n",
      {"6:19: как читать вопрос (spoken_question) пишется в кавычках и не пустым: spoken_question = \"…\""}},
     {"SyntaxBackslash",
      "topic = \"Тема\"\n"
-     "[[task]]\n"
-     "question = \"Дробь {1\\2}\"\n",
-     {"3:22: обратная косая черта «\\» в кавычках начинает особый знак; для дроби пишите «/», а саму «\\» — двумя: "
-      "«\\\\»"}},
+         "[[task]]\n"
+         "question = \"Дробь {1\\2}\"\n",
+     {"3:22: обратная косая черта «\\» в кавычках начинает особый знак; для дроби пишите «/», а саму «\\» — двумя: «\\\\»"}},
     {"SyntaxCyrillicKey",
      "topic = \"Тема\"\n"
-     "[[task]]\n"
-     "вопрос = \"Да?\"\n",
+         "[[task]]\n"
+         "вопрос = \"Да?\"\n",
      {"3:1: здесь ожидается имя поля и знак «=», например question = \"…\"; имена полей пишутся латиницей"}},
     {"SyntaxCyrillicTableName",
      "topic = \"Тема\"\n"
-     "[[задание]]\n",
+         "[[задание]]\n",
      {"2:3: после «[» ожидается имя: задание начинается строкой [[task]]"}},
     {"SyntaxLoneBracket",
      "topic = \"Тема\"\n"
-     "[\n",
+         "[\n",
      {"2:2: после «[» ожидается имя: задание начинается строкой [[task]]"}},
     {"SyntaxUnclosedTableHeader",
      "topic = \"Тема\"\n"
-     "[[task]\n"
-     "question = \"Да?\"\n",
+         "[[task]\n"
+         "question = \"Да?\"\n",
      {"2:8: задание начинается строкой [[task]]: две квадратные скобки с каждой стороны"}},
     {"SyntaxDuplicateKey",
      "topic = \"Тема\"\n"
-     "[[task]]\n"
-     "question = \"Да?\"\n"
-     "question = \"Нет?\"\n",
+         "[[task]]\n"
+         "question = \"Да?\"\n"
+         "question = \"Нет?\"\n",
      {"4:12: это поле или задание уже записано выше"}},
     {"SyntaxMissingComma",
      "topic = \"Тема\"\n"
-     "[[task]]\n"
-     "question = \"Да?\"\n"
-     "options = [\"да\" \"нет\"]\n"
-     "answer = 1\n",
+         "[[task]]\n"
+         "question = \"Да?\"\n"
+         "options = [\"да\" \"нет\"]\n"
+         "answer = 1\n",
      {"4:17: варианты в квадратных скобках разделяются запятыми: [\"да\", \"нет\"]"}},
     {"SyntaxMissingEquals",
      "topic = \"Тема\"\n"
-     "[[task]]\n"
-     "question \"Да?\"\n",
+         "[[task]]\n"
+         "question \"Да?\"\n",
      {"3:10: здесь ожидается имя поля и знак «=», например question = \"…\"; имена полей пишутся латиницей"}},
     {"SyntaxUnclosedQuote",
      "topic = \"Тема\"\n"
-     "[[task]]\n"
-     "question = \"Какая дробь больше?\n"
-     "options = [\"да\", \"нет\"]\n"
-     "answer = 1\n",
+         "[[task]]\n"
+         "question = \"Какая дробь больше?\n"
+         "options = [\"да\", \"нет\"]\n"
+         "answer = 1\n",
      {"3:32: текст не закрыт кавычкой в конце строки"}},
     {"TooManyTasks",
      std::string("topic = \"Тема\"\n") + repeat(OkTask, 21),
      {"82:1: заданий больше 20: в уроке их может быть не больше 20, а здесь 21"}},
     {"TooTall",
      "topic = \"Тема\"\n"
-     "[[task]]\n"
-     "question = \"Очень длинный вопрос про дроби {1/2} и {3/4}. Очень длинный вопрос про дроби {1/2} и {3/4}. Очень "
-     "длинный вопрос про дроби {1/2} и {3/4}. Очень длинный вопрос про дроби {1/2} и {3/4}. Очень длинный вопрос про "
-     "дроби {1/2} и {3/4}. Очень длинный вопрос про дроби {1/2} и {3/4}. Очень длинный вопрос про дроби {1/2} и {3/4}. "
-     "Очень длинный вопрос про дроби {1/2} и {3/4}.\"\n"
-     "options = [\"да\", \"нет\", \"может быть\", \"не знаю\"]\n"
-     "answer = 1\n",
-     {"3:12: задание 1 не помещается в окне: вместе с вариантами оно выше места для рисунка на 134 пикс., сократите "
-      "вопрос или варианты"}},
+         "[[task]]\n"
+         "question = \"Очень длинный вопрос про дроби {1/2} и {3/4}. Очень длинный вопрос про дроби {1/2} и {3/4}. Очень длинный вопрос про дроби {1/2} и {3/4}. Очень длинный вопрос про дроби {1/2} и {3/4}. Очень длинный вопрос про дроби {1/2} и {3/4}. Очень длинный вопрос про дроби {1/2} и {3/4}. Очень длинный вопрос про дроби {1/2} и {3/4}. Очень длинный вопрос про дроби {1/2} и {3/4}.\"\n"
+         "options = [\"да\", \"нет\", \"может быть\", \"не знаю\"]\n"
+         "answer = 1\n",
+     {"3:12: задание 1 не помещается в окне: вместе с вариантами оно выше места для рисунка на 134 пикс., сократите вопрос или варианты"}},
     // Fits as written, the fractions in one row; shuffled, a fraction in each row makes both rows tall.
     {"TooTallShuffled",
      "topic = \"Тема\"\n"
-     "shuffle_options = true\n"
-     "[[task]]\n"
-     "question = \"Какая дробь {1/2} "
-     "и\\u00A0больше\\u00A0всех\\u00A0остальных\\u00A0дробей\\u00A0на\\u00A0свете\\u00A0вот\\u00A0так {1/2} "
-     "и\\u00A0больше\\u00A0всех\\u00A0остальных\\u00A0дробей\\u00A0на\\u00A0свете\\u00A0вот\\u00A0так больше\"\n"
-     "options = [\"{1/2} mmmmm\", \"{3/4} mmmmm\", \"x mmmmm\", \"y mmmmm\"]\n"
-     "answer = 1\n",
-     {"4:12: задание 1 с вариантами в другом порядке не помещается в окне: вместе с вариантами оно выше места для "
-      "рисунка на 14 пикс., сократите вопрос или варианты"}},
+         "shuffle_options = true\n"
+         "[[task]]\n"
+         "question = \"Какая дробь {1/2} и\\u00A0больше\\u00A0всех\\u00A0остальных\\u00A0дробей\\u00A0на\\u00A0свете\\u00A0вот\\u00A0так {1/2} и\\u00A0больше\\u00A0всех\\u00A0остальных\\u00A0дробей\\u00A0на\\u00A0свете\\u00A0вот\\u00A0так больше\"\n"
+         "options = [\"{1/2} mmmmm\", \"{3/4} mmmmm\", \"x mmmmm\", \"y mmmmm\"]\n"
+         "answer = 1\n",
+     {"4:12: задание 1 с вариантами в другом порядке не помещается в окне: вместе с вариантами оно выше места для рисунка на 14 пикс., сократите вопрос или варианты"}},
     {"TooWideWord",
      "topic = \"Тема\"\n"
-     "[[task]]\n"
-     "question = "
-     "\"Очень\\u00A0Очень\\u00A0Очень\\u00A0Очень\\u00A0Очень\\u00A0Очень\\u00A0Очень\\u00A0Очень\\u00A0Очень\\u00A0Оче"
-     "нь\\u00A0Очень\\u00A0Очень\\u00A0Очень\\u00A0Очень\\u00A0Очень\\u00A0Очень\\u00A0Очень\\u00A0Очень\\u00A0Очень\\u"
-     "00A0Очень\\u00A0длинно?\"\n"
-     "options = [\"да\", \"нет\"]\n"
-     "answer = 1\n",
+         "[[task]]\n"
+         "question = \"Очень\\u00A0Очень\\u00A0Очень\\u00A0Очень\\u00A0Очень\\u00A0Очень\\u00A0Очень\\u00A0Очень\\u00A0Очень\\u00A0Очень\\u00A0Очень\\u00A0Очень\\u00A0Очень\\u00A0Очень\\u00A0Очень\\u00A0Очень\\u00A0Очень\\u00A0Очень\\u00A0Очень\\u00A0Очень\\u00A0длинно?\"\n"
+         "options = [\"да\", \"нет\"]\n"
+         "answer = 1\n",
      {"3:12: задание 1: слово или вариант шире страницы на 1041 пикс., разбейте его пробелом или сократите"}},
     {"UnclosedBrace",
      "topic = \"Тема\"\n"
-     "[[task]]\n"
-     "question = \"Дробь {12/7 правильная?\"\n"
-     "options = [\"да\", \"нет\"]\n"
-     "answer = 1\n",
+         "[[task]]\n"
+         "question = \"Дробь {12/7 правильная?\"\n"
+         "options = [\"да\", \"нет\"]\n"
+         "answer = 1\n",
      {"3:19: в вопросе: скобка «{» не закрыта скобкой «}»"}},
     {"UnclosedItalic",
      "topic = \"Тема\"\n"
-     "[[task]]\n"
-     "question = \"Да?\"\n"
-     "options = [\"_x > 5\", \"нет\"]\n"
-     "answer = 1\n",
+         "[[task]]\n"
+         "question = \"Да?\"\n"
+         "options = [\"_x > 5\", \"нет\"]\n"
+         "answer = 1\n",
      {"4:13: в варианте 1: знак «_» открывает курсив, но в том же слове он не закрыт: пишите _x_"}},
     {"UnknownKey",
      "topic = \"Тема\"\n"
-     "[[task]]\n"
-     "question = \"Да?\"\n"
-     "options = [\"да\", \"нет\"]\n"
-     "anwser = 1\n",
+         "[[task]]\n"
+         "question = \"Да?\"\n"
+         "options = [\"да\", \"нет\"]\n"
+         "anwser = 1\n",
      {"2:1: в задании 1 не указан верный вариант: допишите answer = его номер",
       "5:1: неизвестное поле «anwser»: может быть, «answer»?"}},
     {"UnknownKeyFar",
      "topic = \"Тема\"\n"
-     "[[task]]\n"
-     "question = \"Да?\"\n"
-     "options = [\"да\", \"нет\"]\n"
-     "answer = 1\n"
-     "picture = \"a.png\"\n",
-     {"6:1: неизвестное поле «picture»; в задании бывают только question, options, answer, spoken_question, "
-      "spoken_options, shuffle_options"}},
+         "[[task]]\n"
+         "question = \"Да?\"\n"
+         "options = [\"да\", \"нет\"]\n"
+         "answer = 1\n"
+         "picture = \"a.png\"\n",
+     {"6:1: неизвестное поле «picture»; в задании бывают только question, options, answer, spoken_question, spoken_options, shuffle_options"}},
     {"UnknownTopKey",
      "topic = \"Тема\"\n"
-     "author = \"Я\"\n"
-     "[[task]]\n"
-     "question = \"Да?\"\n"
-     "options = [\"да\", \"нет\"]\n"
-     "answer = 1\n",
+         "author = \"Я\"\n"
+         "[[task]]\n"
+         "question = \"Да?\"\n"
+         "options = [\"да\", \"нет\"]\n"
+         "answer = 1\n",
      {"2:1: неизвестное поле «author»; в уроке бывают только topic, task, shuffle_tasks, shuffle_options, "
       "results_folder"}},
-    {"ResultsFolderNotText",
-     "topic = \"Тема\"\nresults_folder = 5\n" + OkTask,
+    {"ResultsFolderNotText", "topic = \"Тема\"\nresults_folder = 5\n" + OkTask,
      {"2:18: папка результатов (results_folder) пишется в кавычках: results_folder = \"результаты\""}},
-    {"ResultsFolderEmpty",
-     "topic = \"Тема\"\nresults_folder = \" \"\n" + OkTask,
+    {"ResultsFolderEmpty", "topic = \"Тема\"\nresults_folder = \" \"\n" + OkTask,
      {"2:18: папка результатов пустая: назовите папку, results_folder = \"результаты\", или уберите строку"}},
-    {"ResultsFolderTab",
-     "topic = \"Тема\"\nresults_folder = \"a\\tb\"\n" + OkTask,
+    {"ResultsFolderTab", "topic = \"Тема\"\nresults_folder = \"a\\tb\"\n" + OkTask,
      {"2:18: в имени папки результатов не может быть табуляций, переводов строки и других управляющих знаков"}},
-    {"ResultsFolderTooLong",
-     "topic = \"Тема\"\nresults_folder = \"" + std::string(201, 'x') + "\"\n" + OkTask,
+    {"ResultsFolderTooLong", "topic = \"Тема\"\nresults_folder = \"" + std::string(201, 'x') + "\"\n" + OkTask,
      {"2:18: имя папки результатов длиннее 200 знаков"}},
 };
 
@@ -374,42 +363,29 @@ const BadFile kSyntaxFiles[] = {
     {"ClosedCurly", "topic = \"Сравнение дробей”\n", {"1:26: " + curly("“…”")}},
     {"UnclosedWithQuoteInside", "topic = \"Слово «дробь» \n", {"1:24: текст не закрыт кавычкой в конце строки"}},
     {"UnclosedLiteral", "topic = 'Тема\n", {"1:14: текст не закрыт кавычкой в конце строки"}},
-    {"ControlCharacter",
-     "topic = \"Те\x01ма\"\n",
+    {"ControlCharacter", "topic = \"Те\x01ма\"\n",
      {"1:12: в тексте стоит невидимый управляющий знак: сотрите его вместе с соседними буквами и наберите их заново"}},
-    {"NoValue",
-     Head + "answer =\n",
+    {"NoValue", Head + "answer =\n",
      {"3:9: после «=» ничего нет: допишите значение — текст в кавычках, число или список в квадратных скобках"}},
-    {"NoValueAtTheEnd",
-     Head + "answer =",
+    {"NoValueAtTheEnd", Head + "answer =",
      {"3:9: после «=» ничего нет: допишите значение — текст в кавычках, число или список в квадратных скобках"}},
-    {"BareWord",
-     "topic = Тема\n",
+    {"BareWord", "topic = Тема\n",
      {"1:9: после «=» ожидается значение: текст в кавычках, число или список в квадратных скобках"}},
-    {"BareFraction",
-     Head + "options = [{1/2}, \"{1/3}\"]\n",
-     {"3:14: дробь пишется внутри кавычек, как и весь текст: \"{1/2}\""}},
-    {"YesInRussian",
-     "topic = \"Тема\"\nshuffle_tasks = да\n",
+    {"BareFraction", Head + "options = [{1/2}, \"{1/3}\"]\n", {"3:14: дробь пишется внутри кавычек, как и весь текст: \"{1/2}\""}},
+    {"YesInRussian", "topic = \"Тема\"\nshuffle_tasks = да\n",
      {"2:17: да и нет пишутся как true и false: латинскими маленькими буквами и без кавычек"}},
-    {"CapitalTrue",
-     "topic = \"Тема\"\nshuffle_tasks = True\n",
+    {"CapitalTrue", "topic = \"Тема\"\nshuffle_tasks = True\n",
      {"2:17: да и нет пишутся как true и false: латинскими маленькими буквами и без кавычек"}},
-    {"KeyThatSaysNo",
-     "нет = 1\n",
+    {"KeyThatSaysNo", "нет = 1\n",
      {"1:1: здесь ожидается имя поля и знак «=», например question = \"…\"; имена полей пишутся латиницей"}},
     {"NotANumber", Head + "answer = 2a\n", {"3:11: число записано с ошибкой: только цифры, например answer = 2"}},
-    {"TwoValues",
-     Head + "answer = 2 3\n",
+    {"TwoValues", Head + "answer = 2 3\n",
      {"3:12: после значения в строке ничего не пишется: каждое поле — на своей строке"}},
-    {"ListNotClosed",
-     Head + "options = [\n  \"да\",\n  \"нет\"\nanswer = 1\n",
+    {"ListNotClosed", Head + "options = [\n  \"да\",\n  \"нет\"\nanswer = 1\n",
      {"6:1: варианты в квадратных скобках разделяются запятыми: [\"да\", \"нет\"]"}},
-    {"ListEndsTheFile",
-     Head + "options = [\"да\", \"нет\"",
+    {"ListEndsTheFile", Head + "options = [\"да\", \"нет\"",
      {"3:23: файл кончился раньше времени: не закрыта кавычка или скобка"}},
-    {"StringEndsTheFile",
-     Head + "question = \"\"\"Да",
+    {"StringEndsTheFile", Head + "question = \"\"\"Да",
      {"3:17: файл кончился раньше времени: не закрыта кавычка или скобка"}},
     {"TaskWithOneBracketAfterTasks", Head + "[task]\n", {"3:1: это поле или задание уже записано выше"}},
 };
@@ -577,8 +553,8 @@ TEST(GoodFile, TheResultsFolderIsReadAsWritten)
     std::string long200;
     for (int i = 0; i < 200; ++i)
         long200 += "я";
-    for (const std::string& folder :
-         std::vector<std::string>{"результаты", "\\\\server\\уроки\\5 Б", "/srv/школа/результаты", long200}) {
+    for (const std::string& folder : std::vector<std::string>{"результаты", "\\\\server\\уроки\\5 Б",
+                                                              "/srv/школа/результаты", long200}) {
         const Read r = readText("topic = \"Тема\"\nresults_folder = '" + folder + "'\n" + OkTask);
         ASSERT_TRUE(r.lesson) << ::testing::PrintToString(r.problems);
         EXPECT_EQ(r.lesson->resultsFolder, folder);
@@ -591,9 +567,9 @@ protected:
     std::filesystem::path dir;
     void SetUp() override
     {
-        dir =
-            std::filesystem::temp_directory_path() / ("fd-lesson-test-" + std::to_string(::getpid()) + "-" +
-                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = std::filesystem::temp_directory_path() /
+              ("fd-lesson-test-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(dir);
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
@@ -716,9 +692,9 @@ TEST(ExampleLessons, ComparingIsFiveTasksSpokenFromTheMarkup)
     ASSERT_TRUE(read.lesson);
     ASSERT_EQ(read.lesson->tasks.size(), 5u);
     EXPECT_EQ(read.lesson->tasks[0].spokenQuestion, "Какая из дробей больше: три седьмых или пять седьмых?");
-    EXPECT_THAT(
-        read.lesson->tasks[1].spokenOptions,
-        ElementsAre("две третьих больше двух пятых", "две третьих меньше двух пятых", "две третьих равно двум пятым"));
+    EXPECT_THAT(read.lesson->tasks[1].spokenOptions,
+                ElementsAre("две третьих больше двух пятых", "две третьих меньше двух пятых",
+                            "две третьих равно двум пятым"));
 }
 
 } // namespace
