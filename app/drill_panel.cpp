@@ -206,8 +206,11 @@ void DrillPanel::sayTask()
 {
     // A pupil quicker than the start has heard what matters already.
     if (announcer_->lastPhrase().isEmpty())
-        announcer_->say(spoken::task(drill_.task(), drill_.taskCount()));
+        announcer_->say((first_.isEmpty() ? QString() : first_ + QLatin1Char(' ')) +
+                        spoken::task(drill_.task(), drill_.taskCount()));
 }
+
+void DrillPanel::sayNow(const QString& phrase) { announcer_->say(phrase); }
 
 void DrillPanel::say(const QString& phrase)
 {

@@ -36,6 +36,12 @@ public:
     // Reads the task on show to screen readers: at start, once the window is up,
     // unless something has been said already.
     void sayTask();
+    // Said before the task when sayTask reads it: who is working, say.
+    void sayFirst(const QString& phrase) { first_ = phrase; }
+    // Said to screen readers now, apart from what the drill says.
+    void sayNow(const QString& phrase);
+    // The drill's events to listener as well; see drill::Drill::setListener.
+    void listenToDrill(drill::DrillListener* listener) { drill_.setListener(listener); }
 
 signals:
     // «повторить» has started the drill again.
@@ -85,6 +91,7 @@ private:
     QPushButton* closeButton_ = nullptr;
     Announcer* announcer_ = nullptr;
     QStringList collected_;
+    QString first_;
     drill::Counts countsShown_;
     bool markedRight_ = false;
     drill::Drill drill_;

@@ -5,6 +5,7 @@
 #include "drill_panel.h"
 #include "keep_above.h"
 #include "look.h"
+#include "phrases.h"
 #include "picture_box.h"
 #include "screen_fit.h"
 #include "screen_reader.h"
@@ -25,6 +26,11 @@ namespace fd::app {
 namespace {
 
 constexpr std::chrono::milliseconds TaskSayDelay{700};
+// Below the task's frame at its tallest (it ends at y 377), above the answer box (y 398).
+constexpr QRect KeptHereLine{18, 379, 736, 18};
+static_assert(KeptHereLine.top() > rectOf(Control::TaskFrame).bottom() &&
+                  KeptHereLine.bottom() < rectOf(Control::AnswerBox).top(),
+              "the line under the task's frame overlaps no control");
 static_assert(rectOf(Control::Owl).size() == QSize(assets::OwlSize.width, assets::OwlSize.height),
               "app/form.json: the owl's place is its picture's size");
 
@@ -94,6 +100,31 @@ LessonWindow::LessonWindow(const lesson::Lesson& lesson, TaskPictures pictures, 
     setFixedSize(scaled(FormSize));
 
     placeOnScreen();
+}
+
+void LessonWindow::setPupil(const QString& pupil, const QString& schoolClass)
+{
+    setWindowTitle(QStringLiteral("ОБЫКНОВЕННЫЕ ДРОБИ — %1, %2").arg(pupil, schoolClass));
+    drillPanel_->sayFirst(spoken::fromWords(words::pupilPhrase(pupil.toStdString(), schoolClass.toStdString())));
+}
+
+void LessonWindow::listenToDrill(drill::DrillListener* listener) { drillPanel_->listenToDrill(listener); }
+
+void LessonWindow::showKeptHere()
+{
+    const QString line = spoken::fromWords(words::ResultKeptHere);
+    if (!keptHere_) {
+        // In the strip between the task's frame, at its tallest, and the answer box: no control moves.
+        keptHere_ = new QLabel(this);
+        keptHere_->setFont(lessonFont(Face::Sans, scaled(13)));
+        QPalette calm = keptHere_->palette();
+        calm.setColor(QPalette::WindowText, QColor(0x30, 0x50, 0x80));
+        keptHere_->setPalette(calm);
+        keptHere_->setGeometry(scaled(KeptHereLine));
+        keptHere_->setText(line);
+    }
+    keptHere_->show();
+    drillPanel_->sayNow(line);
 }
 
 void LessonWindow::placeOnScreen()

@@ -12,8 +12,11 @@
 #include <QSize>
 #include <QWidget>
 
+class QLabel;
+
 namespace fd::app {
 
+class Announcer;
 class DrillPanel;
 
 // The task a lesson window shows first at this start of the program: the
@@ -37,6 +40,17 @@ public:
     // its caption bar and its left part stay on screen.
     void placeOnScreen();
 
+    // Who is working, where the rounds are written for the teacher: in the
+    // title after the window's name, and said to screen readers once, at the
+    // start, before the task. Before the window is shown.
+    void setPupil(const QString& pupil, const QString& schoolClass);
+    // What the pupil does in the drill, told to listener as well (see
+    // drill::Drill::setListener); it hears the round on show begin now.
+    void listenToDrill(drill::DrillListener* listener);
+    // One calm line under the task, shown and said: the round could not reach
+    // the teacher's folder and waits on this computer.
+    void showKeptHere();
+
     const DrillPanel& drillPanel() const { return *drillPanel_; }
     const StopwatchPanel& stopwatchPanel() const { return *stopwatchPanel_; }
 
@@ -48,6 +62,7 @@ protected:
 private:
     DrillPanel* drillPanel_ = nullptr;
     StopwatchPanel* stopwatchPanel_ = nullptr;
+    QLabel* keptHere_ = nullptr;
     bool placed_ = false;
     bool taskSaid_ = false;
     QMargins frameSeen_;

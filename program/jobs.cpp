@@ -5,6 +5,8 @@
 #include "look.h"
 #include "pages.h"
 #include "process.h"
+#include "pupil_dialog.h"
+#include "pupil_rounds.h"
 #include "screen_fit.h"
 #include "startup.h"
 #include "termination.h"
@@ -12,6 +14,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QMessageBox>
+#include <QSysInfo>
 
 #include <memory>
 #include <optional>
@@ -125,6 +128,22 @@ int lessonJob(QApplication& app, app::Startup& startup, const CommandLine& reque
             form.reset(); // never shown
             return refuse(checked.file, checked.problems, true);
         }
+    }
+    // Where the rounds are written for the teacher, the pupil says who is working first.
+    std::unique_ptr<app::PupilRounds> rounds;
+    const QString folder = app::resultsFolderOf(request.value("results-folder"), request.file,
+                                                lesson ? lesson->resultsFolder : std::string());
+    if (!folder.isEmpty()) {
+        QString pupil, schoolClass;
+        if (!app::PupilDialog::ask(pupil, schoolClass))
+            return 0;
+        const lesson::Lesson& shown = lesson ? *lesson : lesson::builtin();
+        rounds = std::make_unique<app::PupilRounds>(
+            folder, round::Who{app.applicationVersion().toStdString(), shown.topic, app::lessonIdOfFile(request.file),
+                               int(shown.tasks.size()), pupil.toStdString(), schoolClass.toStdString(),
+                               QSysInfo::machineHostName().toStdString()});
+        form->setPupil(pupil, schoolClass);
+        rounds->attach(*form);
     }
     form->show();
     platform::closeOnTerminationSignals(*form);

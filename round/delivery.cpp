@@ -298,10 +298,10 @@ void Delivery::deliver(const QString& fileName, const QByteArray& json)
     });
 }
 
-void Delivery::waitUntilDone()
+bool Delivery::waitUntilDone(std::chrono::milliseconds limit)
 {
     std::unique_lock lock(worker_->mutex);
-    worker_->changed.wait(lock, [&] { return worker_->jobs.empty() && !worker_->busy; });
+    return worker_->changed.wait_for(lock, limit, [&] { return worker_->jobs.empty() && !worker_->busy; });
 }
 
 } // namespace fd::round

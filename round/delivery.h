@@ -25,6 +25,7 @@
 #include <QObject>
 #include <QString>
 
+#include <chrono>
 #include <memory>
 
 class QLockFile;
@@ -68,8 +69,9 @@ public:
     // round delivered, or moved to the outbox (keptHere()).
     void deliver(const QString& fileName, const QByteArray& json) override;
 
-    // Until every delivery asked for so far is done.
-    void waitUntilDone();
+    // Until every delivery asked for so far is done, or at most `limit`:
+    // whether they are done.
+    bool waitUntilDone(std::chrono::milliseconds limit = std::chrono::hours(24));
 
     const QString& folder() const { return folder_; }
 

@@ -37,6 +37,11 @@ std::string countsPhrase(int rightBefore, int wrongBefore, int right, int wrong)
     return out.empty() ? out : out + '.';
 }
 
+std::string pupilPhrase(std::string_view pupil, std::string_view schoolClass)
+{
+    return "Работает " + std::string(pupil) + ", класс " + std::string(schoolClass) + ".";
+}
+
 std::string finishedPhrase(int right, int wrong)
 {
     return "Все задания решены. Верных ответов " + std::to_string(right) + ", ошибок " + std::to_string(wrong) +
