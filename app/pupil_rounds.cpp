@@ -34,8 +34,7 @@ std::string lessonIdOfFile(const QString& lessonFile)
     return round::lessonIdOf(file.read(round::MaxFileBytes + 1));
 }
 
-PupilRounds::PupilRounds(const QString& folder, round::Who who, const QString& home)
-    : delivery_(folder, home), recorder_(std::move(who), delivery_)
+PupilRounds::PupilRounds(const QString& folder, const QString& home) : delivery_(folder, home)
 {
     delivery_.sendOutbox();
 }
@@ -47,10 +46,11 @@ PupilRounds::~PupilRounds()
     endRound();
 }
 
-void PupilRounds::attach(LessonWindow& window)
+void PupilRounds::attach(LessonWindow& window, round::Who who)
 {
+    recorder_.emplace(std::move(who), delivery_);
     window_ = &window;
-    window.listenToDrill(&recorder_);
+    window.listenToDrill(&*recorder_);
     QObject::connect(&delivery_, &round::Delivery::keptHere, &window, &LessonWindow::showKeptHere);
     // A session that ends may not close the window before it ends the program.
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
@@ -60,6 +60,10 @@ void PupilRounds::attach(LessonWindow& window)
         });
 }
 
-void PupilRounds::endRound() { recorder_.endUnfinished(); }
+void PupilRounds::endRound()
+{
+    if (recorder_)
+        recorder_->endUnfinished();
+}
 
 } // namespace fd::app

@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace fd::app {
@@ -29,24 +30,23 @@ std::string lessonIdOfFile(const QString& lessonFile);
 
 class PupilRounds {
 public:
-    // The outbox is sent in the background from now on.
-    PupilRounds(const QString& folder, round::Who who, const QString& home = round::localHome());
+    // The outbox is sent in the background from now on, while the pupil is still at the name dialog.
+    explicit PupilRounds(const QString& folder, const QString& home = round::localHome());
     // The round under way delivered as unfinished, and waited for (a few seconds at most).
     ~PupilRounds();
     PupilRounds(const PupilRounds&) = delete;
     PupilRounds& operator=(const PupilRounds&) = delete;
 
-    // Records window's drill, and shows there when a round waits here.
-    void attach(LessonWindow& window);
+    // Records window's drill as the rounds of `who`, and shows there when a round waits here.
+    void attach(LessonWindow& window, round::Who who);
     // The round under way, if anything was answered in it, delivered as unfinished.
     void endRound();
 
     round::Delivery& delivery() { return delivery_; }
-    const round::Recorder& recorder() const { return recorder_; }
 
 private:
     round::Delivery delivery_;
-    round::Recorder recorder_;
+    std::optional<round::Recorder> recorder_;
     QPointer<LessonWindow> window_;
 };
 

@@ -134,16 +134,16 @@ int lessonJob(QApplication& app, app::Startup& startup, const CommandLine& reque
     const QString folder = app::resultsFolderOf(request.value("results-folder"), request.file,
                                                 lesson ? lesson->resultsFolder : std::string());
     if (!folder.isEmpty()) {
+        rounds = std::make_unique<app::PupilRounds>(folder);
         QString pupil, schoolClass;
         if (!app::PupilDialog::ask(pupil, schoolClass))
             return 0;
         const lesson::Lesson& shown = lesson ? *lesson : lesson::builtin();
-        rounds = std::make_unique<app::PupilRounds>(
-            folder, round::Who{app.applicationVersion().toStdString(), shown.topic, app::lessonIdOfFile(request.file),
-                               int(shown.tasks.size()), pupil.toStdString(), schoolClass.toStdString(),
-                               QSysInfo::machineHostName().toStdString()});
         form->setPupil(pupil, schoolClass);
-        rounds->attach(*form);
+        rounds->attach(*form,
+                       round::Who{app.applicationVersion().toStdString(), shown.topic,
+                                  app::lessonIdOfFile(request.file), int(shown.tasks.size()), pupil.toStdString(),
+                                  schoolClass.toStdString(), QSysInfo::machineHostName().toStdString()});
     }
     form->show();
     platform::closeOnTerminationSignals(*form);

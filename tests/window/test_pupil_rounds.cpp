@@ -186,8 +186,8 @@ private slots:
     {
         QTemporaryDir folder, home;
         {
-            fd::app::PupilRounds rounds(folder.path(), who(), home.path());
-            rounds.attach(*form);
+            fd::app::PupilRounds rounds(folder.path(), home.path());
+            rounds.attach(*form, who());
             form->show();
             QVERIFY(QTest::qWaitForWindowExposed(form.get()));
             for (int task = 1; task <= 10; ++task) {
@@ -231,8 +231,8 @@ private slots:
     {
         QTemporaryDir top, home;
         const QString gone = top.filePath(QStringLiteral("нет такой папки"));
-        fd::app::PupilRounds rounds(gone, who(), home.path());
-        rounds.attach(*form);
+        fd::app::PupilRounds rounds(gone, home.path());
+        rounds.attach(*form, who());
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
         for (int task = 1; task <= 10; ++task) {
@@ -248,8 +248,8 @@ private slots:
     void theSessionsEndWritesTheRoundUnderWay()
     {
         QTemporaryDir folder, home;
-        fd::app::PupilRounds rounds(folder.path(), who(), home.path());
-        rounds.attach(*form);
+        fd::app::PupilRounds rounds(folder.path(), home.path());
+        rounds.attach(*form, who());
         form->show();
         key(Qt::Key_1);
         rounds.endRound(); // what commitDataRequest does
