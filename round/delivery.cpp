@@ -73,7 +73,8 @@ QString whyNot(const QString& folder, const QString& system)
     const QStorageInfo disk(folder);
     if (disk.isValid() && disk.isReadOnly())
         return QStringLiteral("папка «%1» открыта только для чтения").arg(QDir::toNativeSeparators(folder));
-    if (disk.isValid() && disk.bytesAvailable() >= 0 && disk.bytesAvailable() < 64 * 1024)
+    // A network file system may tell no sizes at all (0 of 0 bytes): no sign of a full disk.
+    if (disk.isValid() && disk.bytesTotal() > 0 && disk.bytesAvailable() < 64 * 1024)
         return QStringLiteral("на диске папки «%1» нет места").arg(QDir::toNativeSeparators(folder));
     return QStringLiteral("в папку «%1» записать не удалось: %2").arg(QDir::toNativeSeparators(folder), system);
 }

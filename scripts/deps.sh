@@ -45,6 +45,9 @@ FD_TEST_PKGS=(
   at-spi2-core dbus-daemon python3-gi gir1.2-atspi-2.0
   # The end-to-end cases are pytest tests, run one by one by ctest.
   python3-pytest
+  # Pupils' rounds delivered to a real SMB share: Samba on the loopback,
+  # mounted through FUSE (tests/share).
+  samba smbclient smbnetfs
   orca speech-dispatcher locales
   # The desktops the window is tried under, on X11 and (GNOME's and KDE's)
   # Wayland: mutter; marco with MATE's settings schemas and muffin with

@@ -3,7 +3,7 @@
     from smb_share import SmbShare, skip_reason
 
     with SmbShare(workdir, mode=0o1733) as share:
-        share.folder      # the share's folder on disk, as the server keeps it
+        share.folder      # the share's folder on disk, as the server keeps it (removed at the end)
         share.mounted     # the same folder as a client sees it, through SMB
         ...
 
@@ -83,7 +83,7 @@ class SmbShare:
     def __init__(self, workdir, mode=0o777):
         self.workdir = os.path.abspath(workdir)
         self.mode = mode
-        self.folder = os.path.join(self.workdir, "share")
+        self.folder = None  # made at start, where the guest can reach it
         self.mountpoint = os.path.join(self.workdir, "mnt")
         self.address = "127.0.0.1"
         self._lock = None
@@ -105,6 +105,11 @@ class SmbShare:
 
     def _start(self):
         state = os.path.join(self.workdir, "samba")
+        # smbd opens the files as the guest (nobody), who must be able to pass
+        # through every folder above the share: workdir may be private (pytest's is).
+        self._top = tempfile.mkdtemp(prefix="fd-smb-share-")
+        os.chmod(self._top, 0o755)
+        self.folder = os.path.join(self._top, SHARE)
         for d in (self.folder, self.mountpoint, state):
             os.makedirs(d, exist_ok=True)
         os.chmod(self.folder, self.mode)
@@ -190,6 +195,9 @@ class SmbShare:
         if self._lock is not None:
             self._lock.close()  # and with it the lock
             self._lock = None
+        if getattr(self, "_top", None):
+            shutil.rmtree(self._top, ignore_errors=True)
+            self._top = None
         return False
 
     @staticmethod
