@@ -38,6 +38,8 @@ void shuffleOptions(Task& task, std::mt19937_64& random)
         mixed.options[i] = task.options[order[i]];
         if (order[i] < task.spokenOptions.size() && i < mixed.spokenOptions.size())
             mixed.spokenOptions[i] = task.spokenOptions[order[i]];
+        if (order[i] < task.mistakes.size() && i < mixed.mistakes.size())
+            mixed.mistakes[i] = task.mistakes[order[i]];
         if (int(order[i]) + 1 == task.answer)
             mixed.answer = int(i) + 1;
     }

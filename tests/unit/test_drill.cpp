@@ -258,7 +258,8 @@ TEST_F(DrillTest, RepeatStartsAgainWithZeroCounts)
 
 // A lesson whose every task and option can be told apart: task k asks
 // «Вопрос k», its options are «k.1» … and are read «сказано k.1» …, and the
-// right one is not always the first.
+// right one is not always the first. Even tasks are generated ones: each wrong
+// option names its mistake «ошибка k.i», the right one none.
 std::vector<Task> distinctLesson(std::vector<std::optional<bool>> ownShuffle)
 {
     std::vector<Task> tasks;
@@ -273,6 +274,11 @@ std::vector<Task> distinctLesson(std::vector<std::optional<bool>> ownShuffle)
             t.spokenOptions.push_back("сказано " + t.options.back());
         }
         t.answer = n % t.optionCount() + 1;
+        if (n % 2 == 0) {
+            t.kind = "reduce";
+            for (int k = 1; k <= t.optionCount(); ++k)
+                t.mistakes.push_back(k == t.answer ? "" : "ошибка " + t.options[std::size_t(k - 1)]);
+        }
         t.shuffleOptions = ownShuffle[i];
         tasks.push_back(t);
     }
@@ -320,6 +326,10 @@ TEST_P(Shuffled, ShowsTheLessonInANewOrderWithTheAnswerFollowingItsOption)
                 ASSERT_EQ(s.spokenOptions.size(), s.options.size());
                 for (std::size_t k = 0; k < s.options.size(); ++k)
                     EXPECT_EQ(s.spokenOptions[k], "сказано " + s.options[k]) << "read aloud as shown";
+                ASSERT_EQ(s.mistakes.size(), l.mistakes.size());
+                for (std::size_t k = 0; k < s.mistakes.size(); ++k)
+                    EXPECT_EQ(s.mistakes[k], int(k) + 1 == s.answer ? "" : "ошибка " + s.options[k])
+                        << "each mistake stays with its option";
                 EXPECT_EQ(s.options[std::size_t(s.answer - 1)], l.options[std::size_t(l.answer - 1)]);
                 if (!l.shuffleOptions.value_or(c.options)) {
                     EXPECT_EQ(s.options, l.options) << "options that do not shuffle stay put";
