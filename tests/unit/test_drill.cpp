@@ -133,7 +133,7 @@ TEST(ShortLesson, OneTaskIsALessonToo)
 TEST(ShortLesson, NoTasksIsRefused)
 {
     FakeView view;
-    EXPECT_THROW(Drill(view, {}), std::invalid_argument);
+    EXPECT_THROW(Drill(view, std::vector<Task>{}), std::invalid_argument);
 }
 
 // There is no button 0 or 5: such an answer would mark a place past the buttons.
@@ -315,8 +315,8 @@ TEST_P(Shuffled, ShowsTheLessonInANewOrderWithTheAnswerFollowingItsOption)
             for (std::size_t i = 0; i < shown.size(); ++i) {
                 const Task& s = shown[i];
                 EXPECT_EQ(s.number, int(i) + 1) << "numbered in the shown order";
-                const auto from = std::find_if(lesson.begin(), lesson.end(),
-                                               [&](const Task& t) { return t.question == s.question; });
+                const auto from =
+                    std::find_if(lesson.begin(), lesson.end(), [&](const Task& t) { return t.question == s.question; });
                 ASSERT_NE(from, lesson.end());
                 const Task& l = *from;
                 questions.push_back(s.question);
@@ -427,6 +427,43 @@ TEST(Shuffle, OffShowsTheLessonAsWritten)
                       std::tie(l.number, l.answer, l.question, l.options, l.spokenQuestion, l.spokenOptions));
         }
     }
+}
+
+// A lesson of generated tasks: each start and each repeat takes the tasks of
+// that start from the source, the first as soon as the drill is made, and
+// still mixes them up where the lesson says so.
+TEST(TaskSource, EachStartAndRepeatShowsTheTasksDrawnForIt)
+{
+    std::vector<int> asked;
+    const TaskSource source = [&](int start) {
+        asked.push_back(start);
+        std::vector<Task> tasks = distinctLesson({std::nullopt, std::nullopt, std::nullopt});
+        for (Task& t : tasks)
+            t.question += " старт " + std::to_string(start);
+        return tasks;
+    };
+    for (const bool shuffled : {false, true}) {
+        SCOPED_TRACE(shuffled ? "shuffled" : "as written");
+        asked.clear();
+        FakeView view;
+        Drill drill(view, source, {shuffled, shuffled, 5});
+        EXPECT_EQ(asked, std::vector<int>{0}) << "the first start's tasks, before start()";
+        EXPECT_NE(drill.task().question.find("старт 0"), std::string::npos);
+        for (int start = 0; start < 3; ++start) {
+            start == 0 ? drill.start() : drill.repeat();
+            EXPECT_EQ(asked.size(), std::size_t(start + 1));
+            EXPECT_EQ(view.now.counts, (Counts{1, 0, 0}));
+            EXPECT_FALSE(view.now.finished);
+            ASSERT_EQ(drill.taskCount(), 3);
+            for (const Task& t : drill.tasks())
+                EXPECT_NE(t.question.find("старт " + std::to_string(start)), std::string::npos) << t.question;
+        }
+    }
+    FakeView view;
+    int calls = 0;
+    Drill drill(view, TaskSource([&](int) { return ++calls == 1 ? fixtureTasks() : std::vector<Task>{}; }));
+    drill.start();
+    EXPECT_THROW(drill.repeat(), std::invalid_argument) << "a source that runs dry is a programming error";
 }
 
 } // namespace
