@@ -25,6 +25,7 @@ LessonDraft draftOf(const lesson::Lesson& lesson)
     d.topic = lesson.topic;
     d.shuffleTasks = lesson.shuffleTasks;
     d.shuffleOptions = lesson.shuffleOptions;
+    d.blocks = lesson.blocks;
     for (const drill::Task& t : lesson.tasks) {
         TaskDraft task;
         task.question = t.question;
@@ -48,6 +49,7 @@ lesson::Lesson lessonOf(const LessonDraft& draft)
     l.topic = draft.topic;
     l.shuffleTasks = draft.shuffleTasks;
     l.shuffleOptions = draft.shuffleOptions;
+    l.blocks = draft.blocks;
     int number = 0;
     for (const TaskDraft& t : draft.tasks) {
         drill::Task task;

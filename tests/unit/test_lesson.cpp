@@ -350,7 +350,7 @@ const BadFile kBadFiles[] = {
      "question = \"Да?\"\n"
      "options = [\"да\", \"нет\"]\n"
      "answer = 1\n",
-     {"2:1: неизвестное поле «author»; в уроке бывают только topic, task, shuffle_tasks, shuffle_options"}},
+     {"2:1: неизвестное поле «author»; в уроке бывают только topic, task, generate, shuffle_tasks, shuffle_options"}},
 };
 
 // Mistakes the TOML parser finds before the reader sees a lesson: each its
