@@ -110,8 +110,8 @@ LessonWindow::LessonWindow(const lesson::Lesson& lesson, TaskPictures pictures, 
     if (lesson.blocks.empty())
         drillPanel_ = new DrillPanel(this, lesson.tasks, std::move(pictures), shuffleOf(lesson));
     else
-        drillPanel_ = new DrillPanel(this, [lesson](int start) { return tasksOfStart(lesson, start); },
-                                     std::move(pictures), shuffleOf(lesson));
+        drillPanel_ = new DrillPanel(
+            this, [lesson](int start) { return tasksOfStart(lesson, start); }, std::move(pictures), shuffleOf(lesson));
     stopwatchPanel_ = new StopwatchPanel(this, std::move(clock));
     connect(drillPanel_, &DrillPanel::repeated, stopwatchPanel_, &StopwatchPanel::zero);
     connect(drillPanel_, &DrillPanel::closeRequested, this, &QWidget::close);

@@ -266,12 +266,67 @@ std::optional<Key> drawKey(const Block& b, std::mt19937_64& random)
 
 std::string_view sign(long long a, long long b) { return a > b ? ">" : a < b ? "<" : "="; }
 
-Draft draftOf(const Block& b, const Key& k)
+// The numbers as the task shows them (see taskOf in generate.h).
+using Numbers = std::vector<long long>;
+
+Numbers numbersOf(const Block& b, const Key& k)
+{
+    switch (b.kind) {
+    case Kind::ProperImproper:
+    case Kind::Reduce: return {k[1], k[0]};
+    case Kind::Compare: {
+        long long den = k[1], num = k[2], d2 = k[3], n2 = k[4];
+        if (k[0] == 0)
+            d2 = den;
+        if (k[0] == 1)
+            n2 = num;
+        if (k[0] == 3) {
+            n2 = num * k[3];
+            d2 = den * k[3];
+            // Equal on purpose: the fraction in lowest terms stands first for an odd multiplier and
+            // second for an even one, so that both orders come up.
+            if (k[3] % 2 == 0) {
+                std::swap(num, n2);
+                std::swap(den, d2);
+            }
+        }
+        return {num, den, n2, d2};
+    }
+    case Kind::ToMixed: return {k[1] * k[0] + k[2], k[0]};
+    case Kind::ToImproper:
+    case Kind::AddLike:
+    case Kind::SubtractLike: return {k[1], k[2], k[0]};
+    case Kind::PartOfNumber: return {k[1], k[0], k[2]};
+    }
+    return {};
+}
+
+// Whether numbers given by hand make a task of that kind.
+bool makesTask(Kind kind, const Numbers& n)
+{
+    const bool two = kind == Kind::ProperImproper || kind == Kind::Reduce || kind == Kind::ToMixed;
+    const std::size_t want = kind == Kind::Compare ? 4 : two ? 2 : 3;
+    if (n.size() != want || std::any_of(n.begin(), n.end(), [](long long v) { return v < 1 || v > 1000000; }))
+        return false;
+    switch (kind) {
+    case Kind::ProperImproper: return n[1] >= 2;
+    case Kind::Compare: return n[1] >= 2 && n[3] >= 2;
+    case Kind::ToMixed: return n[1] >= 2 && n[0] > n[1] && n[0] % n[1] != 0;
+    case Kind::ToImproper: return n[2] >= 2 && n[1] < n[2];
+    case Kind::Reduce: return n[1] >= 2 && std::gcd(n[0], n[1]) > 1;
+    case Kind::AddLike: return n[2] >= 2;
+    case Kind::SubtractLike: return n[2] >= 2 && n[0] > n[1];
+    case Kind::PartOfNumber: return n[1] >= 2 && n[2] % n[1] == 0;
+    }
+    return false;
+}
+
+Draft draftOf(Kind kind, const Numbers& n)
 {
     Draft t;
-    switch (b.kind) {
+    switch (kind) {
     case Kind::ProperImproper: {
-        const int den = k[0], num = k[1];
+        const long long num = n[0], den = n[1];
         t.numbers = {fraction(num, den)};
         t.optionCount = 2;
         const bool proper = num < den;
@@ -283,21 +338,7 @@ Draft draftOf(const Block& b, const Key& k)
         break;
     }
     case Kind::Compare: {
-        long long den = k[1], num = k[2], d2 = k[3], n2 = k[4];
-        if (k[0] == 0)
-            d2 = den;
-        if (k[0] == 1)
-            n2 = num;
-        if (k[0] == 3) {
-            n2 = num * k[3];
-            d2 = den * k[3];
-        }
-        // Equal on purpose: the fraction in lower terms stands first or second at random; the key's
-        // last part (otherwise unused) is always 0 here, so the order follows the multiplier's parity.
-        if (k[0] == 3 && k[3] % 2 == 0) {
-            std::swap(num, n2);
-            std::swap(den, d2);
-        }
+        const long long num = n[0], den = n[1], n2 = n[2], d2 = n[3];
         t.numbers = {fraction(num, den), fraction(n2, d2)};
         t.optionCount = 3;
         const std::string_view right = sign(num * d2, n2 * den);
@@ -317,7 +358,7 @@ Draft draftOf(const Block& b, const Key& k)
         break;
     }
     case Kind::ToMixed: {
-        const long long den = k[0], q = k[1], r = k[2], num = q * den + r;
+        const long long num = n[0], den = n[1], q = num / den, r = num % den;
         t.numbers = {fraction(num, den)};
         t.right = *mixedOption(q, r, den, {});
         t.mistakes = {mixedOption(r, q, den, mistake::WholeAndRemainderSwapped),
@@ -333,7 +374,7 @@ Draft draftOf(const Block& b, const Key& k)
         break;
     }
     case Kind::ToImproper: {
-        const long long den = k[0], q = k[1], r = k[2], num = q * den + r;
+        const long long q = n[0], r = n[1], den = n[2], num = q * den + r;
         t.numbers = {mixed(q, r, den)};
         t.right = *fractionOption(num, den, {});
         t.mistakes = {fractionOption(q + r, den, mistake::WholePlusNumerator),
@@ -347,7 +388,7 @@ Draft draftOf(const Block& b, const Key& k)
         break;
     }
     case Kind::Reduce: {
-        const long long den = k[0], num = k[1], g = gcd(k[1], k[0]);
+        const long long num = n[0], den = n[1], g = std::gcd(num, den);
         t.numbers = {fraction(num, den)};
         t.right = *fractionOption(num / g, den / g, {});
         t.byForm = true;
@@ -375,8 +416,8 @@ Draft draftOf(const Block& b, const Key& k)
     }
     case Kind::AddLike:
     case Kind::SubtractLike: {
-        const bool add = b.kind == Kind::AddLike;
-        const long long den = k[0], a = k[1], c = k[2], result = add ? a + c : a - c;
+        const bool add = kind == Kind::AddLike;
+        const long long a = n[0], c = n[1], den = n[2], result = add ? a + c : a - c;
         t.numbers = {fraction(a, den), fraction(c, den)};
         t.right = *fractionOption(result, den, {});
         if (add)
@@ -395,12 +436,12 @@ Draft draftOf(const Block& b, const Key& k)
         break;
     }
     case Kind::PartOfNumber: {
-        const long long q = k[0], p = k[1], n = k[2], result = n / q * p;
-        t.numbers = {fraction(p, q), std::to_string(n)};
+        const long long p = n[0], q = n[1], whole = n[2], result = whole / q * p;
+        t.numbers = {fraction(p, q), std::to_string(whole)};
         t.right = *wholeOption(result, {});
-        t.mistakes = {wholeOption(n / q, mistake::OnePartOnly),
-                      n % p == 0 ? wholeOption(n / p * q, mistake::DividedByNumerator) : std::nullopt,
-                      wholeOption(n * p, mistake::NotDivided), wholeOption(n - result, mistake::RestFound)};
+        t.mistakes = {wholeOption(whole / q, mistake::OnePartOnly),
+                      whole % p == 0 ? wholeOption(whole / p * q, mistake::DividedByNumerator) : std::nullopt,
+                      wholeOption(whole * p, mistake::NotDivided), wholeOption(whole - result, mistake::RestFound)};
         for (long long step = 1; step <= 12; ++step) {
             t.near.push_back(wholeOption(result + step, mistake::Slip));
             t.near.push_back(wholeOption(result - step, mistake::Slip));
@@ -429,9 +470,9 @@ std::vector<Option> wrongOptions(const Draft& t)
     return chosen;
 }
 
-std::string questionOf(const Block& b, const std::vector<std::string>& numbers)
+std::string questionOf(Kind kind, std::string_view question, const std::vector<std::string>& numbers)
 {
-    const std::string_view pattern = b.question.empty() ? info(b.kind).question : std::string_view(b.question);
+    const std::string_view pattern = question.empty() ? info(kind).question : question;
     std::string out;
     std::size_t next = 0;
     for (std::size_t i = 0; i < pattern.size(); ++i) {
@@ -445,9 +486,9 @@ std::string questionOf(const Block& b, const std::vector<std::string>& numbers)
     return out;
 }
 
-drill::Task taskOf(const Block& b, const Key& k, std::mt19937_64& random)
+drill::Task taskOf(Kind kind, std::string_view question, const Numbers& numbers, std::mt19937_64& random)
 {
-    const Draft d = draftOf(b, k);
+    const Draft d = draftOf(kind, numbers);
     std::vector<Option> options = wrongOptions(d);
     // The right option at a place drawn at random, every place as likely; the wrong ones in a random order.
     for (std::size_t i = options.size(); i > 1; --i)
@@ -456,9 +497,9 @@ drill::Task taskOf(const Block& b, const Key& k, std::mt19937_64& random)
     options.insert(options.begin() + std::ptrdiff_t(place), d.right);
 
     drill::Task task;
-    task.kind = std::string(keyOf(b.kind));
+    task.kind = std::string(keyOf(kind));
     task.answer = int(place) + 1;
-    task.question = questionOf(b, d.numbers);
+    task.question = questionOf(kind, question, d.numbers);
     task.spokenQuestion = words::spokenMarkup(task.question);
     for (const Option& o : options) {
         task.options.push_back(o.markup);
@@ -574,10 +615,19 @@ std::vector<drill::Task> tasks(const Block& block, std::uint64_t seed)
             key = left[std::size_t(below(left.size(), random))];
         }
         used.insert(*key);
-        out.push_back(taskOf(block, *key, random));
+        out.push_back(taskOf(block.kind, block.question, numbersOf(block, *key), random));
         out.back().number = int(out.size());
     }
     return out;
+}
+
+std::optional<drill::Task> taskOf(Kind kind, const std::vector<long long>& numbers, std::uint64_t seed,
+                                  std::string_view question)
+{
+    if (!makesTask(kind, numbers))
+        return std::nullopt;
+    std::mt19937_64 random(seed);
+    return taskOf(kind, question, numbers, random);
 }
 
 } // namespace fd::generate

@@ -100,6 +100,15 @@ int distinctTasks(const Block& block, int enough = drill::MaxTaskCount);
 // mistake that gives it (an empty one for the right option).
 std::vector<drill::Task> tasks(const Block& block, std::uint64_t seed);
 
+// The task of those numbers, as the task shows them: {a, b} for a/b
+// (proper_improper, to_mixed, reduce), {a, b, c, d} for a/b and c/d (compare),
+// {q, r, b} for q r/b (to_improper), {a, c, b} for a/b ± c/b (add_like,
+// subtract_like), {p, q, n} for p/q of n (part_of_number); its options placed
+// from seed, in the teacher's words where question has them. Nothing where the
+// numbers make no task of that kind.
+std::optional<drill::Task> taskOf(Kind kind, const std::vector<long long>& numbers, std::uint64_t seed,
+                                  std::string_view question = {});
+
 // A number in 0..n-1 from the engine, the same from every standard library
 // (the distributions of <random> may differ between them), without a bias. n > 0.
 std::uint64_t below(std::uint64_t n, std::mt19937_64& random);

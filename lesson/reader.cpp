@@ -542,8 +542,9 @@ private:
             return;
         const toml::array* blocks = node->as_array();
         if (!blocks || !blocks->is_array_of_tables()) {
-            problem(placeOf(node->source()), keyOf(-1, "generate"), "блок заданий записывается под заголовком [[generate]], в двойных "
-                                             "квадратных скобках");
+            problem(placeOf(node->source()), keyOf(-1, "generate"),
+                    "блок заданий записывается под заголовком [[generate]], в двойных "
+                    "квадратных скобках");
             return;
         }
         const toml::array* tasks = root.get("task") ? root.get("task")->as_array() : nullptr;
@@ -555,8 +556,8 @@ private:
                 if (std::find(detail::BlockKeys.begin(), detail::BlockKeys.end(), key.str()) == detail::BlockKeys.end())
                     problem(placeOf(key.source()), keyOf(-1, "generate"),
                             unknownKey(key.str(), detail::BlockKeys, "в блоке заданий"));
-            auto block =
-                detail::readBlock(t, int(i) + 1, [this](Place at, std::string m) { problem(at, keyOf(-1, "generate"), std::move(m)); });
+            auto block = detail::readBlock(
+                t, int(i) + 1, [this](Place at, std::string m) { problem(at, keyOf(-1, "generate"), std::move(m)); });
             if (!block)
                 continue;
             GeneratedBlock placed{*block, 0};
@@ -566,9 +567,9 @@ private:
             const bool fitted = total <= drill::MaxTaskCount;
             total += block->count;
             if (fitted && total > drill::MaxTaskCount)
-                problem(placeOf(t.source()), keyOf(-1, "generate"), "заданий в уроке больше " + std::to_string(drill::MaxTaskCount) +
-                                                 ": вместе с этим блоком их " + std::to_string(total) +
-                                                 "; уменьшите count");
+                problem(placeOf(t.source()), keyOf(-1, "generate"),
+                        "заданий в уроке больше " + std::to_string(drill::MaxTaskCount) + ": вместе с этим блоком их " +
+                            std::to_string(total) + "; уменьшите count");
             lesson.blocks.push_back(std::move(placed));
         }
     }

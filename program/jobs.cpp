@@ -79,11 +79,10 @@ int printExpanded(const lesson::Lesson& lesson)
         t.kind.clear();
         t.mistakes.clear();
     }
-    const std::string header =
-        lesson.blocks.empty()
-            ? std::string()
-            : "# Задания блоков [[generate]] выписаны с --seed " + std::to_string(app::runSeed()) +
-                  ": с тем же числом --expand выпишет те же.\n";
+    const std::string header = lesson.blocks.empty()
+                                   ? std::string()
+                                   : "# Задания блоков [[generate]] выписаны с --seed " +
+                                         std::to_string(app::runSeed()) + ": с тем же числом --expand выпишет те же.\n";
     platform::printOut(editor::writeLesson(plain, header));
     return 0;
 }
