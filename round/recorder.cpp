@@ -76,6 +76,7 @@ void Recorder::addTask(const drill::Task& task, const Moment& at)
     TaskRecord record;
     record.number = task.lessonNumber ? task.lessonNumber : task.number;
     record.question = task.question;
+    record.kind = task.kind;
     round_.tasks.push_back(std::move(record));
     taskShownAt_ = at.steadySeconds;
 }
@@ -113,6 +114,9 @@ void Recorder::answered(int n, bool right, const drill::Counts& counts, bool fin
     pick.option = n;
     if (onShow_ && n >= 1 && std::size_t(n) <= onShow_->lessonOptions.size())
         pick.option = onShow_->lessonOptions[std::size_t(n - 1)];
+    // The options' mistakes move with them when they shuffle: the one behind the button pressed.
+    if (onShow_ && n >= 1 && std::size_t(n) <= onShow_->mistakes.size())
+        pick.mistake = onShow_->mistakes[std::size_t(n - 1)];
     task.picks.push_back(std::move(pick));
     if (right) {
         task.solved = true;

@@ -156,6 +156,9 @@ std::vector<fd::drill::Task> lesson(int count)
         t.answer = n % 3 + 1;
         t.question = "Задание " + std::to_string(n) + ": {" + std::to_string(n) + "/7}?";
         t.options = {"один", "два", "три"};
+        t.kind = "to_mixed";
+        for (int o = 1; o <= 3; ++o)
+            t.mistakes.push_back(o == t.answer ? "" : "ошибка " + std::to_string(n) + "." + std::to_string(o));
         tasks.push_back(t);
     }
     return tasks;
@@ -226,7 +229,7 @@ TEST(Record, ARoundWithWrongAndRightAnswersHoldsEveryPickAndTime)
     const fd::round::TaskRecord& two = got.tasks[1];
     EXPECT_EQ(two.number, 2);
     EXPECT_EQ(two.question, "Задание 2: {2/7}?");
-    EXPECT_EQ(two.picks, (std::vector<fd::round::Pick>{{1, 1, ""}, {1, 1, ""}, {3, 3, ""}}));
+    EXPECT_EQ(two.picks, (std::vector<fd::round::Pick>{{1, 1, "ошибка 2.1"}, {1, 1, "ошибка 2.1"}, {3, 3, ""}}));
     EXPECT_TRUE(two.solved);
     EXPECT_FALSE(two.firstTry);
     EXPECT_EQ(two.seconds, 3.0); // three looks at the clock after it came on show
@@ -304,6 +307,11 @@ TEST(Record, AShuffledLessonRecordsTasksAndOptionsAsTheFileNumbersThem)
         EXPECT_EQ(t.picks.back().option, w.answer) << "the right pick is the file's right option";
     }
     EXPECT_EQ(numbers.size(), 6u);
+    EXPECT_EQ(got.tasks[0].kind, "to_mixed");
+    for (const fd::round::TaskRecord& t : got.tasks)
+        for (const fd::round::Pick& p : t.picks)
+            EXPECT_EQ(p.mistake, written[std::size_t(t.number - 1)].mistakes[std::size_t(p.option - 1)])
+                << "the mistake behind the option picked";
     EXPECT_NE(got.tasks[0].number * 10 + got.tasks[1].number, 12) << "seed 11 does mix the tasks";
 }
 

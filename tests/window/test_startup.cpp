@@ -2,6 +2,7 @@
 // line's request, the lesson read, its first page and its checked pages, the
 // first pictures.
 #include "arguments.h"
+#include "form_page.h"
 #include "pages.h"
 #include "startup.h"
 #include "window_fixture.h"
@@ -140,7 +141,8 @@ private slots:
     {
         const QString file = lessonsDir() + QStringLiteral("/comparing.toml");
         const std::string name = file.toStdString();
-        const fd::lesson::Read inTurn = fd::lesson::load(name, name, fd::app::lessonFont(fd::app::Face::Unicode, 24));
+        const fd::lesson::Read inTurn =
+            fd::lesson::load(name, name, fd::app::lessonFont(fd::app::Face::Unicode, 24), fd::app::FormPage);
         QVERIFY(inTurn.lesson);
 
         fd::app::Startup startup(file, true);
@@ -152,8 +154,8 @@ private slots:
         const fd::drill::Task& task = inTurn.lesson->tasks.front();
         QVERIFY(first.words == fd::app::TaskPictures::wordsOf(task));
         QVERIFY(first.fits);
-        QCOMPARE(first.height, fd::lesson::pageHeight(task));
-        QVERIFY(samePixels(first.picture, fd::lesson::drawPage(task, 1.0)));
+        QCOMPARE(first.height, fd::lesson::pageHeight(task, fd::app::FormPage));
+        QVERIFY(samePixels(first.picture, fd::lesson::drawPage(task, 1.0, fd::app::FormPage)));
         const fd::lesson::Read checked = startup.takeCheckedLesson();
         QVERIFY(checked.lesson);
         QVERIFY(checked.problems.empty());
