@@ -9,6 +9,7 @@
 //   fraction-drill --edit [FILE]        the lesson editor
 //   fraction-drill --results [FOLDER]   the teacher's window on the pupils' results
 //   fraction-drill --results FOLDER --export FILE.xlsx|FILE.csv   the same as a spreadsheet, no window
+//   fraction-drill --expand [--seed N] FILE  the lesson with its generated blocks written out
 //   --verbose                           syntax errors in FILE with the parser's own words too
 #include "arguments.h"
 #include "command_line.h"
@@ -67,6 +68,7 @@ int start(int& argc, char** argv, const CommandLine& request, bool offscreen)
         fd::app::prepareApplication(app);
         return fd::results::runResults(request.file);
     case Job::Window:
+    case Job::Expand:
     case Job::Check:
     case Job::Pictures: return fd::program::lessonJob(app, startup, request, offscreen);
     case Job::Help:
@@ -96,6 +98,15 @@ int main(int argc, char* argv[])
         return 0;
     }
     fd::lesson::setVerboseMessages(request.has("verbose")); // before any file is read
+    if (request.has("seed")) {
+        bool number = false;
+        const qulonglong seed = request.value("seed").toULongLong(&number);
+        if (!number)
+            return fd::program::usageError(
+                QStringLiteral("--seed %1: здесь ожидается целое число от 0, например --seed 17")
+                    .arg(request.value("seed")));
+        fd::app::setRunSeed(seed); // before anything is drawn
+    }
 
     // Checking a file or drawing its pictures shows no window; with a lesson file
     // but no display (a terminal on a server, say), the file's problems are still

@@ -9,7 +9,7 @@
 #          lesson falls back to, the AT-SPI accessibility bus and its Python
 #          bindings, the Orca screen reader with speech-dispatcher and the
 #          locale sources for the Russian it speaks)
-#   bench - the test set plus Google Benchmark and the X DAMAGE headers
+#   bench - the test set plus Google Benchmark, the X DAMAGE headers and the profilers
 #   fuzz  - the test set plus clang and libFuzzer, for tests/fuzz/run.sh
 # The test set also holds what the Windows program is built and tried with:
 # mingw-w64, apt's source tools for Qt's source, NSIS, and Wine.
@@ -50,6 +50,9 @@ FD_TEST_PKGS=(
   python3-pytest
   # The results exports read back by a real .xlsx reader.
   python3-openpyxl
+  # Pupils' rounds delivered to a real SMB share: Samba on the loopback,
+  # mounted through FUSE (tests/share).
+  samba smbclient smbnetfs
   orca speech-dispatcher locales
   # The desktops the window is tried under, on X11 and (GNOME's and KDE's)
   # Wayland: mutter; marco with MATE's settings schemas and muffin with
@@ -67,6 +70,8 @@ FD_TEST_PKGS=(
 FD_BENCH_PKGS=(
   "${FD_TEST_PKGS[@]}"
   libbenchmark-dev libxcb-damage0-dev
+  # Where the start-up's milliseconds and megabytes go (docs/benchmarks.md).
+  linux-perf heaptrack
 )
 # The lesson reader's libFuzzer run by hand (tests/fuzz/run.sh); not in CI.
 FD_FUZZ_PKGS=(

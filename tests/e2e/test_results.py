@@ -1,131 +1,143 @@
-"""The teacher's results window read as a screen reader reads it, on a real X server.
+"""A pupil's round reaching the class's results folder, in the real program on a real X server.
 
 Run inside xsession.sh:
     xsession.sh python3 -m pytest test_results.py --program P --artifacts DIR
-Writes a results folder with one pupil's round (one wrong answer) and a file
-that is not a round, starts `PROGRAM --results FOLDER` on a private session bus
-and reads the table through AT-SPI's Table interface, cell by cell: the pupil,
-«9 из 10» right at the first try, 1 error. Then a second round is put in the
-folder while the window is open, and the table gains its row.
+Started with --results-folder, the program first asks who is working: the
+pupil types a name and a class by keyboard and starts with Enter. The window's
+title then names the pupil. One mistake in the drill, the window closed: the
+folder holds one round with 1 error. SIGTERM in the middle of a round writes it
+as unfinished; a program killed outright leaves its round so far with the
+user, and the next start delivers it; a folder that is not there keeps the
+round in the outbox and the window says so in one calm line.
 """
 
+import glob
 import json
 import os
-import shutil
-import tempfile
+import signal
+import tomllib
 
 import pytest
 
-import harness
-from harness import Failure
+from harness import REPO, TITLE, Failure, control_center, find_windows, focus, poll, run, tool_env
 
-try:
-    import atspi
-    from atspi import Atspi, poll
-except ImportError as e:
-    pytest.fail(f"results: needs PyGObject and the Atspi typelib (python3-gi, gir1.2-atspi-2.0): {e}",
-                pytrace=False)
-
-PUPIL = "Иванов Пётр"
-COLUMNS = {"Ученик": 0, "Класс": 1, "Верно с первого раза": 5, "Ошибки": 6}
+PUPIL, CLASS = "Иванов Пётр", "5 Б"
+with open(os.path.join(REPO, "lessons", "fractions.toml"), "rb") as f:
+    ANSWERS = [t["answer"] for t in tomllib.load(f)["task"]]
 
 
-def a_round(pupil, wrong_on):
-    """A whole round of ten tasks, the task `wrong_on` answered wrong once first."""
-    tasks = []
-    for n in range(1, 11):
-        picks = [{"shown": 2, "option": 2, "mistake": ""}] if n == wrong_on else []
-        picks.append({"shown": 1, "option": 1, "mistake": ""})
-        tasks.append({"number": n, "question": f"Какой является дробь {{{n + 7}/7}}?", "kind": "",
-                      "picks": picks, "solved": True, "first_try": n != wrong_on, "seconds": 10.0})
-    return {"format": 1, "program": "0.1.0",
-            "lesson": {"topic": "Правильные и неправильные дроби", "id": "builtin:fractions", "tasks": 10},
-            "pupil": {"name": pupil, "class": "5 Б"}, "computer": "PC-12",
-            "started": "2026-12-14T10:15:02+03:00", "ended": "2026-12-14T10:16:42+03:00", "finished": True,
-            "tasks": tasks, "totals": {"right": 10, "wrong": 1, "seconds": 100.0}}
+def type_text(p, text):
+    run("xdotool", "type", "--delay", "30", text, env=tool_env(p.display))
 
 
-def write(folder, name, data):
-    # As the pupil's program does: a temporary name, then renamed into place.
-    part = os.path.join(folder, "." + name + ".part")
-    with open(part, "w", encoding="utf-8") as f:
-        json.dump(data, f, ensure_ascii=False)
-    os.rename(part, os.path.join(folder, name))
+def name_and_start(p, pupil=PUPIL, school_class=CLASS, shot=None):
+    """Types pupil and class into the name dialog, as a pupil does, and starts with Enter."""
+    wid = poll("the name dialog", lambda: find_windows(TITLE, p.display, p.proc.pid), 30)[0]
+    focus(wid, p.display)
+    run("xdotool", "key", "ctrl+a", "BackSpace", env=tool_env(p.display))
+    type_text(p, pupil)
+    run("xdotool", "key", "Tab", "ctrl+a", "BackSpace", env=tool_env(p.display))
+    type_text(p, school_class)
+    if shot:
+        p.screenshot(shot, window=wid)
+    run("xdotool", "key", "Return", env=tool_env(p.display))
+    # The lesson window, its title naming the pupil.
+    title = f"{TITLE} — {pupil}, {school_class}"
+    p.wid = poll(f"a window titled {title!r}", lambda: find_windows(title, p.display), 30)[0]
+    poll("_NET_FRAME_EXTENTS", p.frame_extents, 10)
+    p.settle()
 
 
-def results_frame(program):
-    def app():
-        if program.proc.poll() is not None:
-            raise Failure(f"program exited with {program.proc.returncode}")
-        desktop = Atspi.get_desktop(0)
-        for i in range(desktop.get_child_count()):
-            a = desktop.get_child_at_index(i)
-            if a is not None and a.get_process_id() == program.proc.pid:
-                return a
-        return None
-
-    application = poll("the program on the accessibility bus", app)
-    application.set_cache_mask(Atspi.Cache.NONE)
-
-    def frame():
-        for i in range(application.get_child_count()):
-            f = application.get_child_at_index(i)
-            if f is not None and f.get_role() == Atspi.Role.FRAME and \
-                    (f.get_name() or "").startswith("Результаты учеников"):
-                return f
-        return None
-
-    return poll("a frame named «Результаты учеников — …»", frame)
+def answer(p, task, wrong=False):
+    right = ANSWERS[task - 1]
+    if wrong:
+        p.key(str(right % 2 + 1))
+    p.key(str(right))
+    if task < len(ANSWERS):
+        p.key("Return")
 
 
-def rounds_table(frame):
-    def probe():
-        found = [n for _, n in atspi.walk(frame) if n.role == Atspi.Role.TABLE and n.name == "раунды учеников"]
-        return found[0].acc if found else None
-    return poll("the table «раунды учеников»", probe)
-
-
-def cell(table, row, column):
-    return Atspi.Table.get_accessible_at(table, row, column).get_name()
+def rounds_in(folder, timeout=20, count=1):
+    def there():
+        files = sorted(glob.glob(os.path.join(folder, "*.json")))
+        return files if len(files) == count else None
+    files = poll(f"{count} round file(s) in {folder}", there, timeout)
+    out = []
+    for path in files:
+        with open(path, encoding="utf-8") as f:
+            out.append(json.load(f))
+    return out
 
 
 @pytest.fixture
-def folder():
-    path = tempfile.mkdtemp(prefix="fd-results-результаты-")
-    yield path
-    shutil.rmtree(path, ignore_errors=True)
+def folder(tmp_path):
+    path = tmp_path / "результаты 5 Б"
+    path.mkdir()
+    return str(path)
 
 
-def test_the_teacher_reads_the_pupils_round_by_its_cells(session, launch, folder):
-    write(folder, "2026-12-14_10-15-02_Иванов-Пётр_1a2b3c4d.json", a_round(PUPIL, 3))
-    with open(os.path.join(folder, "список.txt"), "w", encoding="utf-8") as f:
-        f.write("не результат")
+def test_a_round_with_one_mistake_reaches_the_folder(launch, folder):
+    p = launch(args=["--results-folder", folder])
+    name_and_start(p, shot="dialog")
+    p.screenshot("window")
+    for task in range(1, len(ANSWERS) + 1):
+        answer(p, task, wrong=task == 4)
+    p.close_by_key()
+    p.expect_exit(10, "alt+F4")
+    (r,) = rounds_in(folder)
+    assert (r["pupil"]["name"], r["pupil"]["class"]) == (PUPIL, CLASS)
+    assert r["finished"] is True
+    assert r["totals"]["wrong"] == 1 and r["totals"]["right"] == len(ANSWERS)
+    assert [t["first_try"] for t in r["tasks"]] == [t != 4 for t in range(1, len(ANSWERS) + 1)]
+    assert r["lesson"]["id"] == "builtin:fractions"
+    assert os.listdir(folder) == [os.path.basename(glob.glob(os.path.join(folder, "*.json"))[0])], \
+        "nothing but the round: no temporary file left"
 
-    session.start_bus()
-    program = session.start(launch, "--results", folder)
-    frame = results_frame(program)
-    table = rounds_table(frame)
-    if "Table" not in table.get_interfaces():
-        raise Failure(f"the table has no Table interface: {table.get_interfaces()}")
-    poll("one row", lambda: Atspi.Table.get_n_rows(table) == 1)
-    header = [Atspi.Table.get_column_header(table, c).get_name() for c in COLUMNS.values()]
-    assert header == list(COLUMNS)
-    assert cell(table, 0, COLUMNS["Ученик"]) == PUPIL
-    assert cell(table, 0, COLUMNS["Класс"]) == "5 Б"
-    assert cell(table, 0, COLUMNS["Верно с первого раза"]) == "9 из 10"
-    assert cell(table, 0, COLUMNS["Ошибки"]) == "1"
 
-    # The file that is not a round is listed apart, with its reason.
-    def unreadable():
-        found = [n for _, n in atspi.walk(frame)
-                 if n.role == Atspi.Role.TABLE and n.name == "файлы, которые не прочитаны"]
-        if not found or Atspi.Table.get_n_rows(found[0].acc) != 1:
-            return None
-        return cell(found[0].acc, 0, 0), cell(found[0].acc, 0, 1)
-    assert poll("the unreadable file listed", unreadable) == ("список.txt", "не файл результата")
+def test_sigterm_mid_round_writes_it_unfinished(launch, folder):
+    p = launch(args=["--results-folder", folder])
+    name_and_start(p)
+    answer(p, 1, wrong=True)
+    answer(p, 2)
+    p.proc.send_signal(signal.SIGTERM)
+    p.expect_exit(15, "SIGTERM")
+    (r,) = rounds_in(folder)
+    assert r["finished"] is False
+    assert [t["number"] for t in r["tasks"]] == [1, 2, 3]
+    assert (r["totals"]["right"], r["totals"]["wrong"]) == (2, 1)
+    assert r["tasks"][2]["picks"] == [] and r["tasks"][2]["solved"] is False
 
-    # A round arriving while the window is open gets its row.
-    write(folder, "2026-12-14_10-20-00_Смирнова-Анна_99aa00bb.json", a_round("Смирнова Анна", 5))
-    poll("the second round's row", lambda: Atspi.Table.get_n_rows(table) == 2, timeout=10)
-    program.find_window(by_pid=True)
-    program.screenshot("results")
+
+def test_a_killed_program_delivers_its_round_at_the_next_start(launch, folder, tmp_path):
+    home = str(tmp_path / "home")
+    os.makedirs(os.path.join(home, "runtime"), 0o700)
+    p = launch(args=["--results-folder", folder], home=home)
+    name_and_start(p)
+    answer(p, 1)
+    answer(p, 2, wrong=True)
+    p.proc.send_signal(signal.SIGKILL)  # a crash: nothing runs at the end
+    p.proc.wait(10)
+    assert glob.glob(os.path.join(folder, "*")) == []
+    again = launch(args=["--results-folder", folder], home=home, name="again")
+    poll("the name dialog", lambda: find_windows(TITLE, again.display, again.proc.pid), 30)
+    # Sent in the background while the pupil is still at the dialog.
+    (r,) = rounds_in(folder)
+    assert (r["finished"], r["totals"]["right"], r["totals"]["wrong"]) == (False, 2, 1)
+    assert r["pupil"]["name"] == PUPIL
+
+
+def test_a_folder_that_is_not_there_keeps_the_round_here_and_says_so(launch, tmp_path):
+    gone = str(tmp_path / "флешка" / "результаты")
+    p = launch(args=["--results-folder", gone])
+    name_and_start(p)
+    for task in range(1, len(ANSWERS) + 1):
+        answer(p, task)
+    outbox = os.path.join(p.home, "data", "fraction-drill", "outbox")
+    poll("the round in the outbox", lambda: glob.glob(os.path.join(outbox, "*.json")), 10)
+    # The line is drawn below the task's frame, above «выбор ответа».
+    x, _ = control_center("Shp_z")
+    shot = p.image("kept-here")
+    dark = sum(1 for dx in range(-300, 300, 2) if sum(shot.pixel((x + dx, 387))) < 400)
+    if dark < 20:
+        raise Failure(f"no line of text under the task's frame ({dark} dark pixels at y 387)")
+    assert not os.path.exists(gone)
