@@ -21,6 +21,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPageLayout>
@@ -38,6 +39,7 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QToolBar>
+#include <QTranslator>
 #include <QVBoxLayout>
 #include <QValueAxis>
 
@@ -647,6 +649,11 @@ int runResults(const QString& given)
         folder = QFileDialog::getExistingDirectory(nullptr, QStringLiteral("Папка с результатами учеников"), folder);
     if (folder.isEmpty())
         return 0; // the teacher closed the dialog
+        // Qt's own dialogs (folders, saving, printing) in Russian, where Qt's translations are installed.
+    auto* russian = new QTranslator(qApp);
+    if (russian->load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(russian);
     // The pupil's window's small face is set for its form; the teacher's window and its dialogs read better larger.
     QFont face = QApplication::font();
     face.setPixelSize(13);

@@ -26,7 +26,9 @@ FD_RUN_PKGS=(
   libfontconfig-dev
   # The teacher's results window: its chart (Qt Charts' CMake files need Qt
   # OpenGL's, which Debian's qt6-charts-dev does not bring), the .xlsx export.
-  qt6-charts-dev libqt6opengl6-dev libxlsxwriter-dev
+    qt6-charts-dev libqt6opengl6-dev libxlsxwriter-dev
+  # Qt's own dialogs in Russian (the folder, save and print dialogs).
+  qt6-translations-l10n
 )
 FD_TEST_PKGS=(
   "${FD_RUN_PKGS[@]}"
