@@ -14,8 +14,10 @@
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QCollator>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -27,6 +29,7 @@
 #include <QPageLayout>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QScreen>
 #include <QSet>
 #include <QSettings>
@@ -40,6 +43,7 @@
 #include <QTextDocumentFragment>
 #include <QToolBar>
 #include <QTranslator>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <QValueAxis>
 
@@ -56,6 +60,8 @@ constexpr double WeakPercent = 60;
 
 QSettings settings() { return QSettings(QStringLiteral("fraction-drill"), QStringLiteral("fraction-drill")); }
 const QString LastFolderKey = QStringLiteral("results/folder");
+const QString GeometryKey = QStringLiteral("results/geometry");
+const QString SplitKey = QStringLiteral("results/split");
 
 QLabel* labelFor(const QString& text, QWidget* buddy)
 {
@@ -324,6 +330,10 @@ ResultsWindow::ResultsWindow(const QString& folder, QWidget* parent)
         const QRect area = screen->availableGeometry();
         resize(std::min(1280, area.width() - 40), std::min(800, area.height() - 60));
     }
+    // Where the teacher left it last time.
+    restoreGeometry(settings().value(GeometryKey).toByteArray());
+    split->restoreState(settings().value(SplitKey).toByteArray());
+    split_ = split;
     sortBox_->setCurrentIndex(RoundsModel::Started);
     openFolder(folder);
     refillFilters();
@@ -331,6 +341,14 @@ ResultsWindow::ResultsWindow(const QString& folder, QWidget* parent)
 }
 
 ResultsWindow::~ResultsWindow() = default;
+
+void ResultsWindow::closeEvent(QCloseEvent* event)
+{
+    QSettings s = settings();
+    s.setValue(GeometryKey, saveGeometry());
+    s.setValue(SplitKey, split_->saveState());
+    QMainWindow::closeEvent(event);
+}
 
 void ResultsWindow::buildMenus()
 {
@@ -571,10 +589,20 @@ void ResultsWindow::exportDialog()
         !path.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive))
         path += wantsCsv ? QStringLiteral(".csv") : QStringLiteral(".xlsx");
     QString error;
-    if (!exportTo(path, &error))
+    if (!exportTo(path, &error)) {
         QMessageBox::warning(this, QStringLiteral("Экспорт не удался"), error);
-    else
-        statusBar()->showMessage(QStringLiteral("Записано: %1").arg(QDir::toNativeSeparators(path)), 10000);
+        return;
+    }
+    statusBar()->showMessage(QStringLiteral("Записано: %1").arg(QDir::toNativeSeparators(path)), 10000);
+    QMessageBox done(QMessageBox::Information, QStringLiteral("Экспорт результатов"),
+                     QStringLiteral("Таблица записана: %1").arg(QDir::toNativeSeparators(path)), QMessageBox::NoButton,
+                     this);
+    QPushButton* open = done.addButton(QStringLiteral("&Открыть таблицу"), QMessageBox::AcceptRole);
+    done.addButton(QStringLiteral("&Готово"), QMessageBox::RejectRole);
+    done.setDefaultButton(open);
+    done.exec();
+    if (done.clickedButton() == open)
+        QDesktopServices::openUrl(QUrl::fromLocalFile(path)); // in the teacher's own spreadsheet program
 }
 
 QString ResultsWindow::printableHtml() const
@@ -591,7 +619,8 @@ QString ResultsWindow::printableHtml() const
             html += QStringLiteral("<td>%1</td>").arg(filter_->index(r, c).data().toString().toHtmlEscaped());
         html += QStringLiteral("</tr>");
     }
-    html += QStringLiteral("</table><h3>Верно с первого раза по заданиям</h3><p><img src='chart:bars' width='640'></p>");
+    html +=
+        QStringLiteral("</table><h3>Верно с первого раза по заданиям</h3><p><img src='chart:bars' width='640'></p>");
     return html;
 }
 
@@ -649,7 +678,7 @@ int runResults(const QString& given)
         folder = QFileDialog::getExistingDirectory(nullptr, QStringLiteral("Папка с результатами учеников"), folder);
     if (folder.isEmpty())
         return 0; // the teacher closed the dialog
-        // Qt's own dialogs (folders, saving, printing) in Russian, where Qt's translations are installed.
+    // Qt's own dialogs (folders, saving, printing) in Russian, where Qt's translations are installed.
     auto* russian = new QTranslator(qApp);
     if (russian->load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))

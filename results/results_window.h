@@ -13,6 +13,7 @@ class QChartView;
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QSplitter;
 class QStandardItemModel;
 class QTableView;
 class QTableWidget;
@@ -48,6 +49,9 @@ signals:
     // After each scan's changes are shown (for tests and benchmarks).
     void folderRead();
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void buildMenus();
     void takeChanges(FolderChanges& changes);
@@ -80,6 +84,7 @@ private:
     QStandardItemModel* mistakes_;
     QTableWidget* unreadableView_;
     QChartView* chartView_;
+    QSplitter* split_;
     QBarSet* chartValues_;
     QString folderProblem_;
 };

@@ -13,7 +13,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
+#include <QSettings>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -37,8 +39,10 @@ class ResultsWindowTest : public QObject {
     }
 
 private slots:
-    void initTestCase()
+        void initTestCase()
     {
+        QStandardPaths::setTestModeEnabled(true); // the window's remembered folder and size kept out of the user's
+        QSettings(QStringLiteral("fraction-drill"), QStringLiteral("fraction-drill")).clear();
         QVERIFY(dir_.isValid());
         QVERIFY(fx::writeClass(dir_.path(), Count));
         QVERIFY(fx::write(dir_.path(), QStringLiteral("2026-12-01_09-00-00_Сидоров_0000abcd.json"), "{\"format\""));
