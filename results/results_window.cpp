@@ -247,7 +247,7 @@ ResultsWindow::ResultsWindow(const QString& folder, QWidget* parent)
     axisX->setTitleText(QStringLiteral("Задание"));
     auto* axisY = new QValueAxis;
     // Room above 100 for the bar's figure; the ticks stay at 0, 20, … 100.
-    axisY->setRange(0, 112);
+    axisY->setRange(0, 118);
     axisY->setTickType(QValueAxis::TicksDynamic);
     axisY->setTickAnchor(0);
     axisY->setTickInterval(20);
