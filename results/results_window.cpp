@@ -400,6 +400,7 @@ QString ResultsWindow::folder() const { return watch_ ? watch_->folder() : QStri
 
 void ResultsWindow::takeChanges(FolderChanges& changes)
 {
+    const bool problemChanged = folderProblem_ != changes.folderProblem;
     folderProblem_ = changes.folderProblem;
     const bool changed = !changes.added.empty() || !changes.removed.empty();
     if (changed) {
@@ -407,13 +408,16 @@ void ResultsWindow::takeChanges(FolderChanges& changes)
         refillFilters();
         showChosenRound();
     }
-    const QString shown = QDir::toNativeSeparators(folder());
-    statusBar()->showMessage(folderProblem_.isEmpty()
-                                 ? QStringLiteral("Папка %1 · обновлено в %2")
-                                       .arg(shown, QTime::currentTime().toString(QStringLiteral("HH:mm:ss")))
-                                 : QStringLiteral("Папка %1: %2; пробую снова каждые %3 с")
-                                       .arg(shown, folderProblem_)
-                                       .arg(FolderWatch::PollMilliseconds / 1000));
+    // Said again only when something changed: a screen reader hears no news every few seconds.
+    if (changed || problemChanged || changes.first) {
+        const QString shown = QDir::toNativeSeparators(folder());
+        statusBar()->showMessage(folderProblem_.isEmpty()
+                                     ? QStringLiteral("Папка %1 · последнее изменение в %2")
+                                           .arg(shown, QTime::currentTime().toString(QStringLiteral("HH:mm:ss")))
+                                     : QStringLiteral("Папка %1: %2; пробую снова каждые %3 с")
+                                           .arg(shown, folderProblem_)
+                                           .arg(FolderWatch::PollMilliseconds / 1000));
+    }
     if (changes.first && roundsView_->currentIndex().row() < 0 && filter_->rowCount() > 0)
         roundsView_->setCurrentIndex(filter_->index(0, 0));
     emit folderRead();
