@@ -412,7 +412,8 @@ void ResultsWindow::takeChanges(FolderChanges& changes)
     if (changed || problemChanged || changes.first) {
         const QString shown = QDir::toNativeSeparators(folder());
         statusBar()->showMessage(folderProblem_.isEmpty()
-                                     ? QStringLiteral("Папка %1 · последнее изменение в %2")
+                                     ? (changes.first ? QStringLiteral("Папка %1 · прочитана в %2")
+                                                      : QStringLiteral("Папка %1 · последнее изменение в %2"))
                                            .arg(shown, QTime::currentTime().toString(QStringLiteral("HH:mm:ss")))
                                      : QStringLiteral("Папка %1: %2; пробую снова каждые %3 с")
                                            .arg(shown, folderProblem_)
@@ -460,6 +461,8 @@ void ResultsWindow::showSummary()
                        .arg(model_->rowCount())
                        .arg(pupils.size())
                        .arg(finished);
+    if (model_->rowCount() == 0 && model_->unreadable().empty())
+        text = QStringLiteral("В папке пока нет результатов: раунд появится здесь, как только ученик его закончит.");
     if (marked)
         text += QStringLiteral(" · <span style='color:#a02010'>не сходится: %1</span>").arg(marked);
     if (!model_->unreadable().empty())
