@@ -419,8 +419,11 @@ void ResultsWindow::takeChanges(FolderChanges& changes)
                                            .arg(shown, folderProblem_)
                                            .arg(FolderWatch::PollMilliseconds / 1000));
     }
-    if (changes.first && roundsView_->currentIndex().row() < 0 && filter_->rowCount() > 0)
-        roundsView_->setCurrentIndex(filter_->index(0, 0));
+    if (changes.first) {
+        showSummary(); // an empty folder too
+        if (roundsView_->currentIndex().row() < 0 && filter_->rowCount() > 0)
+            roundsView_->setCurrentIndex(filter_->index(0, 0));
+    }
     emit folderRead();
 }
 
