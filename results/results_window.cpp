@@ -96,6 +96,9 @@ void refill(QComboBox* box, const QString& all, const QList<QPair<QString, QVari
     box->setCurrentIndex(std::max(at, 0));
 }
 
+// A pupil's name on a tab: an «&» in it is a letter, not the tab's Alt key.
+QString tabText(const std::string& name) { return shownText(q(name)).replace(QLatin1Char('&'), QLatin1String("&&")); }
+
 QString picksText(const fd::round::TaskRecord& task)
 {
     QStringList picks;
@@ -484,10 +487,10 @@ void ResultsWindow::showChosenRound()
         return;
     }
     const RoundRow& row = model_->round(filter_->mapToSource(current).row());
-    tabs_->setTabText(0, QStringLiteral("Задания: %1").arg(q(row.round.pupil)));
+    tabs_->setTabText(0, QStringLiteral("Задания: %1").arg(tabText(row.round.pupil)));
     const std::optional<fd::round::Round> whole = wholeRound(folder(), row.file);
     if (!whole) {
-        tabs_->setTabText(0, QStringLiteral("Задания: %1 (файла уже нет)").arg(q(row.round.pupil)));
+        tabs_->setTabText(0, QStringLiteral("Задания: %1 (файла уже нет)").arg(tabText(row.round.pupil)));
         return;
     }
     for (const auto& task : whole->tasks) {

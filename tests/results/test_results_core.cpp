@@ -279,6 +279,12 @@ TEST(ResultsExport, AForgedRoundsFiguresNeitherFailNorSwellTheExport)
     EXPECT_EQ(sheet.rows[0][8].number, 0); // the seconds no round can take
 }
 
+TEST(ResultsRounds, ANameCannotTurnTheTableRightToLeftOrBreakItsLine)
+{
+    EXPECT_EQ(shownText(QStringLiteral("Иванов\u202Eвортеп\tПётр\n")), QStringLiteral("Иванов�вортеп�Пётр�"));
+    EXPECT_EQ(shownText(QStringLiteral("Ли Ан 😀")), QStringLiteral("Ли Ан 😀"));
+}
+
 TEST(ResultsCsv, CellsThatASpreadsheetWouldRunAreNeutralised)
 {
     const std::vector<std::pair<QString, QString>> cases{

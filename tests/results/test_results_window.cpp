@@ -39,7 +39,7 @@ class ResultsWindowTest : public QObject {
     }
 
 private slots:
-        void initTestCase()
+    void initTestCase()
     {
         QStandardPaths::setTestModeEnabled(true); // the window's remembered folder and size kept out of the user's
         QSettings(QStringLiteral("fraction-drill"), QStringLiteral("fraction-drill")).clear();
