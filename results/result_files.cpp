@@ -87,7 +87,7 @@ FolderChanges FolderScanner::scan()
             changes.removed.push_back(name);
             *it = *now;
         } else {
-                        seen_.insert(name, *now);
+            seen_.insert(name, *now);
         }
         ResultFile file = readResultFile(folder_, name);
         // The row is made here, on the scanning thread, so that what it does not
