@@ -7,7 +7,6 @@
 #include "file_stamp.h"
 #include "round.h"
 
-#include <QDateTime>
 #include <QHash>
 #include <QString>
 
