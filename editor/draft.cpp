@@ -19,51 +19,39 @@ LessonDraft newLesson()
     return d;
 }
 
-LessonDraft draftOf(const lesson::Lesson& lesson)
+LessonDraft draftOf(const lesson::Lesson& lesson, const std::vector<lesson::Read::OwnReading>& ownReadings)
 {
     LessonDraft d;
     d.topic = lesson.topic;
     d.shuffleTasks = lesson.shuffleTasks;
     d.shuffleOptions = lesson.shuffleOptions;
-    for (const drill::Task& t : lesson.tasks) {
+    for (std::size_t i = 0; i < lesson.tasks.size(); ++i) {
+        const drill::Task& t = lesson.tasks[i];
+        const lesson::Read::OwnReading own = i < ownReadings.size() ? ownReadings[i] : lesson::Read::OwnReading{};
         TaskDraft task;
         task.question = t.question;
         task.options = t.options;
         task.answer = t.answer;
         task.shuffleOptions = t.shuffleOptions;
-        if (t.spokenQuestion != words::spokenMarkup(t.question))
+        if (own.question || t.spokenQuestion != words::spokenMarkup(t.question))
             task.spokenQuestion = t.spokenQuestion;
         task.spokenOptions.resize(t.options.size());
         for (std::size_t k = 0; k < t.options.size() && k < t.spokenOptions.size(); ++k)
-            if (t.spokenOptions[k] != words::spokenMarkup(t.options[k]))
+            if (own.options || t.spokenOptions[k] != words::spokenMarkup(t.options[k]))
                 task.spokenOptions[k] = t.spokenOptions[k];
         d.tasks.push_back(std::move(task));
     }
     return d;
 }
 
-lesson::Lesson lessonOf(const LessonDraft& draft)
+LessonDraft draftOf(const lesson::Read& read)
 {
-    lesson::Lesson l;
-    l.topic = draft.topic;
-    l.shuffleTasks = draft.shuffleTasks;
-    l.shuffleOptions = draft.shuffleOptions;
-    int number = 0;
-    for (const TaskDraft& t : draft.tasks) {
-        drill::Task task;
-        task.number = ++number;
-        task.question = t.question;
-        task.options = t.options;
-        task.answer = t.answer;
-        task.shuffleOptions = t.shuffleOptions;
-        task.spokenQuestion = t.spokenQuestion.empty() ? words::spokenMarkup(t.question) : t.spokenQuestion;
-        for (std::size_t k = 0; k < t.options.size(); ++k) {
-            const std::string own = k < t.spokenOptions.size() ? t.spokenOptions[k] : std::string();
-            task.spokenOptions.push_back(own.empty() ? words::spokenMarkup(t.options[k]) : own);
-        }
-        l.tasks.push_back(std::move(task));
-    }
-    return l;
+    return read.lesson ? draftOf(*read.lesson, read.ownReadings) : LessonDraft{};
+}
+
+bool blankReading(std::string_view text)
+{
+    return text.find_first_not_of(std::string_view(" \t\n\r\u00a0")) == std::string_view::npos;
 }
 
 std::string* textAt(LessonDraft& draft, Spot spot)
@@ -77,23 +65,15 @@ std::string* textAt(LessonDraft& draft, Spot spot)
         return spot.option >= 0 && spot.option < int(v.size()) ? &v[std::size_t(spot.option)] : nullptr;
     };
     switch (spot.field) {
-    case Field::Question:
-        return &t.question;
-    case Field::SpokenQuestion:
-        return &t.spokenQuestion;
-    case Field::Option:
-        return at(t.options);
-    case Field::SpokenOption:
-        return at(t.spokenOptions);
-    default:
-        return nullptr;
+    case Field::Question: return &t.question;
+    case Field::SpokenQuestion: return &t.spokenQuestion;
+    case Field::Option: return at(t.options);
+    case Field::SpokenOption: return at(t.spokenOptions);
+    default: return nullptr;
     }
 }
 
-const std::string* textAt(const LessonDraft& draft, Spot spot)
-{
-    return textAt(const_cast<LessonDraft&>(draft), spot);
-}
+const std::string* textAt(const LessonDraft& draft, Spot spot) { return textAt(const_cast<LessonDraft&>(draft), spot); }
 
 std::string taskTitle(const LessonDraft& draft, int task)
 {

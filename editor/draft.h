@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace fd::editor {
@@ -16,8 +17,10 @@ struct TaskDraft {
     std::string question;             // markup
     std::vector<std::string> options; // markup
     int answer = 1;
-    // How it is read aloud where the teacher says so; empty: the program's own
-    // reading of the markup (words::spokenMarkup), which follows every edit.
+    // How it is read aloud, as the teacher wrote it; empty (or blank): the
+    // program's own reading of the markup, which follows every edit. Written
+    // to the file whenever it is not blank, even where it says what the
+    // program would say by itself.
     std::string spokenQuestion;
     std::vector<std::string> spokenOptions; // one for each option
     std::optional<bool> shuffleOptions;     // unset: as the lesson says
@@ -36,12 +39,17 @@ struct LessonDraft {
 LessonDraft newLesson();
 TaskDraft newTask();
 
-// A spoken field that says what the program would say by itself is kept empty,
-// so that it follows the markup.
-LessonDraft draftOf(const lesson::Lesson& lesson);
-// The lesson as the drill and the writer take it: tasks numbered from 1, every
-// spoken field filled.
-lesson::Lesson lessonOf(const LessonDraft& draft);
+// The lesson as a draft. A spoken field is kept where the file wrote it
+// (ownReadings, task by task, as the reader found them) or where it says
+// something else than the program would; otherwise it is left empty, so that
+// it follows the markup.
+LessonDraft draftOf(const lesson::Lesson& lesson, const std::vector<lesson::Read::OwnReading>& ownReadings = {});
+// The lesson a file read gave, as a draft.
+LessonDraft draftOf(const lesson::Read& read);
+
+// Whether a spoken field says nothing, and so stands for the program's own
+// reading: as the reader tells an empty one.
+bool blankReading(std::string_view text);
 
 // A field of the lesson: where an edit goes and where a problem points.
 enum class Field {

@@ -65,9 +65,6 @@ std::string quotedList(const std::vector<std::string>& items)
     return out + ']';
 }
 
-// As the reader tells an empty spoken field (which it refuses).
-bool blank(std::string_view s) { return s.find_first_not_of(" \t\n\r\u00a0"sv) == std::string_view::npos; }
-
 // The comment lines as TOML takes them: every line a comment or empty, valid
 // UTF-8, no control characters but tabs. Leading and trailing empty lines go.
 std::string commentBlock(std::string_view header)
@@ -106,22 +103,21 @@ std::string commentBlock(std::string_view header)
     return out;
 }
 
-void writeTask(std::string& out, const drill::Task& task)
+void writeTask(std::string& out, const TaskDraft& task)
 {
     out += "[[task]]\n";
     out += "question = " + tomlString(task.question) + '\n';
     out += "options = " + quotedList(task.options) + '\n';
     out += "answer = " + std::to_string(task.answer) + '\n';
-    if (!blank(task.spokenQuestion) && task.spokenQuestion != words::spokenMarkup(task.question))
+    if (!blankReading(task.spokenQuestion))
         out += "spoken_question = " + tomlString(task.spokenQuestion) + '\n';
     // All of them or none: where one is left empty, it is read as the program would read it.
     std::vector<std::string> spoken;
     bool own = false;
     for (std::size_t k = 0; k < task.options.size(); ++k) {
-        const std::string automatic = words::spokenMarkup(task.options[k]);
-        const bool given = k < task.spokenOptions.size() && !blank(task.spokenOptions[k]);
-        own = own || (given && task.spokenOptions[k] != automatic);
-        spoken.push_back(given ? task.spokenOptions[k] : automatic);
+        const bool given = k < task.spokenOptions.size() && !blankReading(task.spokenOptions[k]);
+        own = own || given;
+        spoken.push_back(given ? task.spokenOptions[k] : words::spokenMarkup(task.options[k]));
     }
     if (own)
         out += "spoken_options = " + quotedList(spoken) + '\n';
@@ -169,6 +165,11 @@ struct Scanner {
 
 std::string writeLesson(const lesson::Lesson& lesson, std::string_view headerComments)
 {
+    return writeLesson(draftOf(lesson), headerComments);
+}
+
+std::string writeLesson(const LessonDraft& lesson, std::string_view headerComments)
+{
     std::string out = commentBlock(headerComments);
     if (!out.empty())
         out += '\n';
@@ -177,7 +178,7 @@ std::string writeLesson(const lesson::Lesson& lesson, std::string_view headerCom
         out += "shuffle_tasks = true\n";
     if (lesson.shuffleOptions)
         out += "shuffle_options = true\n";
-    for (const drill::Task& task : lesson.tasks) {
+    for (const TaskDraft& task : lesson.tasks) {
         out += '\n';
         writeTask(out, task);
     }

@@ -149,19 +149,44 @@ FieldProblem locate(std::string_view bytes, lesson::Place place)
     return out;
 }
 
+Checked check(const LessonDraft& draft, std::string_view headerComments, std::string_view fileName,
+              const QFont& topicFont)
+{
+    Checked c;
+    c.bytes = writeLesson(draft, headerComments);
+    c.read = lesson::parse(c.bytes, fileName);
+    lesson::checkPages(c.read, topicFont);
+    for (const lesson::Problem& p : c.read.problems) {
+        FieldProblem f = locate(c.bytes, p.place);
+        f.problem = p;
+        c.problems.push_back(std::move(f));
+    }
+    return c;
+}
+
 std::vector<FieldProblem> problemsOf(const LessonDraft& draft, std::string_view headerComments,
                                      std::string_view fileName, const QFont& topicFont)
 {
-    const std::string bytes = writeLesson(lessonOf(draft), headerComments);
-    lesson::Read read = lesson::parse(bytes, fileName);
-    lesson::checkPages(read, topicFont);
-    std::vector<FieldProblem> out;
-    for (lesson::Problem& p : read.problems) {
-        FieldProblem f = locate(bytes, p.place);
-        f.problem = std::move(p);
-        out.push_back(std::move(f));
-    }
-    return out;
+    return check(draft, headerComments, fileName, topicFont).problems;
+}
+
+std::optional<drill::Task> readTask(const Checked& checked, const LessonDraft& draft, int task)
+{
+    if (task < 0 || task >= int(draft.tasks.size()))
+        return std::nullopt;
+    if (checked.read.lesson && task < int(checked.read.lesson->tasks.size()))
+        return checked.read.lesson->tasks[std::size_t(task)];
+    LessonDraft alone;
+    // The topic does not change how a task reads, but an empty one would not read.
+    alone.topic = blankReading(draft.topic) ? std::string("урок") : draft.topic;
+    alone.shuffleOptions = draft.shuffleOptions;
+    alone.tasks.push_back(draft.tasks[std::size_t(task)]);
+    lesson::Read r = lesson::parse(writeLesson(alone), checked.read.file);
+    if (!r.lesson || r.lesson->tasks.empty())
+        return std::nullopt;
+    drill::Task t = std::move(r.lesson->tasks.front());
+    t.number = task + 1;
+    return t;
 }
 
 } // namespace fd::editor

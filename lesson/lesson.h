@@ -59,6 +59,14 @@ struct Read {
     std::vector<Problem> problems; // in the order of the file
     std::vector<Place> questions;  // where each task's question stands, task by task
     Place topic;                   // where the topic stands
+    // Task by task, whether the file gives its own spoken_question and
+    // spoken_options: an editor keeps them on save even where they say what
+    // the program would say by itself.
+    struct OwnReading {
+        bool question = false;
+        bool options = false;
+    };
+    std::vector<OwnReading> ownReadings;
 };
 
 inline constexpr std::size_t MaxFileBytes = 1024 * 1024;

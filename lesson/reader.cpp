@@ -537,6 +537,8 @@ private:
         // nothing but «{» would otherwise nest the reading words as deep.
         bool soundMarkup = false;
 
+        out_.ownReadings.push_back({t.contains("spoken_question"), t.contains("spoken_options")});
+
         // The question.
         out_.questions.push_back(at);
         if (const toml::node* q = t.get("question")) {

@@ -5,6 +5,7 @@
 #include "editor_window.h"
 #include "lesson_window.h"
 #include "look.h"
+#include "screen_reader.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -15,6 +16,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QSplitter>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -162,9 +166,9 @@ void EditorWindowTest::unsavedChangesAreMarkedAndAskedAbout()
     QVERIFY(QTest::qWaitForWindowActive(&w));
     QCOMPARE(w.windowTitle(), QStringLiteral("Редактор урока — урок.toml[*]"));
     QVERIFY(!w.isWindowModified());
-    auto* question = child<QLineEdit>(w, "question");
+    auto* question = child<QPlainTextEdit>(w, "question");
     question->setFocus();
-    question->end(false);
+    question->moveCursor(QTextCursor::End);
     type(question, QStringLiteral(" Да"));
     QVERIFY(w.isWindowModified());
     QString said;
@@ -196,9 +200,11 @@ void EditorWindowTest::problemLeadsToItsField()
     m.setText({1, Field::Option, 1}, "дробь {12}");
     w.selectTask(0);
     auto* problems = child<QListWidget>(w, "problems");
-    QCOMPARE(problems->count(), 1);
-    QVERIFY(problems->item(0)->text().startsWith(QStringLiteral("Задание 2: ")));
-    const QRect item = problems->visualItemRect(problems->item(0));
+    // Under its task's heading, in the reader's words alone: the task is said once.
+    QCOMPARE(problems->count(), 2);
+    QCOMPARE(problems->item(0)->text(), QStringLiteral("Задание 2"));
+    QVERIFY(!problems->item(1)->text().contains(QStringLiteral("адани")));
+    const QRect item = problems->visualItemRect(problems->item(1));
     QTest::mouseClick(problems->viewport(), Qt::LeftButton, {}, item.center());
     QCOMPARE(w.currentTask(), 1);
     auto* option = child<QLineEdit>(w, "option2");
@@ -219,7 +225,7 @@ void EditorWindowTest::fractionKeyPutsTheCursorInTheNumerator()
     editor::EditorWindow w;
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
-    auto* question = child<QLineEdit>(w, "question");
+    auto* question = child<QPlainTextEdit>(w, "question");
     question->setFocus();
     type(question, QStringLiteral("Дробь "));
     QTest::keyClick(question, Qt::Key_D, Qt::ControlModifier);
@@ -229,7 +235,7 @@ void EditorWindowTest::fractionKeyPutsTheCursorInTheNumerator()
     QTest::keyClick(question, Qt::Key_End);
     QTest::keyClick(question, Qt::Key_Space, Qt::ControlModifier | Qt::ShiftModifier);
     type(question, QStringLiteral("и"));
-    QCOMPARE(w.model().draft().tasks[0].question, std::string("Дробь {12/7}\u00A0и"));
+    QCOMPARE(QString::fromStdString(w.model().draft().tasks[0].question), QStringLiteral("Дробь {12/7}\u00A0и"));
     // The insertion is an edit like any other.
     QTest::keyClick(question, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(w.model().draft().tasks[0].question, std::string());
@@ -423,14 +429,51 @@ void EditorWindowTest::everyControlHasARussianName()
     QStringList names;
     for (QWidget* c : w.findChildren<QWidget*>())
         names << c->accessibleName();
-    for (const char* name :
-         {"тема урока", "задания", "вопрос", "вариант 1", "вариант 4", "верный вариант", "как читать вопрос",
-          "как читать вариант 1", "как читать вариант 4", "добавить задание", "удалить задание", "выше", "ниже",
-          "добавить вариант", "удалить вариант", "попробовать урок", "ярлык для учеников", "сохранить", "ошибки",
-          "рисунок задания"})
+    for (const char* name : {"тема урока",
+                             "задания",
+                             "вопрос",
+                             "вариант 1",
+                             "вариант 4",
+                             "верный вариант",
+                             "как читать вопрос",
+                             "как читать вариант 1",
+                             "как читать вариант 4",
+                             "добавить задание",
+                             "удалить задание",
+                             "выше",
+                             "ниже",
+                             "добавить вариант",
+                             "удалить вариант",
+                             "попробовать урок",
+                             "ярлык для учеников",
+                             "сохранить",
+                             "ошибки",
+                             "рисунок задания",
+                             "порядок вариантов",
+                             "в настоящую величину"})
         QVERIFY2(names.contains(QString::fromUtf8(name)), name);
-    // The page is described as a screen reader would say the task.
-    QVERIFY(child<QWidget>(w, "page")->accessibleDescription().startsWith(QStringLiteral("Задание 1 из")));
+    // The boxes are heard by what they are for, never by what they hold.
+    for (const auto& [object, name] :
+         {std::pair("answer", "верный вариант"), std::pair("taskShuffle", "порядок вариантов")}) {
+        QAccessibleInterface* box = QAccessible::queryAccessibleInterface(child<QComboBox>(w, object));
+        QVERIFY(box);
+        QCOMPARE(box->text(QAccessible::Name), QString::fromUtf8(name));
+    }
+    // Every control a teacher reaches by Tab says what it is.
+    for (QWidget* c : w.findChildren<QWidget*>())
+        if (c->isVisible() && c->focusPolicy() & Qt::TabFocus && !qobject_cast<QScrollArea*>(c) &&
+            !qobject_cast<QSplitter*>(c))
+            QVERIFY2(!QAccessible::queryAccessibleInterface(c)->text(QAccessible::Name).isEmpty(),
+                     qPrintable(c->metaObject()->className() + QStringLiteral(" ") + c->objectName()));
+    // The page is described as a screen reader would say the task, once it reads.
+    QVERIFY(child<QWidget>(w, "page")->accessibleDescription().contains(QStringLiteral("не читается")));
+    w.model().setText({-1, Field::Topic}, "Т");
+    w.model().setText({0, Field::Question}, "Где {1/2}?");
+    for (int k = 0; k < 4; ++k)
+        w.model().setText({0, Field::Option, k}, std::to_string(k));
+    QCOMPARE(child<QWidget>(w, "page")->accessibleDescription(),
+             app::spoken::task(*w.document().checked().read.lesson->tasks.begin(), 1));
+    w.model().history().setClean();
 }
 
 int main(int argc, char* argv[])
