@@ -355,9 +355,9 @@ QWidget* EditorWindow::buildRecoveryBar()
     recoveryText_->setObjectName(QStringLiteral("recoveryText"));
     recoveryText_->setWordWrap(true);
     layout->addWidget(recoveryText_, 1);
-    restore_ = button(recoveryBar_, QStringLiteral("&Восстановить"), QStringLiteral("восстановить"));
+    restore_ = button(recoveryBar_, QStringLiteral("Восстановит&ь"), QStringLiteral("восстановить"));
     restore_->setObjectName(QStringLiteral("restoreDraft"));
-    auto* decline = button(recoveryBar_, QStringLiteral("Не восс&танавливать"), QStringLiteral("не восстанавливать"));
+    auto* decline = button(recoveryBar_, QStringLiteral("Не восстанавливать"), QStringLiteral("не восстанавливать"));
     decline->setObjectName(QStringLiteral("declineDraft"));
     layout->addWidget(restore_);
     layout->addWidget(decline);

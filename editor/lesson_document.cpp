@@ -56,6 +56,12 @@ LessonDocument::LessonDocument(QFont topicFont, QObject* parent) : QObject(paren
     recheck({0, Field::None});
 }
 
+LessonDocument::~LessonDocument()
+{
+    // The history, cleared as it goes, would say "back to the file".
+    disconnect(&model_.history(), nullptr, this, nullptr);
+}
+
 QString LessonDocument::displayName() const
 {
     return path_.isEmpty() ? QStringLiteral("новый урок") : QFileInfo(path_).fileName();

@@ -30,6 +30,8 @@ class LessonDocument : public QObject {
 public:
     // topicFont: the font the pupil's window shows the topic in, for the page check.
     explicit LessonDocument(QFont topicFont, QObject* parent = nullptr);
+    // Keeps the recovery copy: the end of the document is not a save.
+    ~LessonDocument() override;
 
     LessonModel& model() { return model_; }
     const LessonModel& model() const { return model_; }

@@ -11,7 +11,10 @@ screen reader would. Last, a change left unsaved is asked about before the
 editor closes: cancelled, the editor stays; not saved, the file is as it was.
 """
 
+import glob
 import os
+import shutil
+import signal
 import subprocess
 import tempfile
 import time
@@ -175,3 +178,63 @@ def test_lesson_by_keyboard(session, launch, program_path, russian_keyboard):
     with open(path, "rb") as f:
         if f.read() != saved:
             raise Failure("the file changed although the change was not saved")
+
+
+# A lesson as the editor writes it, so that the restored draft's file can be told byte for byte.
+DRAFT_LESSON = ('topic = "Дроби"\n\n[[task]]\nquestion = "Какой является дробь {12/7}?"\n'
+                'options = ["правильной", "неправильной"]\nanswer = 2\n')
+DRAFT_ADDED = " Подумайте."
+
+
+def draft_copies(home):
+    return glob.glob(os.path.join(home, "data", "**", "drafts", "*.json"), recursive=True)
+
+
+@pytest.mark.parametrize("signal_name", ["SIGKILL", "SIGTERM"])
+def test_draft_survives(launch, russian_keyboard, signal_name):
+    """An edit left unsaved when the editor is killed (or told to end) is offered at the next
+    start, and restored and saved it gives the very file the editor would have saved."""
+    home = harness.make_home(prefix="fd-e2e-draft-")
+    folder = tempfile.mkdtemp(prefix="fd-editor-")
+    path = os.path.join(folder, "урок.toml")
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(DRAFT_LESSON)
+    try:
+        first = launch(args=("--edit", path), home=home)
+        wid = first.wid = editor_window()
+        keys(wid, "alt+Cyrillic_ve", "ctrl+End")
+        type_text(DRAFT_ADDED)
+        editor_window(modified=True)
+        # Within a few seconds of the edit, with nothing saved.
+        harness.poll("the draft's recovery copy", lambda: draft_copies(home), 15)
+        first.screenshot("edited", window="root")
+        os.kill(first.proc.pid, getattr(signal, signal_name))
+        rc, _ = first.wait_exit(WAIT)
+        if signal_name == "SIGTERM" and rc != 0:
+            raise Failure(f"SIGTERM: exit code {rc}, expected 0")
+        if not draft_copies(home):
+            raise Failure(f"{signal_name}: the recovery copy is gone")
+        with open(path, encoding="utf-8") as f:
+            if f.read() != DRAFT_LESSON:
+                raise Failure(f"{signal_name}: the lesson file changed although nothing was saved")
+
+        second = launch(args=("--edit", path), home=home)
+        wid = second.wid = editor_window()
+        time.sleep(0.5)
+        second.screenshot("offered", window="root")
+        press(wid, "alt+Cyrillic_softsign")  # «Восстановить»
+        editor_window(modified=True)
+        keys(wid, CTRL_S)
+        editor_window(modified=False)
+        with open(path, encoding="utf-8") as f:
+            saved = f.read()
+        want = DRAFT_LESSON.replace("{12/7}?", "{12/7}?" + DRAFT_ADDED)
+        if saved != want:
+            raise Failure(f"the restored draft saved as\n{saved}\nnot as\n{want}")
+        if draft_copies(home):
+            raise Failure("the recovery copy stayed after the save")
+        keys(wid, "alt+F4")
+        second.expect_exit(WAIT, "closing the saved lesson")
+    finally:
+        shutil.rmtree(home, ignore_errors=True)
+        shutil.rmtree(folder, ignore_errors=True)

@@ -5,7 +5,9 @@
 #include "editor_window.h"
 #include "lesson_window.h"
 #include "look.h"
+#include "pages.h"
 #include "screen_reader.h"
+#include "spoken_lesson.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -142,6 +144,8 @@ private slots:
     void commentsInsideTheLessonAreDroppedOnlyWhenAgreed();
     void tryingTheLesson();
     void everyControlHasARussianName();
+    void triedAndSavedLessonSayTheSame_data();
+    void triedAndSavedLessonSayTheSame();
 };
 
 void EditorWindowTest::unsavedChangesAreMarkedAndAskedAbout_data()
@@ -474,6 +478,47 @@ void EditorWindowTest::everyControlHasARussianName()
     QCOMPARE(child<QWidget>(w, "page")->accessibleDescription(),
              app::spoken::task(*w.document().checked().read.lesson->tasks.begin(), 1));
     w.model().history().setClean();
+}
+
+void EditorWindowTest::triedAndSavedLessonSayTheSame_data()
+{
+    QTest::addColumn<QString>("spoken");
+    QTest::addColumn<QString>("heard");
+    QTest::newRow("blank") << ""
+                           << "Какой является дробь двенадцать седьмых?";
+    QTest::newRow("only spaces") << "   "
+                                 << "Какой является дробь двенадцать седьмых?";
+    QTest::newRow("a no-break space") << "\u00A0"
+                                      << "Какой является дробь двенадцать седьмых?";
+    QTest::newRow("written by hand") << "Какая это дробь: двенадцать седьмых?"
+                                     << "Какая это дробь: двенадцать седьмых?";
+}
+
+// The pupil's window opened by F5 hears what --spoken says of the saved file.
+void EditorWindowTest::triedAndSavedLessonSayTheSame()
+{
+    QFETCH(QString, spoken);
+    QFETCH(QString, heard);
+    OpenedLesson opened;
+    editor::EditorWindow& w = opened.window;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.model().setText({0, Field::SpokenQuestion}, spoken.toStdString());
+    QTest::keyClick(&w, Qt::Key_F5);
+    app::LessonWindow* pupil = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* l = qobject_cast<app::LessonWindow*>(top); l && l->isVisible())
+            pupil = l;
+    QVERIFY(pupil);
+    const QString tried = child<QWidget>(*pupil, "Img_zad")->accessibleName();
+    QVERIFY(pupil->close());
+    QVERIFY(w.save());
+    const lesson::Read saved =
+        lesson::load(opened.path.toStdString(), "урок.toml", app::lessonFont(app::Face::Unicode, 24));
+    QVERIFY(saved.lesson);
+    const QString said = QString::fromStdString(app::spokenLesson(*saved.lesson)).trimmed();
+    QCOMPARE(tried, said);
+    QVERIFY2(tried.contains(heard), qPrintable(tried));
 }
 
 int main(int argc, char* argv[])
