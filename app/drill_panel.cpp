@@ -1,6 +1,7 @@
 #include "drill_panel.h"
 
 #include "control_names.h"
+#include "form_page.h"
 #include "look.h"
 #include "picture_box.h"
 #include "screen_reader.h"
@@ -17,7 +18,7 @@ namespace {
 constexpr QRect FrameDesign = rectOf(Control::TaskFrame);
 constexpr int FrameMargin = positionOf(Control::TaskPicture).x() - FrameDesign.x();
 static_assert(FrameDesign.marginsRemoved({FrameMargin, FrameMargin, FrameMargin, FrameMargin}) ==
-                  QRect(positionOf(Control::TaskPicture), QSize(drill::PictureWidth, drill::MaxPictureHeight)),
+                  QRect(positionOf(Control::TaskPicture), QSize(FormPage.width, FormPage.maxHeight)),
               "app/form.json: the task picture has the same margin to its frame on every side");
 
 const QString HeadingWord = QStringLiteral("Задание  "); // two spaces before the number

@@ -1,6 +1,7 @@
 #include "spoken_lesson.h"
 
 #include "console.h"
+#include "form_page.h"
 #include "look.h"
 #include "pages.h"
 #include "screen_reader.h"
@@ -28,7 +29,7 @@ int printSpokenLesson(const QString& file)
     if (!file.isEmpty()) {
         const std::string name = file.toStdString();
         lesson::Read read = lesson::readFile(std::filesystem::path(std::u8string(name.begin(), name.end())), name);
-        lesson::checkPages(read, lessonFont(Face::Unicode, 24));
+        lesson::checkPages(read, lessonFont(Face::Unicode, 24), FormPage);
         if (!read.lesson) {
             for (const lesson::Problem& p : read.problems)
                 platform::printErr(p.text() + '\n');

@@ -3,7 +3,7 @@
 
     python3 bench/run.py BUILD_DIR [--runs N] [--cpu-seconds S] [--cpu-turns T]
 
-BUILD_DIR holds app/fraction-drill and bench/{fd-floor,fd-xwatch,fd-decode-bench,fd-lesson-bench}
+BUILD_DIR holds program/fraction-drill and bench/{fd-floor,fd-xwatch,fd-decode-bench,fd-lesson-bench}
 (bash bench/run.sh builds them). Runs alternate between the two programs, turn by
 turn, so a machine that slows down or speeds up during the run affects both alike.
 Prints figures and the targets they are meant to meet; never fails on a figure.
@@ -288,7 +288,7 @@ def main():
     a = ap.parse_args()
 
     b = os.path.abspath(a.build_dir)
-    ours = os.path.join(b, "app", "fraction-drill")
+    ours = os.path.join(b, "program", "fraction-drill")
     floor = os.path.join(b, "bench", "fd-floor")
     xwatch = os.path.join(b, "bench", "fd-xwatch")
     decode_bench = os.path.join(b, "bench", "fd-decode-bench")

@@ -7,8 +7,6 @@
 // Markup of the words: {12/7} a stacked fraction, _x_ an italic letter standing
 // for a number; U+00A0 (no-break space) keeps words together on a line.
 
-#include "form_layout.h"
-
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,10 +16,6 @@ namespace fd::drill {
 inline constexpr int AnswerCount = 4;    // answer buttons offered for every task
 inline constexpr int MinOptionCount = 2; // a task offers 2..AnswerCount options
 inline constexpr int MaxTaskCount = 20;  // tasks in one lesson, at most
-// Every task picture's width, and the tallest picture the frame above the answer box
-// holds: the task picture's place on the form.
-inline constexpr int PictureWidth = form::place("Img_zad").width;
-inline constexpr int MaxPictureHeight = form::place("Img_zad").height;
 
 struct Task {
     int number = 1;                   // its place in the lesson, from 1

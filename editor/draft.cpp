@@ -1,14 +1,12 @@
 #include "draft.h"
 
-#include "words.h"
-
 namespace fd::editor {
 
 TaskDraft newTask()
 {
     TaskDraft t;
-    t.options.assign(drill::MinOptionCount, std::string());
-    t.spokenOptions.assign(drill::MinOptionCount, std::string());
+    t.options.assign(lesson::MinOptionCount, std::string());
+    t.spokenOptions.assign(lesson::MinOptionCount, std::string());
     return t;
 }
 
@@ -33,11 +31,11 @@ LessonDraft draftOf(const lesson::Lesson& lesson, const std::vector<lesson::Read
         task.options = t.options;
         task.answer = t.answer;
         task.shuffleOptions = t.shuffleOptions;
-        if (own.question || t.spokenQuestion != words::spokenMarkup(t.question))
+        if (own.question || t.spokenQuestion != lesson::spokenReading({}, t.question))
             task.spokenQuestion = t.spokenQuestion;
         task.spokenOptions.resize(t.options.size());
         for (std::size_t k = 0; k < t.options.size() && k < t.spokenOptions.size(); ++k)
-            if (own.options || t.spokenOptions[k] != words::spokenMarkup(t.options[k]))
+            if (own.options || t.spokenOptions[k] != lesson::spokenReading({}, t.options[k]))
                 task.spokenOptions[k] = t.spokenOptions[k];
         d.tasks.push_back(std::move(task));
     }
@@ -47,11 +45,6 @@ LessonDraft draftOf(const lesson::Lesson& lesson, const std::vector<lesson::Read
 LessonDraft draftOf(const lesson::Read& read)
 {
     return read.lesson ? draftOf(*read.lesson, read.ownReadings) : LessonDraft{};
-}
-
-bool blankReading(std::string_view text)
-{
-    return text.find_first_not_of(std::string_view(" \t\n\r\u00a0")) == std::string_view::npos;
 }
 
 std::string* textAt(LessonDraft& draft, Spot spot)

@@ -47,10 +47,6 @@ LessonDraft draftOf(const lesson::Lesson& lesson, const std::vector<lesson::Read
 // The lesson a file read gave, as a draft.
 LessonDraft draftOf(const lesson::Read& read);
 
-// Whether a spoken field says nothing, and so stands for the program's own
-// reading: as the reader tells an empty one.
-bool blankReading(std::string_view text);
-
 // A field of the lesson: where an edit goes and where a problem points.
 enum class Field {
     None, // the lesson or the task as a whole

@@ -112,7 +112,7 @@ std::optional<DraftCopy> decodeDraftCopy(const QByteArray& bytes)
     c.draft.shuffleOptions = lesson.value(QStringLiteral("shuffleOptions")).toBool();
     const QJsonArray tasks = lesson.value(QStringLiteral("tasks")).toArray();
     // What the editor lets a lesson hold, and no more.
-    if (tasks.isEmpty() || tasks.size() > drill::MaxTaskCount)
+    if (tasks.isEmpty() || tasks.size() > lesson::MaxTaskCount)
         return std::nullopt;
     for (const QJsonValue& v : tasks) {
         const QJsonObject o = v.toObject();
@@ -122,14 +122,14 @@ std::optional<DraftCopy> decodeDraftCopy(const QByteArray& bytes)
         const QJsonValue answer = o.value(QStringLiteral("answer"));
         if (!o.value(QStringLiteral("question")).isString() || !o.value(QStringLiteral("spokenQuestion")).isString() ||
             !options || !spoken || spoken->size() != options->size() ||
-            options->size() < std::size_t(drill::MinOptionCount) || options->size() > std::size_t(drill::AnswerCount) ||
-            !answer.isDouble())
+            options->size() < std::size_t(lesson::MinOptionCount) ||
+            options->size() > std::size_t(lesson::MaxOptionCount) || !answer.isDouble())
             return std::nullopt;
         t.question = utf8(o.value(QStringLiteral("question")).toString());
         t.spokenQuestion = utf8(o.value(QStringLiteral("spokenQuestion")).toString());
         t.options = *options;
         t.spokenOptions = *spoken;
-        t.answer = std::clamp(answer.toInt(), 1, drill::AnswerCount);
+        t.answer = std::clamp(answer.toInt(), 1, lesson::MaxOptionCount);
         const QJsonValue shuffle = o.value(QStringLiteral("shuffleOptions"));
         if (shuffle.isBool())
             t.shuffleOptions = shuffle.toBool();

@@ -1,5 +1,6 @@
 #include "editor_window.h"
 
+#include "form_page.h"
 #include "lesson_window.h"
 #include "lesson_writer.h"
 #include "look.h"
@@ -209,26 +210,6 @@ QString problemLines(const std::vector<lesson::Problem>& problems)
     for (const lesson::Problem& p : problems)
         lines << QStringLiteral("Строка %1, столбец %2: %3").arg(p.place.line).arg(p.place.column).arg(qs(p.message));
     return lines.join(QLatin1Char('\n'));
-}
-
-// The room left on a task's page, or what does not fit, in the page check's
-// words: over the worst order of the options where they are shuffled.
-QString roomOf(const drill::Task& task, bool shuffled, bool* wrong)
-{
-    QStringList options;
-    for (const std::string& o : task.options)
-        options << qs(o);
-    const auto fit = shuffled ? typeset::fitEveryOrder : typeset::fitPage;
-    const typeset::PageFit f = fit(qs(task.question), options, drill::PictureWidth, {});
-    const int room = drill::MaxPictureHeight - f.height;
-    QString text = room >= 0 ? QStringLiteral("осталось %1 пикс.").arg(room)
-                             : QStringLiteral("не помещается: на %1 пикс. выше").arg(-room);
-    if (shuffled)
-        text += QStringLiteral(" (при любом порядке вариантов)");
-    if (f.overflow > 0)
-        text += QStringLiteral("; строка шире страницы на %1 пикс.").arg(f.overflow);
-    *wrong = room < 0 || f.overflow > 0;
-    return text;
 }
 
 } // namespace
@@ -442,7 +423,7 @@ QWidget* EditorWindow::buildForm()
                  QString());
     markup->addStretch();
     taskForm->addLayout(markup, 1, 1, 1, 2);
-    for (int k = 0; k < drill::AnswerCount; ++k) {
+    for (int k = 0; k < lesson::MaxOptionCount; ++k) {
         QLineEdit* option = lineEdit(form, QStringLiteral("вариант %1").arg(k + 1), keys);
         option->setObjectName(QStringLiteral("option%1").arg(k + 1));
         options_[std::size_t(k)] = option;
@@ -457,7 +438,7 @@ QWidget* EditorWindow::buildForm()
     optionButtons->addWidget(addOption_);
     optionButtons->addWidget(removeOption_);
     optionButtons->addStretch();
-    taskForm->addLayout(optionButtons, 2 + drill::AnswerCount, 1, 1, 2);
+    taskForm->addLayout(optionButtons, 2 + lesson::MaxOptionCount, 1, 1, 2);
     answer_ = new NamedBox(QStringLiteral("верный вариант"), form);
     answer_->setObjectName(QStringLiteral("answer"));
     taskShuffle_ = new NamedBox(QStringLiteral("порядок вариантов"), form);
@@ -470,8 +451,8 @@ QWidget* EditorWindow::buildForm()
     choices->addWidget(label(QStringLiteral("Поря&док:"), taskShuffle_));
     choices->addWidget(taskShuffle_);
     choices->addStretch();
-    taskForm->addWidget(label(QStringLiteral("В&ерный:"), answer_), 3 + drill::AnswerCount, 0);
-    taskForm->addLayout(choices, 3 + drill::AnswerCount, 1, 1, 2);
+    taskForm->addWidget(label(QStringLiteral("В&ерный:"), answer_), 3 + lesson::MaxOptionCount, 0);
+    taskForm->addLayout(choices, 3 + lesson::MaxOptionCount, 1, 1, 2);
     taskForm->setColumnStretch(2, 1);
     layout->addLayout(taskForm);
 
@@ -490,7 +471,7 @@ QWidget* EditorWindow::buildForm()
     spokenQuestion_ = lineEdit(spokenBox_, QStringLiteral("как читать вопрос"), keys);
     addTextField(spokenQuestion_, Field::SpokenQuestion);
     spoken->addRow(label(QStringLiteral("Вопрос:"), spokenQuestion_), spokenQuestion_);
-    for (int k = 0; k < drill::AnswerCount; ++k) {
+    for (int k = 0; k < lesson::MaxOptionCount; ++k) {
         QLineEdit* e = lineEdit(spokenBox_, QStringLiteral("как читать вариант %1").arg(k + 1), keys);
         spokenOptions_[std::size_t(k)] = e;
         addTextField(e, Field::SpokenOption, k);
@@ -559,7 +540,7 @@ Spot EditorWindow::spotOf(const QWidget* edit) const
 
 QWidget* EditorWindow::editOf(Spot spot) const
 {
-    const int k = std::clamp(spot.option, 0, drill::AnswerCount - 1);
+    const int k = std::clamp(spot.option, 0, lesson::MaxOptionCount - 1);
     for (const TextField& f : textFields_)
         if (f.field == spot.field && (f.option < 0 || f.option == k))
             return f.edit;
@@ -606,9 +587,9 @@ void EditorWindow::showForm()
     shuffleOptions_->setChecked(d.shuffleOptions);
     formTitle_->setText(QStringLiteral("Задание %1 из %2").arg(current_ + 1).arg(d.tasks.size()));
     // Where a spoken field is left empty, the pupil hears the program's own reading: shown in it, greyed.
-    spokenQuestion_->setPlaceholderText(qs(words::spokenMarkup(t.question)));
+    spokenQuestion_->setPlaceholderText(qs(lesson::spokenReading({}, t.question)));
     const int count = int(t.options.size());
-    for (int k = 0; k < drill::AnswerCount; ++k) {
+    for (int k = 0; k < lesson::MaxOptionCount; ++k) {
         const bool shown = k < count;
         for (QWidget* w :
              {static_cast<QWidget*>(options_[std::size_t(k)]), static_cast<QWidget*>(optionLabels_[std::size_t(k)]),
@@ -616,7 +597,8 @@ void EditorWindow::showForm()
               static_cast<QWidget*>(spokenLabels_[std::size_t(k)])})
             w->setVisible(shown);
         if (shown)
-            spokenOptions_[std::size_t(k)]->setPlaceholderText(qs(words::spokenMarkup(t.options[std::size_t(k)])));
+            spokenOptions_[std::size_t(k)]->setPlaceholderText(
+                qs(lesson::spokenReading({}, t.options[std::size_t(k)])));
     }
     addOption_->setEnabled(model().canAddOption(current_));
     removeOption_->setEnabled(model().canRemoveOption(current_));
@@ -635,8 +617,13 @@ void EditorWindow::showPreview()
     const std::optional<drill::Task> task = readTask(document_.checked(), d, current_);
     bool wrong = false;
     QString room;
-    if (task)
-        room = roomOf(*task, task->shuffleOptions.value_or(d.shuffleOptions), &wrong);
+    if (task) {
+        // The page check's own judgement and words, over the worst order where the options are shuffled.
+        const lesson::PageRoom r =
+            lesson::roomOf(*task, task->shuffleOptions.value_or(d.shuffleOptions), app::FormPage);
+        room = qs(r.text);
+        wrong = !r.fits();
+    }
     preview_->showTask(task, int(d.tasks.size()), room, wrong);
 }
 
@@ -754,7 +741,7 @@ void EditorWindow::resizeEvent(QResizeEvent* event)
     QSplitter* split = splitters_.front();
     const int total = split->width();
     const int list = std::clamp(total / 6, 150, 240);
-    const int page = std::clamp((total - list) / 2, 200, drill::PictureWidth + 30);
+    const int page = std::clamp((total - list) / 2, 200, app::FormPage.width + 30);
     split->setSizes({list, total - list - page, page});
 }
 
@@ -973,7 +960,6 @@ void EditorWindow::writeShortcut()
 
 int run(QApplication& app, const QString& path)
 {
-    app::prepareApplication(app);
     EditorWindow window;
     // Told to end (SIGTERM, Ctrl+C): the draft is kept for the next start, never dropped, and nothing is asked.
     platform::closeOnTerminationSignals(window, [&window] { window.closeKeepingDraft(); });

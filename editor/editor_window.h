@@ -129,23 +129,24 @@ private:
     QCheckBox *shuffleTasks_ = nullptr, *shuffleOptions_ = nullptr;
     QLabel* formTitle_ = nullptr;
     QPlainTextEdit* question_ = nullptr;
-    std::array<QLabel*, drill::AnswerCount> optionLabels_{};
-    std::array<QLineEdit*, drill::AnswerCount> options_{};
+    std::array<QLabel*, lesson::MaxOptionCount> optionLabels_{};
+    std::array<QLineEdit*, lesson::MaxOptionCount> options_{};
     QPushButton *addOption_ = nullptr, *removeOption_ = nullptr;
     QComboBox* answer_ = nullptr;
     QComboBox* taskShuffle_ = nullptr;
     QToolButton* spokenFold_ = nullptr;
     QWidget* spokenBox_ = nullptr;
     QLineEdit* spokenQuestion_ = nullptr;
-    std::array<QLabel*, drill::AnswerCount> spokenLabels_{};
-    std::array<QLineEdit*, drill::AnswerCount> spokenOptions_{};
+    std::array<QLabel*, lesson::MaxOptionCount> spokenLabels_{};
+    std::array<QLineEdit*, lesson::MaxOptionCount> spokenOptions_{};
     PagePreview* preview_ = nullptr;
     ProblemList* problemList_ = nullptr;
     QWidget* lastEdit_ = nullptr;
     std::unique_ptr<app::LessonWindow> pupil_; // the lesson as last tried
 };
 
-// `fraction-drill --edit [FILE]`: the editor as the program's window.
+// `fraction-drill --edit [FILE]`: the editor as the program's window, on an
+// application the program has already set up.
 int run(QApplication& app, const QString& path);
 
 } // namespace fd::editor

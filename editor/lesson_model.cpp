@@ -270,15 +270,15 @@ void LessonModel::setTaskShuffle(int task, std::optional<bool> shuffle)
                                                         QStringLiteral("порядок вариантов")));
 }
 
-bool LessonModel::canAddTask() const { return int(draft_.tasks.size()) < drill::MaxTaskCount; }
-bool LessonModel::canDeleteTask() const { return draft_.tasks.size() > 1; }
+bool LessonModel::canAddTask() const { return int(draft_.tasks.size()) < lesson::MaxTaskCount; }
+bool LessonModel::canDeleteTask() const { return int(draft_.tasks.size()) > lesson::MinTaskCount; }
 bool LessonModel::canAddOption(int task) const
 {
-    return draft_.tasks[std::size_t(task)].options.size() < std::size_t(drill::AnswerCount);
+    return draft_.tasks[std::size_t(task)].options.size() < std::size_t(lesson::MaxOptionCount);
 }
 bool LessonModel::canRemoveOption(int task) const
 {
-    return draft_.tasks[std::size_t(task)].options.size() > std::size_t(drill::MinOptionCount);
+    return draft_.tasks[std::size_t(task)].options.size() > std::size_t(lesson::MinOptionCount);
 }
 
 void LessonModel::addTask(int at)

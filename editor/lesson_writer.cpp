@@ -109,15 +109,15 @@ void writeTask(std::string& out, const TaskDraft& task)
     out += "question = " + tomlString(task.question) + '\n';
     out += "options = " + quotedList(task.options) + '\n';
     out += "answer = " + std::to_string(task.answer) + '\n';
-    if (!blankReading(task.spokenQuestion))
+    if (!lesson::isBlankSpoken(task.spokenQuestion))
         out += "spoken_question = " + tomlString(task.spokenQuestion) + '\n';
     // All of them or none: where one is left empty, it is read as the program would read it.
     std::vector<std::string> spoken;
     bool own = false;
     for (std::size_t k = 0; k < task.options.size(); ++k) {
-        const bool given = k < task.spokenOptions.size() && !blankReading(task.spokenOptions[k]);
-        own = own || given;
-        spoken.push_back(given ? task.spokenOptions[k] : words::spokenMarkup(task.options[k]));
+        const std::string_view written = k < task.spokenOptions.size() ? task.spokenOptions[k] : std::string_view();
+        own = own || !lesson::isBlankSpoken(written);
+        spoken.push_back(lesson::spokenReading(written, task.options[k]));
     }
     if (own)
         out += "spoken_options = " + quotedList(spoken) + '\n';

@@ -1,5 +1,6 @@
 #include "page_preview.h"
 
+#include "form_page.h"
 #include "pages.h"
 #include "screen_reader.h"
 #include "typeset.h"
@@ -40,10 +41,10 @@ protected:
             return;
         }
         p.drawImage(QPointF(0, 0), image);
-        if (pageHeight > drill::MaxPictureHeight) {
+        if (pageHeight > app::FormPage.maxHeight) {
             // Where the pupil's frame ends: what is below it would be cut off.
             p.setPen(QPen(QColor(0xc0, 0, 0), 2, Qt::DashLine));
-            const qreal y = drill::MaxPictureHeight * scale;
+            const qreal y = app::FormPage.maxHeight * scale;
             p.drawLine(QPointF(0, y), QPointF(width(), y));
         }
     }
@@ -73,7 +74,7 @@ PagePreview::PagePreview(QWidget* parent) : QWidget(parent)
     canvas_->setFocusPolicy(Qt::TabFocus);
     canvas_->empty = QStringLiteral("Задание пока не читается: что исправить, сказано в списке ошибок.");
     area_->setWidget(canvas_);
-    area_->setMinimumSize(drill::PictureWidth / 4, drill::MaxPictureHeight / 4);
+    area_->setMinimumSize(app::FormPage.width / 4, app::FormPage.maxHeight / 4);
     layout->addWidget(area_, 1);
     room_ = new QLabel(this);
     room_->setObjectName(QStringLiteral("room"));
@@ -86,15 +87,15 @@ PagePreview::PagePreview(QWidget* parent) : QWidget(parent)
 void PagePreview::showTask(const std::optional<drill::Task>& task, int taskCount, const QString& room, bool wrong)
 {
     task_ = task;
-    pageHeight_ = lesson::MinPageHeight;
+    pageHeight_ = app::FormPage.minHeight;
     if (task) {
         QStringList options;
         for (const std::string& o : task->options)
             options << QString::fromStdString(o);
         // A page too tall is drawn whole, to show by how much.
         const typeset::PageFit fit =
-            typeset::fitPage(QString::fromStdString(task->question), options, drill::PictureWidth);
-        pageHeight_ = std::max(lesson::pageHeight(*task), fit.height);
+            typeset::fitPage(QString::fromStdString(task->question), options, app::FormPage.width);
+        pageHeight_ = std::max(lesson::pageHeight(*task, app::FormPage), fit.height);
     }
     canvas_->setAccessibleDescription(task ? app::spoken::task(*task, taskCount) : canvas_->empty);
     room_->setText(room);
@@ -134,18 +135,18 @@ void PagePreview::redraw()
     const QSize room = area_->maximumViewportSize() - QSize(4, 4);
     qreal scale = 1;
     if (!trueSize()) {
-        scale = std::min(qreal(room.width()) / drill::PictureWidth, qreal(room.height()) / pageHeight);
+        scale = std::min(qreal(room.width()) / app::FormPage.width, qreal(room.height()) / pageHeight);
         scale = std::clamp(scale, 0.1, 2.0);
     }
     area_->setHorizontalScrollBarPolicy(trueSize() ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     area_->setVerticalScrollBarPolicy(trueSize() ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     const qreal ratio = devicePixelRatioF();
-    const QSize logical(int(std::lround(drill::PictureWidth * scale)), int(std::lround(pageHeight * scale)));
+    const QSize logical(int(std::lround(app::FormPage.width * scale)), int(std::lround(pageHeight * scale)));
     canvas_->scale = scale;
     canvas_->pageHeight = pageHeight;
     if (task_) {
         // Drawn at the scale on screen, device pixels and all: never a bitmap scaled afterwards.
-        QImage image = lesson::drawPage(*task_, scale * ratio, pageHeight);
+        QImage image = lesson::drawPage(*task_, scale * ratio, QSize(app::FormPage.width, pageHeight));
         image.setDevicePixelRatio(ratio);
         canvas_->image = std::move(image);
     } else {

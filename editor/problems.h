@@ -41,8 +41,7 @@ std::vector<FieldProblem> problemsOf(const LessonDraft& draft, std::string_view 
 // another is wrong. Nothing where the task itself does not read.
 std::optional<drill::Task> readTask(const Checked& checked, const LessonDraft& draft, int task);
 
-// Where a place in the written bytes of a lesson stands: which task, which key,
-// which option, which character of the value.
-FieldProblem locate(std::string_view bytes, lesson::Place place);
+// A problem of the reader or the page check, at its task and field.
+FieldProblem fieldProblem(const lesson::Problem& problem);
 
 } // namespace fd::editor

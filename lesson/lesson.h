@@ -44,10 +44,22 @@ struct Place {
     bool operator==(const Place&) const = default;
 };
 
+// Where in the lesson a problem stands, as the editor needs it.
+struct Location {
+    int task = -1;      // from 0; -1: the lesson's own keys, or the file as a whole
+    std::string key;    // the key as the file names it ("question", "options", "answer",
+                        // "spoken_question", "spoken_options", "shuffle_options", "topic",
+                        // "shuffle_tasks", ...); empty: the task or the lesson as a whole
+    int option = -1;    // from 0 for options / spoken_options; -1: none
+    int character = -1; // the character (not byte) of the value's decoded text, from 0; -1: none
+    bool operator==(const Location&) const = default;
+};
+
 struct Problem {
     std::string file; // as the teacher named it
     Place place;
     std::string message;
+    Location at;
     // «FILE:LINE:COLUMN: message», as compilers and editors write it.
     std::string text() const;
     bool operator==(const Problem&) const = default;
@@ -68,6 +80,21 @@ struct Read {
     };
     std::vector<OwnReading> ownReadings;
 };
+
+// How many tasks a lesson holds, and how many options a task offers.
+inline constexpr int MinTaskCount = 1;
+inline constexpr int MaxTaskCount = drill::MaxTaskCount;
+inline constexpr int MinOptionCount = drill::MinOptionCount;
+inline constexpr int MaxOptionCount = drill::AnswerCount;
+
+// A spoken field (spoken_question, one of spoken_options) that is blank,
+// empty or only spaces, means the automatic reading of the written markup:
+// the reader reads it so, and so does everything that shows a lesson.
+bool isBlankSpoken(std::string_view field);
+// What is heard of a field: the spoken field as written, or, where it is
+// blank, the automatic reading of the markup (nothing where the markup is
+// not sound: such a lesson has a problem already).
+std::string spokenReading(std::string_view spoken, std::string_view markup);
 
 inline constexpr std::size_t MaxFileBytes = 1024 * 1024;
 // Problems told at most; then one line says how many more there are.

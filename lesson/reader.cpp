@@ -49,6 +49,17 @@ std::size_t sequenceAt(std::string_view s, std::size_t i)
     return typeset::decodeUtf8(s, i, cp);
 }
 
+// Characters (code points) in a UTF-8 text.
+int charactersIn(std::string_view s)
+{
+    int n = 0;
+    for (std::size_t i = 0; i < s.size(); ++n) {
+        const std::size_t len = sequenceAt(s, i);
+        i += len ? len : 1;
+    }
+    return n;
+}
+
 // The text of a file, with lines and columns as an editor counts them:
 // lines from 1, columns from 1 in characters (not bytes).
 class Source {
@@ -416,16 +427,17 @@ public:
             std::string message = error.message();
             if (verboseMessages)
                 message += " (TOML: " + std::string(e.description()) + ")";
-            problem(error.place(), std::move(message));
+            problem(error.place(), {}, std::move(message));
             return std::move(out_);
         }
         Lesson lesson;
         for (auto&& [key, value] : root)
             if (std::find(LessonKeys.begin(), LessonKeys.end(), key.str()) == LessonKeys.end())
-                problem(placeOf(key.source()), unknownKey(key.str(), LessonKeys, "в уроке"));
+                problem(placeOf(key.source()), {-1, std::string(key.str())},
+                        unknownKey(key.str(), LessonKeys, "в уроке"));
         readTopic(root, lesson);
-        readSwitch(root, "shuffle_tasks", "перемешивать задания", lesson.shuffleTasks);
-        readSwitch(root, "shuffle_options", "перемешивать варианты", lesson.shuffleOptions);
+        readSwitch(root, -1, "shuffle_tasks", "перемешивать задания", lesson.shuffleTasks);
+        readSwitch(root, -1, "shuffle_options", "перемешивать варианты", lesson.shuffleOptions);
         readTasks(root, lesson);
         if (out_.problems.empty())
             out_.lesson = std::move(lesson);
@@ -437,29 +449,39 @@ public:
             const std::size_t more = out_.problems.size() - MaxProblems;
             const Place at = out_.problems[MaxProblems].place;
             out_.problems.resize(MaxProblems);
-            out_.problems.push_back({file_, at,
-                                     "и ещё ошибок ниже: " + std::to_string(more) +
-                                         "; исправьте эти и проверьте файл снова"});
+            out_.problems.push_back(
+                {file_,
+                 at,
+                 "и ещё ошибок ниже: " + std::to_string(more) + "; исправьте эти и проверьте файл снова",
+                 {}});
         }
         return std::move(out_);
     }
 
 private:
-    void problem(Place at, std::string message) { out_.problems.push_back({file_, at, std::move(message)}); }
+    void problem(Place at, Location where, std::string message)
+    {
+        out_.problems.push_back({file_, at, std::move(message), std::move(where)});
+    }
+
+    // The key of the task being read (-1: the lesson's own), as the file names it.
+    static Location keyOf(int task, std::string_view key, int option = -1) { return {task, std::string(key), option}; }
 
     // Whether the text's markup is sound; if not, a problem says why.
-    bool markup(const toml::node& node, std::string_view where, const std::string& text)
+    bool markup(const toml::node& node, Location at, std::string_view where, const std::string& text)
     {
         const auto e = typeset::checkMarkup(text);
-        if (e)
-            problem(placeInString(src_, placeOf(node.source()), e->column),
+        if (e) {
+            at.character = e->column - 1;
+            problem(placeInString(src_, placeOf(node.source()), e->column), std::move(at),
                     std::string(where) + ": " + std::string(typeset::describe(e->problem)));
+        }
         return !e;
     }
 
     // A yes-or-no setting: true or false, nothing else. Absent, it keeps its default.
     template <typename Value>
-    void readSwitch(const toml::table& table, std::string_view key, std::string_view what, Value& value)
+    void readSwitch(const toml::table& table, int task, std::string_view key, std::string_view what, Value& value)
     {
         const toml::node* node = table.get(key);
         if (!node)
@@ -467,60 +489,67 @@ private:
         if (const auto* b = node->as_boolean())
             value = b->get();
         else
-            problem(placeOf(node->source()), std::string(what) + " (" + std::string(key) + ") — true или false, " +
-                                                 "без кавычек: " + std::string(key) + " = true");
+            problem(placeOf(node->source()), keyOf(task, key),
+                    std::string(what) + " (" + std::string(key) + ") — true или false, " +
+                        "без кавычек: " + std::string(key) + " = true");
     }
 
     void readTopic(const toml::table& root, Lesson& lesson)
     {
         const toml::node* node = root.get("topic");
         if (!node) {
-            problem({1, 1}, "нет темы урока: допишите в начало файла строку topic = \"…\"");
+            problem({1, 1}, keyOf(-1, "topic"), "нет темы урока: допишите в начало файла строку topic = \"…\"");
             return;
         }
         const auto* s = node->as_string();
         if (!s) {
-            problem(placeOf(node->source()), "тема (topic) пишется в кавычках: topic = \"…\"");
+            problem(placeOf(node->source()), keyOf(-1, "topic"), "тема (topic) пишется в кавычках: topic = \"…\"");
             return;
         }
         lesson.topic = s->get();
         out_.topic = placeOf(node->source());
         const bool blank = lesson.topic.find_first_not_of(" \u00a0"sv) == std::string::npos;
-        const bool control = std::any_of(lesson.topic.begin(), lesson.topic.end(),
-                                         [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
-        if (blank)
-            problem(placeOf(node->source()), "тема урока пустая");
-        else if (control)
-            problem(placeOf(node->source()), "тема урока должна уместиться в одну строку, без табуляций");
+        const auto control = std::find_if(lesson.topic.begin(), lesson.topic.end(),
+                                          [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
+        Location at = keyOf(-1, "topic");
+        if (blank) {
+            at.character = 0;
+            problem(placeOf(node->source()), std::move(at), "тема урока пустая");
+        } else if (control != lesson.topic.end()) {
+            at.character =
+                charactersIn(std::string_view(lesson.topic).substr(0, std::size_t(control - lesson.topic.begin())));
+            problem(placeOf(node->source()), std::move(at),
+                    "тема урока должна уместиться в одну строку, без табуляций");
+        }
     }
 
     void readTasks(const toml::table& root, Lesson& lesson)
     {
         const toml::node* node = root.get("task");
         if (!node) {
-            problem({1, 1}, "в уроке нет ни одного задания: каждое начинается строкой [[task]]");
+            problem({1, 1}, keyOf(-1, "task"), "в уроке нет ни одного задания: каждое начинается строкой [[task]]");
             return;
         }
         const toml::array* tasks = node->as_array();
         if (!tasks || !tasks->is_array_of_tables()) {
-            problem(placeOf(node->source()),
+            problem(placeOf(node->source()), keyOf(-1, "task"),
                     "задания записываются под заголовком [[task]], в двойных квадратных скобках");
             return;
         }
         for (std::size_t i = 0; i < tasks->size(); ++i) {
             const toml::table& t = *tasks->get(i)->as_table();
             const int number = int(i) + 1;
-            if (number > drill::MaxTaskCount) {
-                problem(placeOf(t.source()), "заданий больше " + std::to_string(drill::MaxTaskCount) +
-                                                 ": в уроке их может быть не больше " +
-                                                 std::to_string(drill::MaxTaskCount) + ", а здесь " +
-                                                 std::to_string(tasks->size()));
+            if (number > MaxTaskCount) {
+                problem(placeOf(t.source()), keyOf(number - 1, ""),
+                        "заданий больше " + std::to_string(MaxTaskCount) + ": в уроке их может быть не больше " +
+                            std::to_string(MaxTaskCount) + ", а здесь " + std::to_string(tasks->size()));
                 break;
             }
             lesson.tasks.push_back(readTask(t, number));
         }
         if (tasks->empty())
-            problem(placeOf(node->source()), "в уроке нет ни одного задания: каждое начинается строкой [[task]]");
+            problem(placeOf(node->source()), keyOf(-1, "task"),
+                    "в уроке нет ни одного задания: каждое начинается строкой [[task]]");
     }
 
     drill::Task readTask(const toml::table& t, int number)
@@ -529,9 +558,10 @@ private:
         task.number = number;
         const Place at = placeOf(t.source());
         const std::string n = "в задании " + std::to_string(number);
+        const int i = number - 1;
         for (auto&& [key, value] : t)
             if (std::find(TaskKeys.begin(), TaskKeys.end(), key.str()) == TaskKeys.end())
-                problem(placeOf(key.source()), unknownKey(key.str(), TaskKeys, "в задании"));
+                problem(placeOf(key.source()), keyOf(i, key.str()), unknownKey(key.str(), TaskKeys, "в задании"));
 
         // Words are made from markup only once it is sound: a file of
         // nothing but «{» would otherwise nest the reading words as deep.
@@ -545,19 +575,20 @@ private:
             out_.questions.back() = placeOf(q->source());
             if (const auto* s = q->as_string()) {
                 task.question = s->get();
-                soundMarkup = markup(*q, "в вопросе", task.question);
+                soundMarkup = markup(*q, keyOf(i, "question"), "в вопросе", task.question);
             } else {
-                problem(placeOf(q->source()), "вопрос (question) пишется в кавычках: question = \"…\"");
+                problem(placeOf(q->source()), keyOf(i, "question"),
+                        "вопрос (question) пишется в кавычках: question = \"…\"");
             }
         } else {
-            problem(at, n + " нет вопроса: допишите question = \"…\"");
+            problem(at, keyOf(i, "question"), n + " нет вопроса: допишите question = \"…\"");
         }
 
         // The options.
         const toml::node* o = t.get("options");
         bool optionsRead = false;
         if (!o) {
-            problem(at, n + " нет вариантов ответа: допишите options = [\"…\", \"…\"]");
+            problem(at, keyOf(i, "options"), n + " нет вариантов ответа: допишите options = [\"…\", \"…\"]");
         } else if (const auto* a = o->as_array()) {
             optionsRead = true;
             for (std::size_t k = 0; k < a->size(); ++k) {
@@ -565,23 +596,23 @@ private:
                 const std::string which = "в варианте " + std::to_string(k + 1);
                 if (const auto* s = e.as_string()) {
                     task.options.push_back(s->get());
-                    soundMarkup &= markup(e, which, task.options.back());
+                    soundMarkup &= markup(e, keyOf(i, "options", int(k)), which, task.options.back());
                 } else {
                     task.options.emplace_back();
                     optionsRead = false;
-                    problem(placeOf(e.source()), "вариант " + std::to_string(k + 1) + " пишется в кавычках");
+                    problem(placeOf(e.source()), keyOf(i, "options", int(k)),
+                            "вариант " + std::to_string(k + 1) + " пишется в кавычках");
                 }
             }
             const int count = int(a->size());
-            if (count < drill::MinOptionCount || count > drill::AnswerCount) {
+            if (count < MinOptionCount || count > MaxOptionCount) {
                 optionsRead = false;
-                problem(placeOf(o->source()), "вариантов ответа должно быть от " +
-                                                  std::to_string(drill::MinOptionCount) + " до " +
-                                                  std::to_string(drill::AnswerCount) + ", а здесь " +
-                                                  std::to_string(count));
+                problem(placeOf(o->source()), keyOf(i, "options"),
+                        "вариантов ответа должно быть от " + std::to_string(MinOptionCount) + " до " +
+                            std::to_string(MaxOptionCount) + ", а здесь " + std::to_string(count));
             }
         } else {
-            problem(placeOf(o->source()),
+            problem(placeOf(o->source()), keyOf(i, "options"),
                     "варианты (options) пишутся списком в квадратных скобках: options = [\"да\", \"нет\"]");
         }
 
@@ -591,64 +622,70 @@ private:
                 const std::int64_t answer = v->get();
                 const int count = int(task.options.size());
                 if (answer < 1)
-                    problem(placeOf(r->source()), "номер верного варианта (answer) начинается с 1");
+                    problem(placeOf(r->source()), keyOf(i, "answer"), "номер верного варианта (answer) начинается с 1");
                 else if (optionsRead && answer > count)
-                    problem(placeOf(r->source()), "верный вариант answer = " + std::to_string(answer) +
-                                                      ", а вариантов всего " + std::to_string(count));
-                else if (answer > drill::AnswerCount)
-                    problem(placeOf(r->source()), "верный вариант answer = " + std::to_string(answer) +
-                                                      ", а вариантов бывает не больше " +
-                                                      std::to_string(drill::AnswerCount));
+                    problem(placeOf(r->source()), keyOf(i, "answer"),
+                            "верный вариант answer = " + std::to_string(answer) + ", а вариантов всего " +
+                                std::to_string(count));
+                else if (answer > MaxOptionCount)
+                    problem(placeOf(r->source()), keyOf(i, "answer"),
+                            "верный вариант answer = " + std::to_string(answer) + ", а вариантов бывает не больше " +
+                                std::to_string(MaxOptionCount));
                 else
                     task.answer = int(answer);
             } else {
-                problem(placeOf(r->source()),
+                problem(placeOf(r->source()), keyOf(i, "answer"),
                         "номер верного варианта (answer) — целое число без кавычек, например answer = 2");
             }
         } else {
-            problem(at, n + " не указан верный вариант: допишите answer = его номер");
+            problem(at, keyOf(i, "answer"), n + " не указан верный вариант: допишите answer = его номер");
         }
 
-        readSwitch(t, "shuffle_options", "перемешивать варианты", task.shuffleOptions);
+        readSwitch(t, i, "shuffle_options", "перемешивать варианты", task.shuffleOptions);
 
         // How it is read aloud: as the file says, else from the markup.
+        // A blank one means the automatic reading, as where it is not written at all.
+        const auto automatic = [soundMarkup](const std::string& markup) {
+            return soundMarkup ? words::spokenMarkup(markup) : std::string();
+        };
+        task.spokenQuestion = automatic(task.question);
         if (const toml::node* sq = t.get("spoken_question")) {
-            if (const auto* s = sq->as_string(); s && !blank(s->get()))
+            if (const auto* s = sq->as_string(); !s)
+                problem(placeOf(sq->source()), keyOf(i, "spoken_question"),
+                        "как читать вопрос (spoken_question) пишется в кавычках: spoken_question = \"…\"");
+            else if (!isBlankSpoken(s->get()))
                 task.spokenQuestion = s->get();
-            else
-                problem(placeOf(sq->source()),
-                        "как читать вопрос (spoken_question) пишется в кавычках и не пустым: spoken_question = \"…\"");
-        } else {
-            if (soundMarkup)
-                task.spokenQuestion = words::spokenMarkup(task.question);
         }
         if (const toml::node* so = t.get("spoken_options")) {
             const auto* a = so->as_array();
             if (!a) {
-                problem(placeOf(so->source()), "как читать варианты (spoken_options) пишется списком в квадратных "
-                                               "скобках, как и сами варианты");
+                problem(placeOf(so->source()), keyOf(i, "spoken_options"),
+                        "как читать варианты (spoken_options) пишется списком в квадратных "
+                        "скобках, как и сами варианты");
             } else {
                 for (std::size_t k = 0; k < a->size(); ++k) {
                     const toml::node& e = *a->get(k);
-                    if (const auto* s = e.as_string(); s && !blank(s->get()))
+                    const auto* s = e.as_string();
+                    if (!s)
+                        problem(placeOf(e.source()), keyOf(i, "spoken_options", int(k)),
+                                "как читать вариант " + std::to_string(k + 1) + " пишется в кавычках");
+                    else if (!isBlankSpoken(s->get()))
                         task.spokenOptions.push_back(s->get());
                     else
-                        problem(placeOf(e.source()),
-                                "как читать вариант " + std::to_string(k + 1) + " пишется в кавычках и не пустым");
+                        task.spokenOptions.push_back(k < task.options.size() ? automatic(task.options[k])
+                                                                             : std::string());
                 }
                 if (optionsRead && a->size() != task.options.size())
-                    problem(placeOf(so->source()), "вариантов ответа " + std::to_string(task.options.size()) +
-                                                       ", а как их читать (spoken_options) записано для " +
-                                                       std::to_string(a->size()));
+                    problem(placeOf(so->source()), keyOf(i, "spoken_options"),
+                            "вариантов ответа " + std::to_string(task.options.size()) +
+                                ", а как их читать (spoken_options) записано для " + std::to_string(a->size()));
             }
         } else {
             for (const std::string& option : task.options)
-                task.spokenOptions.push_back(soundMarkup ? words::spokenMarkup(option) : std::string());
+                task.spokenOptions.push_back(automatic(option));
         }
         return task;
     }
-
-    static bool blank(std::string_view s) { return s.find_first_not_of(" \t\n\r\u00a0"sv) == std::string_view::npos; }
 
     Source src_;
     std::string file_;
@@ -658,6 +695,18 @@ private:
 } // namespace
 
 void setVerboseMessages(bool on) { verboseMessages = on; }
+
+bool isBlankSpoken(std::string_view field)
+{
+    return field.find_first_not_of(" \t\n\r\u00a0"sv) == std::string_view::npos;
+}
+
+std::string spokenReading(std::string_view spoken, std::string_view markup)
+{
+    if (!isBlankSpoken(spoken))
+        return std::string(spoken);
+    return typeset::checkMarkup(markup) ? std::string() : words::spokenMarkup(markup);
+}
 
 std::string Problem::text() const
 {

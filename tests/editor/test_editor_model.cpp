@@ -2,6 +2,7 @@
 // edit reaches the file and undoes to the same bytes, and every problem is
 // found at its task and field and goes when mended.
 #include "draft.h"
+#include "form_page.h"
 #include "lesson_model.h"
 #include "lesson_writer.h"
 #include "look.h"
@@ -254,7 +255,7 @@ void EditorModelTest::problemIsFoundAtItsFieldAndGoesWhenMended_data()
                                  << "тема урока пустая";
     QTest::newRow("empty question") << Edit([](auto& m) {
         m.setText({1, Field::Question}, "");
-    }) << Spot{1, Field::Question} << -1
+    }) << Spot{1, Field::Question} << 0
                                     << "в вопросе";
     QTest::newRow("answer past the options")
         << Edit([](auto& m) { m.setAnswer(0, 3); }) << Spot{0, Field::Answer} << -1 << "вариантов всего 2";
@@ -269,7 +270,7 @@ void EditorModelTest::problemIsFoundAtItsFieldAndGoesWhenMended_data()
         for (int i = 0; i < 100; ++i)
             q += "слово ";
         m.setText({1, Field::Question}, q + "{1/2}?");
-    }) << Spot{1, Field::Question} << 0 << "не помещается";
+    }) << Spot{1, Field::Question} << -1 << "не помещается";
 }
 
 void EditorModelTest::problemIsFoundAtItsFieldAndGoesWhenMended()
@@ -287,11 +288,11 @@ void EditorModelTest::problemIsFoundAtItsFieldAndGoesWhenMended()
     const editor::FieldProblem& p = found.front();
     QVERIFY2(p.spot == at, p.problem.text().c_str());
     QVERIFY2(QString::fromStdString(p.problem.message).contains(words), p.problem.text().c_str());
-    if (position >= 0)
-        QCOMPARE(p.position, position);
+    // The place as data, from the reader and the page check themselves.
+    QCOMPARE(p.position, position);
     // Exactly what --check says of the written file.
     lesson::Read r = lesson::parse(written(model.draft()), "урок.toml");
-    lesson::checkPages(r, topicFont());
+    lesson::checkPages(r, topicFont(), app::FormPage);
     QCOMPARE(r.problems.front().text(), p.problem.text());
     while (model.history().canUndo())
         model.history().undo();

@@ -3,6 +3,7 @@
 // are not lessons, a file changed by another program, trying the lesson, and
 // the names a screen reader hears.
 #include "editor_window.h"
+#include "form_page.h"
 #include "lesson_window.h"
 #include "look.h"
 #include "pages.h"
@@ -514,7 +515,7 @@ void EditorWindowTest::triedAndSavedLessonSayTheSame()
     QVERIFY(pupil->close());
     QVERIFY(w.save());
     const lesson::Read saved =
-        lesson::load(opened.path.toStdString(), "урок.toml", app::lessonFont(app::Face::Unicode, 24));
+        lesson::load(opened.path.toStdString(), "урок.toml", app::lessonFont(app::Face::Unicode, 24), app::FormPage);
     QVERIFY(saved.lesson);
     const QString said = QString::fromStdString(app::spokenLesson(*saved.lesson)).trimmed();
     QCOMPARE(tried, said);

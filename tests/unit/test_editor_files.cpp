@@ -3,6 +3,7 @@
 // keeps and those it would drop; saving that leaves the old file whole on a
 // read-only disk, a vanished folder and a full disk, and succeeds once mended;
 // the pupils' desktop shortcut as a desktop starts it.
+#include "form_page.h"
 #include "lesson.h"
 #include "lesson_writer.h"
 #include "pages.h"
@@ -41,7 +42,7 @@ using fd::test::topicFont;
 lesson::Read check(std::string_view text)
 {
     lesson::Read read = lesson::parse(text, "урок.toml");
-    lesson::checkPages(read, topicFont());
+    lesson::checkPages(read, topicFont(), fd::app::FormPage);
     return read;
 }
 
