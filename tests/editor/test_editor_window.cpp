@@ -2,9 +2,11 @@
 // lead to their fields, saves that fail without losing anything, files that
 // are not lessons, a file changed by another program, trying the lesson, and
 // the names a screen reader hears.
+#include "draft_copy.h"
 #include "editor_window.h"
 #include "form_page.h"
 #include "lesson_window.h"
+#include "lesson_writer.h"
 #include "look.h"
 #include "pages.h"
 #include "screen_reader.h"
@@ -16,12 +18,15 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QSplitter>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -145,6 +150,11 @@ private slots:
     void commentsInsideTheLessonAreDroppedOnlyWhenAgreed();
     void tryingTheLesson();
     void everyControlHasARussianName();
+    void initTestCase();
+    void draftLeftUnsavedIsOfferedAtTheNextStart_data();
+    void draftLeftUnsavedIsOfferedAtTheNextStart();
+    void savingOrNotSavingDropsTheDraft_data();
+    void savingOrNotSavingDropsTheDraft();
     void triedAndSavedLessonSayTheSame_data();
     void triedAndSavedLessonSayTheSame();
 };
@@ -479,6 +489,97 @@ void EditorWindowTest::everyControlHasARussianName()
     QCOMPARE(child<QWidget>(w, "page")->accessibleDescription(),
              app::spoken::task(*w.document().checked().read.lesson->tasks.begin(), 1));
     w.model().history().setClean();
+}
+
+void EditorWindowTest::initTestCase()
+{
+    // Recovery copies go to a folder of the test's own, emptied first.
+    QStandardPaths::setTestModeEnabled(true);
+    QDir(QFileInfo(editor::draftCopyPath({})).absolutePath()).removeRecursively();
+}
+
+void EditorWindowTest::draftLeftUnsavedIsOfferedAtTheNextStart_data()
+{
+    QTest::addColumn<bool>("named");
+    QTest::addColumn<QString>("button");
+    QTest::newRow("a file, restored") << true << "restoreDraft";
+    QTest::newRow("a file, not restored") << true << "declineDraft";
+    QTest::newRow("a new lesson, restored") << false << "restoreDraft";
+}
+
+// The editor ends without a save, as in a crash (the window goes, nothing is
+// asked): the next one offers the draft, and brings it back exactly.
+void EditorWindowTest::draftLeftUnsavedIsOfferedAtTheNextStart()
+{
+    QFETCH(bool, named);
+    QFETCH(QString, button);
+    QTemporaryDir dir;
+    const QString path = named ? dir.filePath(QStringLiteral("урок.toml")) : QString();
+    if (named)
+        writeAll(path, Lesson);
+    editor::LessonDraft draft;
+    {
+        auto first = std::make_unique<editor::EditorWindow>();
+        named ? first->openFile(path) : first->startNew();
+        auto& m = first->model();
+        m.setText({-1, Field::Topic}, "Дроби и доли");
+        m.setText({0, Field::SpokenQuestion}, "   ");
+        m.addOption(0);
+        m.setText({0, Field::Option, 2}, "смешанной");
+        m.setTaskShuffle(0, false);
+        draft = m.draft();
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(editor::draftCopyPath(path)), 2 * editor::LessonDocument::DraftDelayMs);
+    }
+    QVERIFY(QFile::exists(editor::draftCopyPath(path)));
+    editor::EditorWindow w;
+    named ? w.openFile(path) : w.startNew();
+    auto* bar = child<QWidget>(w, "recoveryBar");
+    QVERIFY(!bar->isHidden());
+    QVERIFY(child<QLabel>(w, "recoveryText")->text().contains(QStringLiteral("Восстановить несохранённые изменения?")));
+    QVERIFY(!w.isWindowModified());
+    QTest::mouseClick(child<QAbstractButton>(w, qPrintable(button)), Qt::LeftButton);
+    QVERIFY(bar->isHidden());
+    if (button == QLatin1String("restoreDraft")) {
+        QVERIFY(w.model().draft() == draft);
+        QVERIFY(w.isWindowModified());
+        QVERIFY(QFile::exists(editor::draftCopyPath(path)));
+        if (named) {
+            QVERIFY(w.save());
+            QCOMPARE(readAll(path), QByteArray::fromStdString(editor::writeLesson(draft)));
+        }
+        w.model().history().setClean();
+    } else {
+        QVERIFY(w.model().draft() != draft);
+        QVERIFY(!w.isWindowModified());
+    }
+    QVERIFY(!QFile::exists(editor::draftCopyPath(path)) || !named);
+    editor::dropDraftCopy(path);
+}
+
+void EditorWindowTest::savingOrNotSavingDropsTheDraft_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("saved") << "Сохранить" << false;
+    QTest::newRow("not saved") << "Не сохранять" << false;
+    QTest::newRow("cancelled") << "Отмена" << true;
+}
+
+void EditorWindowTest::savingOrNotSavingDropsTheDraft()
+{
+    QFETCH(QString, button);
+    QFETCH(bool, kept);
+    OpenedLesson opened;
+    editor::EditorWindow& w = opened.window;
+    w.model().setText({-1, Field::Topic}, "Доли");
+    w.document().keepDraft();
+    QVERIFY(QFile::exists(editor::draftCopyPath(opened.path)));
+    answerBox(button);
+    QCOMPARE(w.close(), !kept);
+    QCOMPARE(QFile::exists(editor::draftCopyPath(opened.path)), kept);
+    // Back to the file by undoing: nothing left to keep.
+    w.model().history().undo();
+    QVERIFY(!QFile::exists(editor::draftCopyPath(opened.path)));
 }
 
 void EditorWindowTest::triedAndSavedLessonSayTheSame_data()
