@@ -41,10 +41,12 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSessionManager>
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QToolBar>
@@ -97,9 +99,11 @@ public:
         setLineWrapMode(QPlainTextEdit::WidgetWidth);
         setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        const int lines = 3;
-        setFixedHeight(fontMetrics().lineSpacing() * lines + int(2 * document()->documentMargin()) + 2 * frameWidth() +
-                       2);
+        // As tall as the question's lines, three at least and seven at most: a
+        // word problem is seen whole while it is typed.
+        connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+                [this](const QSizeF& size) { fitLines(int(size.height())); });
+        fitLines(1);
     }
 
 protected:
@@ -110,6 +114,13 @@ protected:
             return;
         }
         QPlainTextEdit::keyPressEvent(event);
+    }
+    void fitLines(int lines)
+    {
+        // A line to spare below the words, to type on into.
+        const int shown = std::clamp(lines + 1, 3, 7);
+        setFixedHeight(fontMetrics().lineSpacing() * shown + int(2 * document()->documentMargin()) + 2 * frameWidth() +
+                       2);
     }
     void insertFromMimeData(const QMimeData* source) override
     {
@@ -378,11 +389,8 @@ QWidget* EditorWindow::buildForm()
     shuffleTasks_->setAccessibleName(QStringLiteral("задания в случайном порядке"));
     shuffleOptions_ = new QCheckBox(QStringLiteral("Варианты в случайном по&рядке"), form);
     shuffleOptions_->setAccessibleName(QStringLiteral("варианты в случайном порядке"));
-    auto* shuffles = new QHBoxLayout;
-    shuffles->addWidget(shuffleTasks_);
-    shuffles->addWidget(shuffleOptions_);
-    shuffles->addStretch();
-    lessonForm->addLayout(shuffles, 1, 1);
+    lessonForm->addWidget(shuffleTasks_, 1, 1);
+    lessonForm->addWidget(shuffleOptions_, 2, 1);
     layout->addLayout(lessonForm);
 
     formTitle_ = new QLabel(form);
@@ -486,6 +494,8 @@ QWidget* EditorWindow::buildForm()
     });
     layout->addStretch();
     scroll->setWidget(form);
+    // Never narrower than its widest row: the dividers stop there rather than cut the form off.
+    scroll->setMinimumWidth(form->minimumSizeHint().width() + scroll->verticalScrollBar()->sizeHint().width());
     return scroll;
 }
 
@@ -741,8 +751,12 @@ void EditorWindow::resizeEvent(QResizeEvent* event)
     QSplitter* split = splitters_.front();
     const int total = split->width();
     const int list = std::clamp(total / 6, 150, 240);
-    const int page = std::clamp((total - list) / 2, 200, app::FormPage.width + 30);
+    const int form = std::max(split->widget(1)->minimumWidth(), (total - list) / 2);
+    const int page = std::clamp(total - list - form, 200, app::FormPage.width + 30);
     split->setSizes({list, total - list - page, page});
+    // The page most of its column's height, the problems below it.
+    QSplitter* right = splitters_.back();
+    right->setSizes({right->height() * 7 / 10, right->height() - right->height() * 7 / 10});
 }
 
 void EditorWindow::closeEvent(QCloseEvent* event)

@@ -53,7 +53,7 @@ protected:
 PagePreview::PagePreview(QWidget* parent) : QWidget(parent)
 {
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setContentsMargins(0, 6, 6, 0);
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("Так задание увидит ученик:"), this), 1);
     trueSize_ = new QToolButton(this);

@@ -20,7 +20,7 @@ QString qs(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(
 ProblemList::ProblemList(QWidget* parent) : QWidget(parent)
 {
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setContentsMargins(0, 0, 6, 6);
     list_ = new QListWidget(this);
     list_->setObjectName(QStringLiteral("problems"));
     list_->setAccessibleName(QStringLiteral("ошибки"));

@@ -97,7 +97,7 @@ void TaskListModel::taskTouched(Spot spot)
 TaskList::TaskList(LessonModel& lesson, QWidget* parent) : QWidget(parent), lesson_(lesson), model_(lesson)
 {
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setContentsMargins(6, 6, 0, 6);
     view_ = new QListView(this);
     view_->setObjectName(QStringLiteral("tasks"));
     view_->setAccessibleName(QStringLiteral("задания"));
