@@ -68,13 +68,18 @@ std::string* textAt(LessonDraft& draft, Spot spot)
 
 const std::string* textAt(const LessonDraft& draft, Spot spot) { return textAt(const_cast<LessonDraft&>(draft), spot); }
 
-std::string taskTitle(const LessonDraft& draft, int task)
+std::string taskWords(const LessonDraft& draft, int task)
 {
     std::string plain;
     for (const char c : draft.tasks[std::size_t(task)].question)
         if (c != '{' && c != '}' && c != '_')
             plain += c;
-    return std::to_string(task + 1) + ". " + plain;
+    return plain;
+}
+
+std::string taskTitle(const LessonDraft& draft, int task)
+{
+    return std::to_string(task + 1) + ". " + taskWords(draft, task);
 }
 
 } // namespace fd::editor

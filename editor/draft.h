@@ -76,5 +76,7 @@ std::string* textAt(LessonDraft& draft, Spot spot);
 // «1. Какой является дробь 12/7?»: the task's line in the list of tasks, the
 // markup shown plainly.
 std::string taskTitle(const LessonDraft& draft, int task);
+// The same without its number: «Какой является дробь 12/7?».
+std::string taskWords(const LessonDraft& draft, int task);
 
 } // namespace fd::editor

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -22,6 +23,19 @@ QPushButton* button(QWidget* parent, const QString& text, const QString& name)
     b->setAccessibleName(name);
     return b;
 }
+
+// Each row with its task's number before its words.
+class NumberedRows : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->text = QStringLiteral("%1. %2").arg(index.row() + 1).arg(option->text);
+    }
+};
 
 } // namespace
 
@@ -61,8 +75,11 @@ QVariant TaskListModel::data(const QModelIndex& index, int role) const
         return {};
     const bool wrong = std::size_t(row) < wrong_.size() && wrong_[std::size_t(row)];
     switch (role) {
-    case Qt::DisplayRole:
-    case Qt::ToolTipRole: return qs(taskTitle(lesson_.draft(), row));
+    // The row's number is drawn by the view, not held as its words: a task
+    // that comes in before keeps the others' words as they are.
+    case Qt::DisplayRole: return qs(taskWords(lesson_.draft(), row));
+    case Qt::ToolTipRole:
+    case Qt::AccessibleTextRole: return qs(taskTitle(lesson_.draft(), row));
     case Qt::AccessibleDescriptionRole: return wrong ? QStringLiteral("есть ошибки") : QString();
     case Qt::ForegroundRole: return wrong ? QVariant(QColor(0xb0, 0, 0)) : QVariant();
     case KindRole: return int(PlainTask);
@@ -91,7 +108,8 @@ void TaskListModel::taskTouched(Spot spot)
 {
     // Only the question is in a row's words.
     if (spot.field == Field::Question && spot.task >= 0 && spot.task < rowCount())
-        emit dataChanged(index(spot.task), index(spot.task), {Qt::DisplayRole, Qt::ToolTipRole});
+        emit dataChanged(index(spot.task), index(spot.task),
+                         {Qt::DisplayRole, Qt::ToolTipRole, Qt::AccessibleTextRole});
 }
 
 TaskList::TaskList(LessonModel& lesson, QWidget* parent) : QWidget(parent), lesson_(lesson), model_(lesson)
@@ -102,6 +120,7 @@ TaskList::TaskList(LessonModel& lesson, QWidget* parent) : QWidget(parent), less
     view_->setObjectName(QStringLiteral("tasks"));
     view_->setAccessibleName(QStringLiteral("задания"));
     view_->setModel(&model_);
+    view_->setItemDelegate(new NumberedRows(view_));
     view_->setTextElideMode(Qt::ElideRight);
     view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view_->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -8,19 +8,24 @@
 #include "lesson_window.h"
 #include "lesson_writer.h"
 #include "look.h"
+#include "page_preview.h"
 #include "pages.h"
 #include "screen_reader.h"
 #include "spoken_lesson.h"
+#include "task_list.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemModelTester>
 #include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -151,6 +156,10 @@ private slots:
     void tryingTheLesson();
     void everyControlHasARussianName();
     void initTestCase();
+    void questionWrapsAndTakesNoLineBreak();
+    void pageIsDrawnWholeAtThePanesScale_data();
+    void pageIsDrawnWholeAtThePanesScale();
+    void taskListFollowsTheLesson();
     void draftLeftUnsavedIsOfferedAtTheNextStart_data();
     void draftLeftUnsavedIsOfferedAtTheNextStart();
     void savingOrNotSavingDropsTheDraft_data();
@@ -496,6 +505,106 @@ void EditorWindowTest::initTestCase()
     // Recovery copies go to a folder of the test's own, emptied first.
     QStandardPaths::setTestModeEnabled(true);
     QDir(QFileInfo(editor::draftCopyPath({})).absolutePath()).removeRecursively();
+}
+
+void EditorWindowTest::questionWrapsAndTakesNoLineBreak()
+{
+    OpenedLesson opened;
+    editor::EditorWindow& w = opened.window;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    auto* question = child<QPlainTextEdit>(w, "question");
+    question->setFocus();
+    question->moveCursor(QTextCursor::End);
+    const int oneLine = question->height();
+    QTest::keyClick(question, Qt::Key_Return);
+    QTest::keyClick(question, Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(w.model().draft().tasks[0].question, std::string("Какой является дробь {12/7}?"));
+    QVERIFY(!w.isWindowModified());
+    // A pasted line break is a space; a long question wraps, and the field grows with it.
+    auto* clip = QApplication::clipboard();
+    clip->setText(QStringLiteral(" Мама испекла пирог\nи разрезала его на 8 равных частей. Петя съел {3/8} пирога, а "
+                                 "Маша — {2/8} пирога. Какую часть пирога съели дети вместе?"));
+    question->paste();
+    const std::string q = w.model().draft().tasks[0].question;
+    QVERIFY2(q.find('\n') == std::string::npos && q.find("пирог и") != std::string::npos, q.c_str());
+    QVERIFY(question->height() > oneLine);
+    QCOMPARE(question->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    w.model().history().setClean();
+}
+
+void EditorWindowTest::pageIsDrawnWholeAtThePanesScale_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::newRow("1366 × 768") << QSize(1366, 768);
+    QTest::newRow("1024 × 600") << QSize(1024, 600);
+}
+
+// The whole page in its pane, drawn at the scale on screen; «100 %» gives the pupil's size.
+void EditorWindowTest::pageIsDrawnWholeAtThePanesScale()
+{
+    QFETCH(QSize, window);
+    OpenedLesson opened;
+    editor::EditorWindow& w = opened.window;
+    w.resize(window);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto* preview = w.findChild<editor::PagePreview*>();
+    QWidget* page = child<QWidget>(w, "page");
+    const QRect shown(page->mapTo(&w, QPoint(0, 0)), page->size());
+    QVERIFY2(
+        w.rect().contains(shown),
+        qPrintable(QStringLiteral("%1,%2 %3×%4").arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height())));
+    QVERIFY(preview->scale() < 1);
+    QCOMPARE(page->width(), qRound(app::FormPage.width * preview->scale()));
+    // So are the question and four options, none of them cut off.
+    w.model().addOption(0);
+    w.model().addOption(0);
+    for (const char* name : {"question", "option1", "option4", "answer"}) {
+        QWidget* field = child<QWidget>(w, name);
+        const QRect r(field->mapTo(&w, QPoint(0, 0)), field->size());
+        QVERIFY2(field->isVisible() && w.rect().contains(r) && !field->visibleRegion().isEmpty(), name);
+        QVERIFY2(field->visibleRegion().boundingRect().size() == field->size(), name);
+    }
+    preview->setTrueSize(true);
+    QCOMPARE(preview->scale(), 1.0);
+    QCOMPARE(page->width(), app::FormPage.width);
+    w.model().history().setClean();
+}
+
+// The list is a view of the lesson: rows come, go and move with the tasks, and
+// the model tells its view each change as it should.
+void EditorWindowTest::taskListFollowsTheLesson()
+{
+    OpenedLesson opened;
+    editor::EditorWindow& w = opened.window;
+    auto* view = child<QListView>(w, "tasks");
+    QAbstractItemModelTester tester(view->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    auto& m = w.model();
+    m.addTask(1);
+    m.setText({1, Field::Question}, "Второй?");
+    QCOMPARE(view->model()->rowCount(), 2);
+    QCOMPARE(view->currentIndex().row(), 1);
+    QCOMPARE(view->model()->index(1, 0).data(Qt::AccessibleTextRole).toString(), QStringLiteral("2. Второй?"));
+    m.moveTask(1, 0);
+    QCOMPARE(view->model()->index(0, 0).data(Qt::AccessibleTextRole).toString(), QStringLiteral("1. Второй?"));
+    QCOMPARE(view->currentIndex().row(), 0);
+    // A task with a problem is marked, and heard so.
+    m.setText({0, Field::Option, 0}, "да");
+    QVERIFY(view->model()->index(0, 0).data(editor::TaskListModel::HasProblemsRole).toBool());
+    QCOMPARE(view->model()->index(0, 0).data(Qt::AccessibleDescriptionRole).toString(), QStringLiteral("есть ошибки"));
+    QVERIFY(!view->model()->index(1, 0).data(editor::TaskListModel::HasProblemsRole).toBool());
+    m.deleteTask(0);
+    QCOMPARE(view->model()->rowCount(), 1);
+    while (m.history().canUndo())
+        m.history().undo();
+    QCOMPARE(view->model()->rowCount(), 1);
+    QCOMPARE(view->model()->index(0, 0).data().toString(), QStringLiteral("Какой является дробь 12/7?"));
+    // Choosing a row shows its task.
+    m.duplicateTask(0);
+    view->setCurrentIndex(view->model()->index(0, 0));
+    QCOMPARE(w.currentTask(), 0);
+    m.history().setClean();
 }
 
 void EditorWindowTest::draftLeftUnsavedIsOfferedAtTheNextStart_data()
