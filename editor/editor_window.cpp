@@ -13,6 +13,7 @@
 #include "save_file.h"
 #include "task_list.h"
 #include "termination.h"
+#include "text_fields.h"
 #include "typeset.h"
 #include "words.h"
 
@@ -60,137 +61,6 @@ namespace {
 
 QString qs(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 std::string utf8(const QString& s) { return s.toUtf8().toStdString(); }
-
-// constexpr: nothing of the editor runs when the drill starts.
-constexpr QKeyCombination FractionKey(Qt::ControlModifier, Qt::Key_D);
-constexpr QKeyCombination ItalicKey(Qt::ControlModifier, Qt::Key_I);
-constexpr QKeyCombination NoBreakKey(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Space);
-constexpr QKeyCombination RedoKey(Qt::ControlModifier, Qt::Key_Y);
-
-// The editor's undo and markup keys, not the text fields' own: a field
-// keeps a history of its own that knows nothing of the lesson's.
-class WindowKeys : public QObject {
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::ShortcutOverride) {
-            auto* key = static_cast<QKeyEvent*>(event);
-            const QKeyCombination pressed = key->keyCombination();
-            if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) || pressed == FractionKey ||
-                pressed == ItalicKey || pressed == NoBreakKey || pressed == RedoKey) {
-                event->ignore();
-                return true;
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
-
-// The question: wrapped as it is typed, a few lines tall, and one line of
-// text all the same. Enter puts no line break into it, and a pasted one
-// becomes a space; Tab goes on to the next field.
-class QuestionEdit : public QPlainTextEdit {
-public:
-    explicit QuestionEdit(QWidget* parent) : QPlainTextEdit(parent)
-    {
-        setTabChangesFocus(true);
-        setUndoRedoEnabled(false);
-        setLineWrapMode(QPlainTextEdit::WidgetWidth);
-        setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        // As tall as the question's lines, three at least and seven at most: a
-        // word problem is seen whole while it is typed.
-        connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
-                [this](const QSizeF& size) { fitLines(int(size.height())); });
-        fitLines(1);
-    }
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override
-    {
-        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-            event->ignore();
-            return;
-        }
-        QPlainTextEdit::keyPressEvent(event);
-    }
-    void fitLines(int lines)
-    {
-        // A line to spare below the words, to type on into.
-        const int shown = std::clamp(lines + 1, 3, 7);
-        setFixedHeight(fontMetrics().lineSpacing() * shown + int(2 * document()->documentMargin()) + 2 * frameWidth() +
-                       2);
-    }
-    void insertFromMimeData(const QMimeData* source) override
-    {
-        QString text = source->text();
-        text.replace(QLatin1String("\r\n"), QLatin1String(" "));
-        text.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
-        insertPlainText(text);
-    }
-};
-
-QString textOf(const QWidget* w)
-{
-    if (const auto* line = qobject_cast<const QLineEdit*>(w))
-        return line->text();
-    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(w)) {
-        // Not toPlainText(), which turns a no-break space into a plain one.
-        QString text = plain->document()->toRawText();
-        text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-        return text;
-    }
-    return {};
-}
-
-int cursorOf(const QWidget* w)
-{
-    if (const auto* line = qobject_cast<const QLineEdit*>(w))
-        return line->cursorPosition();
-    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(w))
-        return plain->textCursor().position();
-    return 0;
-}
-
-void setCursorOf(QWidget* w, int at)
-{
-    at = std::clamp(at, 0, int(textOf(w).size()));
-    if (auto* line = qobject_cast<QLineEdit*>(w)) {
-        line->setCursorPosition(at);
-    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(w)) {
-        QTextCursor c = plain->textCursor();
-        c.setPosition(at);
-        plain->setTextCursor(c);
-    }
-}
-
-// The text, where it differs, with the cursor kept where it was.
-void putText(QWidget* w, const QString& text)
-{
-    if (textOf(w) == text)
-        return;
-    const int at = cursorOf(w);
-    if (auto* line = qobject_cast<QLineEdit*>(w))
-        line->setText(text);
-    else if (auto* plain = qobject_cast<QPlainTextEdit*>(w))
-        plain->setPlainText(text);
-    setCursorOf(w, at);
-}
-
-// The selection as [start, end), or the cursor twice.
-std::pair<int, int> selectionOf(const QWidget* w)
-{
-    if (const auto* line = qobject_cast<const QLineEdit*>(w))
-        return line->hasSelectedText()
-                   ? std::pair(line->selectionStart(), line->selectionStart() + int(line->selectedText().size()))
-                   : std::pair(line->cursorPosition(), line->cursorPosition());
-    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(w)) {
-        const QTextCursor c = plain->textCursor();
-        return {c.selectionStart(), c.selectionEnd()};
-    }
-    return {0, 0};
-}
 
 QLineEdit* lineEdit(QWidget* parent, const QString& name, QObject* keys)
 {
@@ -376,7 +246,7 @@ QWidget* EditorWindow::buildForm()
     auto* form = new QWidget;
     auto* layout = new QVBoxLayout(form);
     layout->setSpacing(4);
-    auto* keys = new WindowKeys(this);
+    auto* keys = new EditorKeys(this);
 
     // The lesson's own settings.
     auto* lessonForm = new QGridLayout;
@@ -402,7 +272,7 @@ QWidget* EditorWindow::buildForm()
 
     auto* taskForm = new QGridLayout;
     taskForm->setVerticalSpacing(4);
-    question_ = new QuestionEdit(form);
+    question_ = new QuestionField(form);
     question_->setObjectName(QStringLiteral("question"));
     question_->setAccessibleName(QStringLiteral("вопрос"));
     question_->setPlaceholderText(QStringLiteral("Например: Какая дробь больше: {1/2} или {1/3}?"));

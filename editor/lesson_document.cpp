@@ -195,7 +195,10 @@ void LessonDocument::restoreOffered()
 void LessonDocument::declineOffered()
 {
     offered_.reset();
-    if (!isModified())
+    // Edits made while it was on offer are kept in its place.
+    if (isModified())
+        keepDraft();
+    else
         dropDraftCopy(path_);
 }
 
