@@ -6,7 +6,6 @@
 #include "look.h"
 #include "named_box.h"
 #include "page_preview.h"
-#include "pages.h"
 #include "picture_box.h"
 #include "problem_list.h"
 #include "pupil_shortcut.h"
@@ -14,10 +13,7 @@
 #include "task_list.h"
 #include "termination.h"
 #include "text_fields.h"
-#include "typeset.h"
-#include "words.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -29,15 +25,12 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
-#include <QListWidget>
 #include <QLocale>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -48,8 +41,6 @@
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QStatusBar>
-#include <QTextBlock>
-#include <QTextDocument>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
