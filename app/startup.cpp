@@ -8,6 +8,7 @@
 #include "screen_fit.h"
 
 #include <filesystem>
+#include <memory>
 #include <utility>
 
 namespace fd::app {
@@ -61,20 +62,29 @@ lesson::Read Startup::takeLesson() { return lesson_.get(); }
 
 void Startup::setPages(lesson::Read read, qreal ratio)
 {
-    // A page that does not fit is not drawn: that would warn of a crowded page.
-    firstPage_ = begin([task = firstShownTask(*read.lesson), ratio] {
-                     TaskPictures::FirstPage page;
-                     page.words = TaskPictures::wordsOf(task);
-                     page.fits = lesson::pageFits(task, FormPage);
-                     if (page.fits) {
-                         page.height = lesson::pageHeight(task, FormPage);
-                         page.picture = drawFormPage(task, ratio, page.height);
-                     }
-                     return page;
-                 }).share();
-    // Each page is set once: after the first one, the check finds it set.
-    checked_ = begin([read = std::move(read), first = firstPage_]() mutable {
-        first.wait();
+    // One thread sets the first page and then checks them all: Qt's font
+    // engines are the thread's own, so a second thread would load the
+    // typesetter's five faces again (about a third of the check) and hold
+    // more memory for them. Each page is set once: the check finds the first
+    // one set.
+    auto first = std::make_shared<std::promise<TaskPictures::FirstPage>>();
+    firstPage_ = first->get_future().share();
+    checked_ = begin([read = std::move(read), ratio, first]() mutable {
+        try {
+            // A page that does not fit is not drawn: that would warn of a crowded page.
+            const drill::Task task = firstShownTask(*read.lesson);
+            TaskPictures::FirstPage page;
+            page.words = TaskPictures::wordsOf(task);
+            page.fits = lesson::pageFits(task, FormPage);
+            if (page.fits) {
+                page.height = lesson::pageHeight(task, FormPage);
+                page.picture = drawFormPage(task, ratio, page.height);
+            }
+            first->set_value(std::move(page));
+        } catch (...) {
+            first->set_exception(std::current_exception());
+            throw;
+        }
         lesson::checkPages(read, lessonFont(Face::Unicode, 24), FormPage);
         return std::move(read);
     });

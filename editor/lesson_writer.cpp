@@ -1,6 +1,7 @@
 #include "lesson_writer.h"
 
 #include "markup.h"
+#include "utf8.h"
 #include "words.h"
 
 #include <cstdio>
@@ -38,7 +39,7 @@ std::string tomlString(std::string_view s)
     std::string out = "\"";
     for (std::size_t i = 0; i < s.size();) {
         char32_t c;
-        const std::size_t len = typeset::decodeUtf8(s, i, c);
+        const std::size_t len = text::decodeUtf8(s, i, c);
         if (len == 0) { // not UTF-8: the editor's text always is, but a file must stay readable
             escapeInto(out, 0xfffd);
             ++i;
@@ -91,7 +92,7 @@ std::string commentBlock(std::string_view header)
             out += "# ";
         for (std::size_t i = 0; i < line.size();) {
             char32_t c;
-            const std::size_t len = typeset::decodeUtf8(line, i, c);
+            const std::size_t len = text::decodeUtf8(line, i, c);
             if (len == 0 || (c < 0x20 && c != '\t') || c == 0x7f)
                 out += len == 0 ? "\uFFFD" : " ";
             else

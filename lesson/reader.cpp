@@ -1,6 +1,7 @@
 #include "lesson.h"
 
 #include "markup.h"
+#include "utf8.h"
 #include "words.h"
 
 // toml++ 3.3.0 (Debian 12) ends two of its Unicode lookups in "unreachable",
@@ -46,7 +47,7 @@ constexpr std::array<std::string_view, 6> TaskKeys{"question", "options",       
 std::size_t sequenceAt(std::string_view s, std::size_t i)
 {
     char32_t cp;
-    return typeset::decodeUtf8(s, i, cp);
+    return text::decodeUtf8(s, i, cp);
 }
 
 // Characters (code points) in a UTF-8 text.
@@ -342,7 +343,7 @@ private:
     char32_t charAt(std::size_t i) const
     {
         char32_t cp = 0;
-        return i < src_.text().size() && typeset::decodeUtf8(src_.text(), i, cp) ? cp : 0;
+        return i < src_.text().size() && text::decodeUtf8(src_.text(), i, cp) ? cp : 0;
     }
 
     static bool endsWith(std::string_view s, char c)

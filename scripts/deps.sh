@@ -9,7 +9,7 @@
 #          lesson falls back to, the AT-SPI accessibility bus and its Python
 #          bindings, the Orca screen reader with speech-dispatcher and the
 #          locale sources for the Russian it speaks)
-#   bench - the test set plus Google Benchmark and the X DAMAGE headers
+#   bench - the test set plus Google Benchmark, the X DAMAGE headers and the profilers
 #   fuzz  - the test set plus clang and libFuzzer, for tests/fuzz/run.sh
 # The test set also holds what the Windows program is built and tried with:
 # mingw-w64, apt's source tools for Qt's source, NSIS, and Wine.
@@ -62,6 +62,8 @@ FD_TEST_PKGS=(
 FD_BENCH_PKGS=(
   "${FD_TEST_PKGS[@]}"
   libbenchmark-dev libxcb-damage0-dev
+  # Where the start-up's milliseconds and megabytes go (docs/benchmarks.md).
+  linux-perf heaptrack
 )
 # The lesson reader's libFuzzer run by hand (tests/fuzz/run.sh); not in CI.
 FD_FUZZ_PKGS=(

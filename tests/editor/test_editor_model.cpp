@@ -90,8 +90,7 @@ private slots:
 void EditorModelTest::readsBackAsTheSameLesson_data()
 {
     QTest::addColumn<QByteArray>("file");
-    for (const QString& name : QDir(QStringLiteral(FD_LESSONS_DIR)).entryList({QStringLiteral("*.toml")}))
-        QTest::newRow(qPrintable(name)) << readAll(QStringLiteral(FD_LESSONS_DIR "/") + name);
+    // The example lessons' round trip is the writer's (tests/unit/test_editor_files.cpp).
     QTest::newRow("comments and odd spacing")
         << QByteArray("# урок\n\n   topic=   \"Тема\"   # тема\n\n[[task]]   \n  question =\"Вопрос {1/2}?\"\n"
                       "options=[ \"да\" ,\n  \"нет\" , ]\nanswer=1\n");
@@ -169,8 +168,8 @@ void EditorModelTest::editReachesTheFileAndUndoesByteForByte_data()
             m.setText({1, Field::SpokenOption, 2}, "");
         },
         [](const lesson::Lesson& l) {
-            return l.tasks[1].spokenOptions[2] == "=" || l.tasks[1].spokenOptions[2] == "равно";
-        });
+            return l.tasks[1].spokenOptions[2] == "равно";
+        }); // «=» read as a teacher reads it
     row(
         "add option",
         [](auto& m) {
