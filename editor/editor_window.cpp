@@ -693,8 +693,10 @@ void EditorWindow::showRecoveryOffer()
                                           "сохранив урок «%1»; копия изменений сделана %2.")
                                .arg(document_.displayName().toHtmlEscaped(), when));
     recoveryBar_->setAccessibleName(QStringLiteral("Восстановить несохранённые изменения?"));
-    recoveryBar_->setAccessibleDescription(
-        recoveryText_->text().remove(QStringLiteral("<b>")).remove(QStringLiteral("</b>")));
+    const QString said = recoveryText_->text().remove(QStringLiteral("<b>")).remove(QStringLiteral("</b>"));
+    recoveryBar_->setAccessibleDescription(said);
+    // The focus goes to «Восстановить», so a screen reader says the question with the button.
+    restore_->setAccessibleDescription(said);
     restore_->setFocus(Qt::OtherFocusReason);
 }
 
