@@ -689,9 +689,12 @@ void EditorWindow::showRecoveryOffer()
                              ? QStringLiteral("сегодня в %1").arg(russian.toString(at.time(), QStringLiteral("H:mm")))
                              : QStringLiteral("%1 в %2").arg(russian.toString(at.date(), QStringLiteral("d MMMM yyyy")),
                                                              russian.toString(at.time(), QStringLiteral("H:mm")));
+    const QString lesson = document_.path().isEmpty()
+                               ? QStringLiteral("новый урок")
+                               : QStringLiteral("урок «%1»").arg(document_.displayName().toHtmlEscaped());
     recoveryText_->setText(QStringLiteral("<b>Восстановить несохранённые изменения?</b> Редактор закрылся, не "
-                                          "сохранив урок «%1»; копия изменений сделана %2.")
-                               .arg(document_.displayName().toHtmlEscaped(), when));
+                                          "сохранив %1; копия изменений сделана %2.")
+                               .arg(lesson, when));
     recoveryBar_->setAccessibleName(QStringLiteral("Восстановить несохранённые изменения?"));
     const QString said = recoveryText_->text().remove(QStringLiteral("<b>")).remove(QStringLiteral("</b>"));
     recoveryBar_->setAccessibleDescription(said);
