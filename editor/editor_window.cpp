@@ -129,6 +129,7 @@ EditorWindow::EditorWindow(QWidget* parent) : QMainWindow(parent), document_(app
     connect(&document_, &LessonDocument::pathChanged, this, &EditorWindow::updateTitle);
     connect(&document_, &LessonDocument::changedOnDiskBy, this, &EditorWindow::diskChanged);
     connect(tasks_, &TaskList::chosen, this, &EditorWindow::selectTask);
+    connect(preview_, &PagePreview::trueSizeChanged, trueSize_, &QAction::setChecked);
     connect(problemList_, &ProblemList::chosen, this, &EditorWindow::goToProblem);
     lessonChanged({0, Field::None});
     updateTitle();
@@ -174,9 +175,9 @@ void EditorWindow::buildMenus()
     QAction* tryAction =
         action(lesson, QStringLiteral("&Попробовать урок"), [this] { tryLesson(); }, {QKeySequence(Qt::Key_F5)});
     QMenu* view = menuBar()->addMenu(QStringLiteral("&Вид"));
-    QAction* trueSize = view->addAction(QStringLiteral("Страница в &настоящую величину (100 %)"));
-    trueSize->setCheckable(true);
-    connect(trueSize, &QAction::toggled, this, [this](bool on) { preview_->setTrueSize(on); });
+    trueSize_ = view->addAction(QStringLiteral("Страница в &настоящую величину (100 %)"));
+    trueSize_->setCheckable(true);
+    connect(trueSize_, &QAction::toggled, this, [this](bool on) { preview_->setTrueSize(on); });
 
     QToolBar* bar = addToolBar(QStringLiteral("урок"));
     bar->setObjectName(QStringLiteral("lessonBar"));

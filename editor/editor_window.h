@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+class QAction;
 class QApplication;
 class QCheckBox;
 class QComboBox;
@@ -140,6 +141,7 @@ private:
     std::array<QLabel*, lesson::MaxOptionCount> spokenLabels_{};
     std::array<QLineEdit*, lesson::MaxOptionCount> spokenOptions_{};
     PagePreview* preview_ = nullptr;
+    QAction* trueSize_ = nullptr;
     ProblemList* problemList_ = nullptr;
     QWidget* lastEdit_ = nullptr;
     std::unique_ptr<app::LessonWindow> pupil_; // the lesson as last tried

@@ -80,7 +80,10 @@ PagePreview::PagePreview(QWidget* parent) : QWidget(parent)
     room_->setObjectName(QStringLiteral("room"));
     room_->setWordWrap(true);
     layout->addWidget(room_);
-    connect(trueSize_, &QToolButton::toggled, this, [this] { redraw(); });
+    connect(trueSize_, &QToolButton::toggled, this, [this](bool on) {
+        redraw();
+        emit trueSizeChanged(on);
+    });
     setTrueSize(false);
 }
 

@@ -35,6 +35,9 @@ public:
     qreal scale() const;
     QWidget* page() const;
 
+signals:
+    void trueSizeChanged(bool on);
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
