@@ -162,6 +162,8 @@ private slots:
     void taskListFollowsTheLesson();
     void draftLeftUnsavedIsOfferedAtTheNextStart_data();
     void draftLeftUnsavedIsOfferedAtTheNextStart();
+    void copyThatIsNoDraftIsNotOffered_data();
+    void copyThatIsNoDraftIsNotOffered();
     void savingOrNotSavingDropsTheDraft_data();
     void savingOrNotSavingDropsTheDraft();
     void triedAndSavedLessonSayTheSame_data();
@@ -662,6 +664,52 @@ void EditorWindowTest::draftLeftUnsavedIsOfferedAtTheNextStart()
         QVERIFY(!w.isWindowModified());
     }
     QVERIFY(!QFile::exists(editor::draftCopyPath(path)) || !named);
+    editor::dropDraftCopy(path);
+}
+
+void EditorWindowTest::copyThatIsNoDraftIsNotOffered_data()
+{
+    QTest::addColumn<QByteArray>("copy");
+    QTest::addColumn<bool>("offered");
+    const auto lesson = [](const QByteArray& tasks, const QByteArray& file = "FILE") {
+        return "{\"format\": 1, \"time\": \"2027-01-02T10:00:00.000Z\", \"file\": \"" + file +
+               "\", \"lesson\": {\"topic\": \"Т\", \"tasks\": " + tasks + "}}";
+    };
+    const QByteArray task = "{\"question\": \"В?\", \"options\": [\"а\", \"б\"], \"answer\": 1, "
+                            "\"spokenQuestion\": \"\", \"spokenOptions\": [\"\", \"\"]}";
+    QByteArray many = "[" + task;
+    for (int i = 0; i < 20; ++i)
+        many += ", " + task;
+    QTest::newRow("a copy as the editor writes it") << lesson("[" + task + "]") << true;
+    QTest::newRow("not JSON") << QByteArray("{\"format\": 1, \"lesson\": [") << false;
+    QTest::newRow("nothing but zeros") << QByteArray(4096, '\0') << false;
+    QTest::newRow("another format") << lesson("[" + task + "]").replace("\"format\": 1", "\"format\": 2") << false;
+    QTest::newRow("another lesson's copy") << lesson("[" + task + "]", "/elsewhere/урок.toml") << false;
+    QTest::newRow("no tasks") << lesson("[]") << false;
+    QTest::newRow("21 tasks") << lesson(many + "]") << false;
+    QTest::newRow("one option") << lesson("[" + QByteArray(task).replace(", \"б\"", "").replace(", \"\"]", "]") + "]")
+                                << false;
+    QTest::newRow("an answer in words")
+        << lesson("[" + QByteArray(task).replace("\"answer\": 1", "\"answer\": \"один\"") + "]") << false;
+    QTest::newRow("a question that is a number")
+        << lesson("[" + QByteArray(task).replace("\"В?\"", "12") + "]") << false;
+}
+
+// A recovery copy is outside input too: one the editor could not have written is not offered, and harms
+// nothing.
+void EditorWindowTest::copyThatIsNoDraftIsNotOffered()
+{
+    QFETCH(QByteArray, copy);
+    QFETCH(bool, offered);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("урок.toml"));
+    writeAll(path, Lesson);
+    QVERIFY(QDir().mkpath(QFileInfo(editor::draftCopyPath(path)).absolutePath()));
+    writeAll(editor::draftCopyPath(path), copy.replace("FILE", QFileInfo(path).absoluteFilePath().toUtf8()));
+    editor::EditorWindow w;
+    w.openFile(path);
+    QCOMPARE(!child<QWidget>(w, "recoveryBar")->isHidden(), offered);
+    QCOMPARE(w.model().draft().tasks[0].question, std::string("Какой является дробь {12/7}?"));
     editor::dropDraftCopy(path);
 }
 
