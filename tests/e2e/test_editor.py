@@ -9,6 +9,11 @@ with --check. Then «Попробовать урок» (F5) opens it in the pupi
 which is drilled by keys to «Все задания решены», read through AT-SPI as a
 screen reader would. Last, a change left unsaved is asked about before the
 editor closes: cancelled, the editor stays; not saved, the file is as it was.
+
+test_draft_survives: an edit left unsaved when the editor is killed (SIGKILL) or
+told to end (SIGTERM) is kept as a recovery copy, offered at the next start on
+the same file, and restored and saved gives the very bytes the editor would
+have written.
 """
 
 import glob

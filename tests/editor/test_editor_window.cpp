@@ -30,6 +30,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QScrollArea>
+#include <QSettings>
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -160,6 +161,7 @@ private slots:
     void pageIsDrawnWholeAtThePanesScale_data();
     void pageIsDrawnWholeAtThePanesScale();
     void taskListFollowsTheLesson();
+    void layoutAndFolderAreRemembered();
     void draftLeftUnsavedIsOfferedAtTheNextStart_data();
     void draftLeftUnsavedIsOfferedAtTheNextStart();
     void copyThatIsNoDraftIsNotOffered_data();
@@ -607,6 +609,36 @@ void EditorWindowTest::taskListFollowsTheLesson()
     view->setCurrentIndex(view->model()->index(0, 0));
     QCOMPARE(w.currentTask(), 0);
     m.history().setClean();
+}
+
+// The size, the dividers and the last folder, from one session to the next.
+void EditorWindowTest::layoutAndFolderAreRemembered()
+{
+    QTemporaryDir settings;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+    QList<int> columns;
+    {
+        editor::EditorWindow first;
+        QVERIFY(!first.restoreLayout());
+        first.resize(1200, 700);
+        first.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&first));
+        auto* split = child<QSplitter>(first, "columns");
+        split->setSizes({300, 400, 500});
+        columns = split->sizes();
+        first.document().setLastFolder(settings.path());
+        QVERIFY(first.close());
+    }
+    editor::EditorWindow second;
+    QVERIFY(second.restoreLayout());
+    QCOMPARE(second.size(), QSize(1200, 700));
+    second.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&second));
+    QCOMPARE(child<QSplitter>(second, "columns")->sizes(), columns);
+    QCOMPARE(second.document().lastFolder(), settings.path());
+    // A folder that is gone is no folder to start in.
+    second.document().setLastFolder(settings.filePath(QStringLiteral("нет такой")));
+    QVERIFY(second.document().lastFolder().isEmpty());
 }
 
 void EditorWindowTest::draftLeftUnsavedIsOfferedAtTheNextStart_data()
