@@ -107,6 +107,24 @@ def make_lesson(wid):
         keys(wid, "alt+Cyrillic_ie", *["Down"] * (right - 1))  # «Верный»
 
 
+def heard_boxes(program):
+    """The names a screen reader hears for the editor's drop-down lists, read through AT-SPI."""
+    def frame():
+        desktop = Atspi.get_desktop(0)
+        for i in range(desktop.get_child_count()):
+            a = desktop.get_child_at_index(i)
+            if a is None or a.get_process_id() != program.proc.pid:
+                continue
+            a.set_cache_mask(Atspi.Cache.NONE)
+            for k in range(a.get_child_count()):
+                f = a.get_child_at_index(k)
+                if f is not None and (f.get_name() or "").startswith(EDITOR):
+                    return f
+        return None
+    found = poll("the editor's frame on the accessibility bus", frame)
+    return sorted(n.name for _, n in atspi.walk(found) if n.role == Atspi.Role.COMBO_BOX)
+
+
 def check_file(program, path):
     with open(path, "rb") as f:
         data = f.read()
@@ -154,6 +172,10 @@ def test_lesson_by_keyboard(session, launch, program_path, russian_keyboard):
     editor.wid = wid  # for the failure's screenshot
     make_lesson(wid)
     editor.screenshot("made", window="root")
+    # The boxes are heard by what they are for, not by the option they show.
+    boxes = heard_boxes(editor)
+    if boxes != ["верный вариант", "порядок вариантов"]:
+        raise Failure(f"the drop-down lists are heard as {boxes}")
     keys(wid, CTRL_S)
     poll("the saved file", lambda: os.path.exists(path))
     editor_window(modified=False)
