@@ -68,8 +68,8 @@ public:
     // program is told to end, the session ends).
     void keepDraft();
 
-    // Between sessions.
-    // False where nothing was remembered.
+    // Between sessions: the window's size and dividers (read: false where
+    // nothing was remembered), and the folder last opened from or saved to.
     bool readSettings(QMainWindow& window, const std::vector<QSplitter*>& splitters) const;
     void writeSettings(const QMainWindow& window, const std::vector<QSplitter*>& splitters) const;
     QString lastFolder() const;
