@@ -627,8 +627,9 @@ void EditorWindow::closeEvent(QCloseEvent* event)
         if (rememberLayout_)
             document_.writeSettings(*this, splitters_);
         event->accept();
+        // Every loop ends, a question's too: a window the teacher cannot see asks nothing.
         if (keepingDraft_)
-            QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+            QCoreApplication::exit(0);
     } else {
         event->ignore();
     }
@@ -871,6 +872,10 @@ int run(QApplication& app, const QString& path)
         window.startNew();
     else
         window.openFile(path);
+    // Told to end while a question of the start was up: the window is closed
+    // and the quit has gone to that question's own loop.
+    if (!window.isVisible())
+        return 0;
     return app.exec();
 }
 

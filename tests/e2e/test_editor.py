@@ -265,3 +265,31 @@ def test_draft_survives(launch, russian_keyboard, signal_name):
     finally:
         shutil.rmtree(home, ignore_errors=True)
         shutil.rmtree(folder, ignore_errors=True)
+
+
+@pytest.mark.parametrize("asking", ["not a lesson", "save changes"])
+def test_sigterm_while_asking(launch, russian_keyboard, asking):
+    """SIGTERM while the editor asks something (a file that is not a lesson, at
+    the start; «Сохранить изменения?» on closing) ends it with 0, the draft kept."""
+    home = harness.make_home(prefix="fd-e2e-asking-")
+    folder = tempfile.mkdtemp(prefix="fd-editor-")
+    path = os.path.join(folder, "урок.toml")
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(DRAFT_LESSON if asking == "save changes" else 'topic = "Дроби\n')
+    try:
+        p = launch(args=("--edit", path), home=home)
+        if asking == "save changes":
+            wid = p.wid = editor_window()
+            keys(wid, "alt+Cyrillic_ve", "ctrl+End")
+            type_text(DRAFT_ADDED)
+            editor_window(modified=True)
+            keys(wid, "alt+F4")
+        poll("the question", lambda: harness.find_windows(f"^{EDITOR}$"))
+        p.screenshot("asking", window="root")
+        os.kill(p.proc.pid, signal.SIGTERM)
+        p.expect_exit(WAIT, f"SIGTERM while asking ({asking})")
+        if asking == "save changes" and not draft_copies(home):
+            raise Failure("SIGTERM while asking dropped the draft")
+    finally:
+        shutil.rmtree(home, ignore_errors=True)
+        shutil.rmtree(folder, ignore_errors=True)
