@@ -25,6 +25,7 @@ LessonDraft draftOf(const lesson::Lesson& lesson)
     d.topic = lesson.topic;
     d.shuffleTasks = lesson.shuffleTasks;
     d.shuffleOptions = lesson.shuffleOptions;
+    d.resultsFolder = lesson.resultsFolder;
     d.blocks = lesson.blocks;
     for (const drill::Task& t : lesson.tasks) {
         TaskDraft task;
@@ -49,6 +50,7 @@ lesson::Lesson lessonOf(const LessonDraft& draft)
     l.topic = draft.topic;
     l.shuffleTasks = draft.shuffleTasks;
     l.shuffleOptions = draft.shuffleOptions;
+    l.resultsFolder = draft.resultsFolder;
     l.blocks = draft.blocks;
     int number = 0;
     for (const TaskDraft& t : draft.tasks) {

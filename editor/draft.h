@@ -32,6 +32,7 @@ struct LessonDraft {
     std::vector<lesson::GeneratedBlock> blocks;
     bool shuffleTasks = false;
     bool shuffleOptions = false;
+    std::string resultsFolder; // kept as read, so a save never drops where the rounds go
     bool operator==(const LessonDraft&) const = default;
 };
 

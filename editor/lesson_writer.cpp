@@ -199,6 +199,8 @@ std::string writeLesson(const lesson::Lesson& lesson, std::string_view headerCom
         out += "shuffle_tasks = true\n";
     if (lesson.shuffleOptions)
         out += "shuffle_options = true\n";
+    if (!lesson.resultsFolder.empty())
+        out += "results_folder = " + tomlString(lesson.resultsFolder) + '\n';
     std::size_t block = 0;
     const auto blocksAfter = [&](std::size_t written) {
         for (; block < lesson.blocks.size() && lesson.blocks[block].after <= written; ++block) {
