@@ -154,6 +154,8 @@ int lessonJob(QApplication& app, app::Startup& startup, const CommandLine& reque
     }
     // Where the rounds are written for the teacher, the pupil says who is working first.
     std::unique_ptr<app::PupilRounds> rounds;
+    if (request.has("results-folder") && request.value("results-folder").trimmed().isEmpty())
+        return usageError(QStringLiteral("после --results-folder не названа папка для результатов"));
     const QString folder = app::resultsFolderOf(request.value("results-folder"), request.file,
                                                 lesson ? lesson->resultsFolder : std::string());
     if (!folder.isEmpty()) {
