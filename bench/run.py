@@ -363,6 +363,13 @@ def main():
     for name, w, h, t, unit in dec:
         print(f"{name:<12} {f'{w}x{h}':>9} {t:>7.1f} {unit}")
 
+    # A pupil's round written to a results folder on this disk: the last answer's cost.
+    round_bench = os.path.join(b, "bench", "fd-round-bench")
+    if os.access(round_bench, os.X_OK):
+        print()
+        print("a pupil's round recorded and written (fd-round-bench, 200 rounds; target: under 5 ms added)")
+        print(subprocess.run([round_bench], capture_output=True, text=True, check=False).stdout.rstrip())
+
 
 if __name__ == "__main__":
     main()

@@ -28,6 +28,18 @@ struct Task {
     // The task's own shuffle_options, where it says one: false keeps options
     // such as «1), 2), 3) in this order» in place whatever the lesson says.
     std::optional<bool> shuffleOptions;
+    // A generated task's kind (for example "to_mixed"); empty for a task written in the file.
+    std::string kind;
+    // Per option, by name, the pupil's mistake that gives it (for example «сложили
+    // знаменатели»); an empty string for the right option. No entries at all for a
+    // written task.
+    std::vector<std::string> mistakes;
+    // Where a task on show stands in the lesson as written, once the drill has
+    // put the lesson in the order it shows (number is then its place on show):
+    // its place there, and for each option as shown, that option's number
+    // there. 0 and empty: as shown.
+    int lessonNumber = 0;
+    std::vector<int> lessonOptions{};
 
     int optionCount() const { return static_cast<int>(options.size()); }
 };

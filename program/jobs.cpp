@@ -3,9 +3,12 @@
 #include "console.h"
 #include "form_page.h"
 #include "lesson_window.h"
+#include "lesson_writer.h"
 #include "look.h"
 #include "pages.h"
 #include "process.h"
+#include "pupil_dialog.h"
+#include "pupil_rounds.h"
 #include "screen_fit.h"
 #include "startup.h"
 #include "termination.h"
@@ -13,6 +16,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QMessageBox>
+#include <QSysInfo>
 
 #include <memory>
 #include <optional>
@@ -54,7 +58,7 @@ int drawPictures(const lesson::Lesson& lesson, const QString& folder)
     const QDir dir(folder);
     if (!QDir().mkpath(dir.path()))
         return usageError(QStringLiteral("не удаётся создать папку %1").arg(dir.path()));
-    for (const drill::Task& task : lesson.tasks) {
+    for (const drill::Task& task : app::tasksOfStart(lesson, 0)) {
         for (const int scale : {1, 2}) {
             const QString png = dir.filePath(QStringLiteral("task%1%2.png")
                                                  .arg(task.number, 2, 10, QLatin1Char('0'))
@@ -64,6 +68,25 @@ int drawPictures(const lesson::Lesson& lesson, const QString& folder)
             printOut(QDir::toNativeSeparators(png));
         }
     }
+    return 0;
+}
+
+// The lesson with each generated block written out as the tasks it draws, in
+// the editor's layout: a variant to print, or to change by hand.
+int printExpanded(const lesson::Lesson& lesson)
+{
+    lesson::Lesson plain = lesson;
+    plain.tasks = app::tasksOfStart(lesson, 0);
+    plain.blocks.clear();
+    for (drill::Task& t : plain.tasks) {
+        t.kind.clear();
+        t.mistakes.clear();
+    }
+    const std::string header = lesson.blocks.empty()
+                                   ? std::string()
+                                   : "# Задания блоков [[generate]] выписаны с --seed " +
+                                         std::to_string(app::runSeed()) + ": с тем же числом --expand выпишет те же.\n";
+    platform::printOut(editor::writeLesson(plain, header));
     return 0;
 }
 
@@ -90,7 +113,7 @@ int lessonJob(QApplication& app, app::Startup& startup, const CommandLine& reque
     bool pagesAhead = false;
     if (!request.file.isEmpty()) {
         read = startup.takeLesson();
-        if (window && read->lesson && !read->lesson->tasks.empty()) {
+        if (window && read->lesson && read->lesson->taskCount() > 0) {
             // Setting the pages takes about as long as building the window: the
             // first page and then the check of every page are done meanwhile,
             // begun before the application's look is set up (the pages have
@@ -110,11 +133,13 @@ int lessonJob(QApplication& app, app::Startup& startup, const CommandLine& reque
     }
     if (read) {
         if (request.job == Job::Check) {
-            printOut(QStringLiteral("%1: ошибок нет, заданий: %2").arg(request.file).arg(lesson->tasks.size()));
+            printOut(QStringLiteral("%1: ошибок нет, заданий: %2").arg(request.file).arg(lesson->taskCount()));
             return 0;
         }
         if (request.job == Job::Pictures)
             return drawPictures(*lesson, request.value("pictures"));
+        if (request.job == Job::Expand)
+            return printExpanded(*lesson);
     }
     if (offscreen) {
         printErr("fraction-drill: нет экрана, на котором показать окно (не заданы DISPLAY и WAYLAND_DISPLAY); "
@@ -132,6 +157,24 @@ int lessonJob(QApplication& app, app::Startup& startup, const CommandLine& reque
             form.reset(); // never shown
             return refuse(checked.file, checked.problems, true);
         }
+    }
+    // Where the rounds are written for the teacher, the pupil says who is working first.
+    std::unique_ptr<app::PupilRounds> rounds;
+    if (request.has("results-folder") && request.value("results-folder").trimmed().isEmpty())
+        return usageError(QStringLiteral("после --results-folder не названа папка для результатов"));
+    const QString folder = app::resultsFolderOf(request.value("results-folder"), request.file,
+                                                lesson ? lesson->resultsFolder : std::string());
+    if (!folder.isEmpty()) {
+        rounds = std::make_unique<app::PupilRounds>(folder);
+        QString pupil, schoolClass;
+        if (!app::PupilDialog::ask(pupil, schoolClass))
+            return 0;
+        const lesson::Lesson& shown = lesson ? *lesson : lesson::builtin();
+        form->setPupil(pupil, schoolClass);
+        rounds->attach(*form,
+                       round::Who{app.applicationVersion().toStdString(), shown.topic,
+                                  app::lessonIdOfFile(request.file), shown.taskCount(), pupil.toStdString(),
+                                  schoolClass.toStdString(), QSysInfo::machineHostName().toStdString()});
     }
     form->show();
     platform::closeOnTerminationSignals(*form);

@@ -8,7 +8,8 @@
 #          desktop-entry and AppStream validators, lintian, the fonts the
 #          lesson falls back to, the AT-SPI accessibility bus and its Python
 #          bindings, the Orca screen reader with speech-dispatcher and the
-#          locale sources for the Russian it speaks)
+#          locale sources for the Russian it speaks, Samba and smbnetfs for
+#          a real SMB share on the loopback)
 #   bench - the test set plus Google Benchmark, the X DAMAGE headers and the profilers
 #   fuzz  - the test set plus clang and libFuzzer, for tests/fuzz/run.sh
 # The test set also holds what the Windows program is built and tried with:
@@ -45,6 +46,9 @@ FD_TEST_PKGS=(
   at-spi2-core dbus-daemon python3-gi gir1.2-atspi-2.0
   # The end-to-end cases are pytest tests, run one by one by ctest.
   python3-pytest
+  # Pupils' rounds delivered to a real SMB share: Samba on the loopback,
+  # mounted through FUSE (tests/share).
+  samba smbclient smbnetfs
   orca speech-dispatcher locales
   # The desktops the window is tried under, on X11 and (GNOME's and KDE's)
   # Wayland: mutter; marco with MATE's settings schemas and muffin with

@@ -15,7 +15,8 @@ import sys
 RANKS = {
     "text": 0, "drill": 0, "stopwatch": 0, "assets": 0,
     "words": 1, "typeset": 1,
-    "lesson": 2, "platform": 2,
+    "generate": 1.5,
+    "lesson": 2, "platform": 2, "round": 2,
     "form": 2.5,  # the window's geometry, generated from app/form.json: the window's, not the cores'
     "app": 3,
     "editor": 4,

@@ -350,7 +350,16 @@ const BadFile kBadFiles[] = {
      "question = \"Да?\"\n"
      "options = [\"да\", \"нет\"]\n"
      "answer = 1\n",
-     {"2:1: неизвестное поле «author»; в уроке бывают только topic, task, shuffle_tasks, shuffle_options"}},
+     {"2:1: неизвестное поле «author»; в уроке бывают только topic, task, generate, shuffle_tasks, shuffle_options, "
+      "results_folder"}},
+    {"ResultsFolderNotText", "topic = \"Тема\"\nresults_folder = 5\n" + OkTask,
+     {"2:18: папка результатов (results_folder) пишется в кавычках: results_folder = \"результаты\""}},
+    {"ResultsFolderEmpty", "topic = \"Тема\"\nresults_folder = \" \"\n" + OkTask,
+     {"2:18: папка результатов пустая: назовите папку, results_folder = \"результаты\", или уберите строку"}},
+    {"ResultsFolderTab", "topic = \"Тема\"\nresults_folder = \"a\\tb\"\n" + OkTask,
+     {"2:18: в имени папки результатов не может быть табуляций, переводов строки и других управляющих знаков"}},
+    {"ResultsFolderTooLong", "topic = \"Тема\"\nresults_folder = \"" + std::string(201, 'x') + "\"\n" + OkTask,
+     {"2:18: имя папки результатов длиннее 200 знаков"}},
 };
 
 // Mistakes the TOML parser finds before the reader sees a lesson: each its
@@ -720,6 +729,20 @@ TEST(GoodFile, ShuffleSettingsAreReadWhereWritten)
     for (const drill::Task& t : mixed.lesson->tasks)
         own.push_back(t.shuffleOptions);
     EXPECT_THAT(own, ElementsAre(false, std::nullopt, true));
+}
+
+TEST(GoodFile, TheResultsFolderIsReadAsWritten)
+{
+    EXPECT_EQ(readText("topic = \"Тема\"\n" + OkTask).lesson->resultsFolder, "");
+    std::string long200;
+    for (int i = 0; i < 200; ++i)
+        long200 += "я";
+    for (const std::string& folder : std::vector<std::string>{"результаты", "\\\\server\\уроки\\5 Б",
+                                                              "/srv/школа/результаты", long200}) {
+        const Read r = readText("topic = \"Тема\"\nresults_folder = '" + folder + "'\n" + OkTask);
+        ASSERT_TRUE(r.lesson) << ::testing::PrintToString(r.problems);
+        EXPECT_EQ(r.lesson->resultsFolder, folder);
+    }
 }
 
 // A lesson file on disk: what is not a lesson file is refused before it is parsed.
