@@ -8,6 +8,7 @@
 #include "page_preview.h"
 #include "picture_box.h"
 #include "problem_list.h"
+#include "pupil_rounds.h"
 #include "pupil_shortcut.h"
 #include "save_file.h"
 #include "task_list.h"
@@ -174,6 +175,13 @@ void EditorWindow::buildMenus()
     QMenu* lesson = menuBar()->addMenu(QStringLiteral("&Урок"));
     QAction* tryAction =
         action(lesson, QStringLiteral("&Попробовать урок"), [this] { tryLesson(); }, {QKeySequence(Qt::Key_F5)});
+    lesson->addSeparator();
+    // The rounds of this lesson's pupils, where the program gave the editor a way to show them.
+    resultsAction_ = action(lesson, QStringLiteral("&Результаты учеников…"), [this] {
+        if (openResults_)
+            openResults_(resultsFolder());
+    });
+    resultsAction_->setVisible(false);
     QMenu* view = menuBar()->addMenu(QStringLiteral("&Вид"));
     trueSize_ = view->addAction(QStringLiteral("Страница в &настоящую величину (100 %)"));
     trueSize_->setCheckable(true);
@@ -840,9 +848,21 @@ void EditorWindow::writeShortcut()
                               QStringLiteral("Ярлык не записан: %1").arg(r.error));
 }
 
-int run(QApplication& app, const QString& path)
+QString EditorWindow::resultsFolder() const
+{
+    return app::resultsFolderOf(QString(), filePath(), document_.model().draft().resultsFolder);
+}
+
+void EditorWindow::setResultsOpener(std::function<void(const QString& folder)> open)
+{
+    openResults_ = std::move(open);
+    resultsAction_->setVisible(bool(openResults_));
+}
+
+int run(QApplication& app, const QString& path, std::function<void(const QString& folder)> showResults)
 {
     EditorWindow window;
+    window.setResultsOpener(std::move(showResults));
     // Told to end (SIGTERM, Ctrl+C): the draft is kept for the next start, never dropped, and nothing is asked.
     platform::closeOnTerminationSignals(window, [&window] { window.closeKeepingDraft(); });
     // A session that ends keeps the draft too; a teacher logging off with unsaved changes is asked, where the

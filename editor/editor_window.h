@@ -10,6 +10,7 @@
 #include <QMainWindow>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -66,6 +67,11 @@ public:
     // The lesson the reader returns for what the editor would write, in the
     // pupil's window; refused, with the problems brought up, while it has any.
     void tryLesson();
+    // The folder the lesson's rounds are written to (its results_folder, taken
+    // from the lesson file's folder); empty where it names none, or is not saved.
+    QString resultsFolder() const;
+    // Whoever opens the teacher's results window for «Результаты учеников».
+    void setResultsOpener(std::function<void(const QString& folder)> open);
     // «Сохранить изменения?» where there are any: false when the teacher cancels.
     bool maybeSave();
     // Closing without asking, the draft kept as a recovery copy (the program
@@ -145,10 +151,14 @@ private:
     ProblemList* problemList_ = nullptr;
     QWidget* lastEdit_ = nullptr;
     std::unique_ptr<app::LessonWindow> pupil_; // the lesson as last tried
+    std::function<void(const QString&)> openResults_;
+    QAction* resultsAction_ = nullptr;
 };
 
 // `fraction-drill --edit [FILE]`: the editor as the program's window, on an
-// application the program has already set up.
-int run(QApplication& app, const QString& path);
+// application the program has already set up. `showResults` opens the
+// teacher's results window on a folder (the program's entry has it: the
+// editor never includes that window); empty: the folder is asked for.
+int run(QApplication& app, const QString& path, std::function<void(const QString& folder)> showResults = {});
 
 } // namespace fd::editor

@@ -682,26 +682,50 @@ void ResultsWindow::printToPdf()
     statusBar()->showMessage(QStringLiteral("Записано: %1").arg(QDir::toNativeSeparators(path)), 10000);
 }
 
-int runResults(const QString& given)
+namespace {
+
+// Qt's own dialogs (folders, saving, printing) in Russian, where Qt's translations are installed.
+void translateQtDialogs()
 {
-    QString folder = given;
-    if (folder.isEmpty())
-        folder = settings().value(LastFolderKey).toString();
-    if (folder.isEmpty() || !QDir(folder).exists())
-        folder = QFileDialog::getExistingDirectory(nullptr, QStringLiteral("Папка с результатами учеников"), folder);
-    if (folder.isEmpty())
-        return 0; // the teacher closed the dialog
-    // Qt's own dialogs (folders, saving, printing) in Russian, where Qt's translations are installed.
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
     auto* russian = new QTranslator(qApp);
     if (russian->load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(russian);
+    else
+        delete russian;
+}
+
+} // namespace
+
+ResultsWindow* openResultsWindow(const QString& given, QWidget* parent)
+{
+    translateQtDialogs();
+    QString folder = given;
+    if (folder.isEmpty())
+        folder = settings().value(LastFolderKey).toString();
+    if (folder.isEmpty() || !QDir(folder).exists())
+        folder = QFileDialog::getExistingDirectory(parent, QStringLiteral("Папка с результатами учеников"), folder);
+    if (folder.isEmpty())
+        return nullptr; // the teacher closed the dialog
+    // A window of its own beside the editor, not above it: no parent.
+    auto* window = new ResultsWindow(QDir(folder).absolutePath());
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
+    return window;
+}
+
+int runResults(const QString& given)
+{
     // The pupil's window's small face is set for its form; the teacher's window and its dialogs read better larger.
     QFont face = QApplication::font();
     face.setPixelSize(13);
     QApplication::setFont(face);
-    ResultsWindow window(QDir(folder).absolutePath());
-    window.show();
+    if (!openResultsWindow(given))
+        return 0;
     return QApplication::exec();
 }
 
