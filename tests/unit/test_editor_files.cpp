@@ -151,8 +151,8 @@ const GoodFile kGoodFiles[] = {
     {"GeneratedBlocks",
      "topic = \"Дроби\"\n\n[[generate]]\nkind = \"compare\"\ncount = 2\npairs = \"same_numerator\"\n" + Task2 +
          "\n[[generate]]\nkind = \"part_of_number\"\ncount = 3\ndenominators = [2, 5]\nnumbers = [10, 60]\n"
-         "question = \"Сколько будет {} от {}?\"\nseed = 17\n" + Task2 +
-         "\n[[generate]]\nkind = \"to_mixed\"\ncount = 1\nwholes = [2, 3]\n"},
+         "question = \"Сколько будет {} от {}?\"\nseed = 17\n" +
+         Task2 + "\n[[generate]]\nkind = \"to_mixed\"\ncount = 1\nwholes = [2, 3]\n"},
     {"OnlyGenerated", "topic = \"Дроби\"\n\n[[generate]]\nkind = \"reduce\"\ncount = 20\n"},
 };
 
