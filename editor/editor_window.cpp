@@ -33,12 +33,12 @@
 #include <QPainter>
 #include <QPen>
 #include <QPixmap>
-#include <QPushButton>
 #include <QResizeEvent>
+#include <QPushButton>
 #include <QScreen>
+#include <QSessionManager>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QSessionManager>
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -103,10 +103,7 @@ QLabel* label(const QString& text, QWidget* buddy)
     return l;
 }
 
-QString points(int n)
-{
-    return QString::number(n) + QLatin1Char(' ') + qs(std::string(words::counted(n, "точка", "точки", "точек")));
-}
+QString points(int n) { return QString::number(n) + QLatin1Char(' ') + qs(std::string(words::counted(n, "точка", "точки", "точек"))); }
 
 // Lines of problems as a message box shows them: where, then what.
 QString problemLines(const std::vector<lesson::Problem>& problems)
@@ -173,8 +170,7 @@ void EditorWindow::buildMenus()
     action(file, QStringLiteral("&Новый урок"), [this] { newLesson(); }, {QKeySequence::New});
     action(file, QStringLiteral("&Открыть…"), [this] { openDialog(); }, {QKeySequence::Open});
     QAction* saveAction = action(file, QStringLiteral("&Сохранить"), [this] { save(); }, {QKeySequence::Save});
-    action(file, QStringLiteral("Сохранить &как…"), [this] { saveAs(); },
-           {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)});
+    action(file, QStringLiteral("Сохранить &как…"), [this] { saveAs(); }, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)});
     file->addSeparator();
     QAction* shortcutAction = action(file, QStringLiteral("&Ярлык для учеников…"), [this] { writeShortcut(); });
     file->addSeparator();
@@ -192,8 +188,8 @@ void EditorWindow::buildMenus()
            {QKeySequence(FractionKey)});
     action(edit, QStringLiteral("&Курсив _x_"), [this] { insertMarkup(QStringLiteral("_"), QStringLiteral("_")); },
            {QKeySequence(ItalicKey)});
-    action(edit, QStringLiteral("&Неразрывный пробел"), [this] { insertMarkup(QString(QChar(0x00A0)), QString()); },
-           {QKeySequence(NoBreakKey)});
+    action(edit, QStringLiteral("&Неразрывный пробел"),
+           [this] { insertMarkup(QString(QChar(0x00A0)), QString()); }, {QKeySequence(NoBreakKey)});
 
     QMenu* lesson = menuBar()->addMenu(QStringLiteral("&Урок"));
     QAction* tryAction =
@@ -284,8 +280,7 @@ QWidget* EditorWindow::buildForm()
     hint->setForegroundRole(QPalette::PlaceholderText);
     taskForm->addWidget(hint, 1, 1, 1, 2);
     auto* markup = new QHBoxLayout;
-    const auto markupButton = [&](const QString& text, const QString& name, const QString& before,
-                                  const QString& after) {
+    const auto markupButton = [&](const QString& text, const QString& name, const QString& before, const QString& after) {
         auto* b = new QToolButton(form);
         b->setText(text);
         b->setAccessibleName(name);
@@ -293,10 +288,8 @@ QWidget* EditorWindow::buildForm()
         connect(b, &QToolButton::clicked, this, [this, before, after] { insertMarkup(before, after); });
         markup->addWidget(b);
     };
-    markupButton(QStringLiteral("Дробь {/}"), QStringLiteral("вставить дробь"), QStringLiteral("{"),
-                 QStringLiteral("/}"));
-    markupButton(QStringLiteral("Курсив _x_"), QStringLiteral("вставить курсив"), QStringLiteral("_"),
-                 QStringLiteral("_"));
+    markupButton(QStringLiteral("Дробь {/}"), QStringLiteral("вставить дробь"), QStringLiteral("{"), QStringLiteral("/}"));
+    markupButton(QStringLiteral("Курсив _x_"), QStringLiteral("вставить курсив"), QStringLiteral("_"), QStringLiteral("_"));
     markupButton(QStringLiteral("Неразрывный пробел"), QStringLiteral("вставить неразрывный пробел"),
                  QString(QChar(0x00A0)), QString());
     markup->addStretch();
@@ -322,8 +315,8 @@ QWidget* EditorWindow::buildForm()
     taskForm->addWidget(answer_, 4 + drill::AnswerCount, 1);
     taskShuffle_ = new QComboBox(form);
     taskShuffle_->setAccessibleName(QStringLiteral("порядок вариантов"));
-    taskShuffle_->addItems(
-        {QStringLiteral("как решено для урока"), QStringLiteral("перемешивать"), QStringLiteral("всегда по порядку")});
+    taskShuffle_->addItems({QStringLiteral("как решено для урока"), QStringLiteral("перемешивать"),
+                            QStringLiteral("всегда по порядку")});
     taskForm->addWidget(label(QStringLiteral("Поря&док:"), taskShuffle_), 5 + drill::AnswerCount, 0);
     taskForm->addWidget(taskShuffle_, 5 + drill::AnswerCount, 1);
     taskForm->setColumnStretch(2, 1);
@@ -406,8 +399,7 @@ QWidget* EditorWindow::buildPreview()
 void EditorWindow::connectForm()
 {
     const auto text = [this](QLineEdit* edit) {
-        connect(edit, &QLineEdit::textEdited, this,
-                [this, edit](const QString& t) { model_.setText(spotOf(edit), utf8(t)); });
+        connect(edit, &QLineEdit::textEdited, this, [this, edit](const QString& t) { model_.setText(spotOf(edit), utf8(t)); });
         // The markup buttons insert into the field last in focus.
         connect(qApp, &QApplication::focusChanged, edit, [this, edit](QWidget*, QWidget* now) {
             if (now == edit) {
@@ -425,10 +417,10 @@ void EditorWindow::connectForm()
         text(spokenOptions_[std::size_t(k)]);
     }
     connect(answer_, &QComboBox::activated, this, [this](int i) { model_.setAnswer(current_, i + 1); });
-    connect(taskShuffle_, &QComboBox::activated, this,
-            [this](int i) { model_.setTaskShuffle(current_, i == 0 ? std::nullopt : std::optional<bool>(i == 1)); });
-    connect(shuffleTasks_, &QCheckBox::clicked, this,
-            [this](bool on) { model_.setLessonShuffle(Field::ShuffleTasks, on); });
+    connect(taskShuffle_, &QComboBox::activated, this, [this](int i) {
+        model_.setTaskShuffle(current_, i == 0 ? std::nullopt : std::optional<bool>(i == 1));
+    });
+    connect(shuffleTasks_, &QCheckBox::clicked, this, [this](bool on) { model_.setLessonShuffle(Field::ShuffleTasks, on); });
     connect(shuffleOptions_, &QCheckBox::clicked, this,
             [this](bool on) { model_.setLessonShuffle(Field::ShuffleOptions, on); });
     connect(tasks_, &QListWidget::currentRowChanged, this, [this](int row) {
@@ -449,10 +441,12 @@ void EditorWindow::connectForm()
         const int count = int(model_.draft().tasks[std::size_t(current_)].options.size());
         model_.removeOption(current_, lastOption_ >= 0 && lastOption_ < count ? lastOption_ : count - 1);
     });
-    connect(problemList_, &QListWidget::itemActivated, this,
-            [this](QListWidgetItem* item) { goToProblem(problemList_->row(item)); });
-    connect(problemList_, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* item) { goToProblem(problemList_->row(item)); });
+    connect(problemList_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
+        goToProblem(problemList_->row(item));
+    });
+    connect(problemList_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        goToProblem(problemList_->row(item));
+    });
 }
 
 Spot EditorWindow::spotOf(const QLineEdit* edit) const
@@ -476,12 +470,18 @@ QLineEdit* EditorWindow::editOf(Spot spot) const
 {
     const int k = std::clamp(spot.option, 0, drill::AnswerCount - 1);
     switch (spot.field) {
-    case Field::Topic: return topic_;
-    case Field::Question: return question_;
-    case Field::SpokenQuestion: return spokenQuestion_;
-    case Field::Option: return options_[std::size_t(k)];
-    case Field::SpokenOption: return spokenOptions_[std::size_t(k)];
-    default: return nullptr;
+    case Field::Topic:
+        return topic_;
+    case Field::Question:
+        return question_;
+    case Field::SpokenQuestion:
+        return spokenQuestion_;
+    case Field::Option:
+        return options_[std::size_t(k)];
+    case Field::SpokenOption:
+        return spokenOptions_[std::size_t(k)];
+    default:
+        return nullptr;
     }
 }
 
@@ -522,8 +522,7 @@ void EditorWindow::showLesson(Spot touched)
     for (int i = 0; i < int(d.tasks.size()); ++i) {
         QListWidgetItem* item = tasks_->item(i);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        const bool wrong =
-            std::any_of(problems_.begin(), problems_.end(), [i](const FieldProblem& p) { return p.spot.task == i; });
+        const bool wrong = std::any_of(problems_.begin(), problems_.end(), [i](const FieldProblem& p) { return p.spot.task == i; });
         const QString title = qs(taskTitle(d, i));
         if (item->text() != title)
             item->setText(title);
@@ -566,16 +565,13 @@ void EditorWindow::showForm()
     const int count = int(t.options.size());
     for (int k = 0; k < drill::AnswerCount; ++k) {
         const bool shown = k < count;
-        for (QWidget* w :
-             {static_cast<QWidget*>(options_[std::size_t(k)]), static_cast<QWidget*>(optionLabels_[std::size_t(k)]),
-              static_cast<QWidget*>(spokenOptions_[std::size_t(k)]),
-              static_cast<QWidget*>(spokenLabels_[std::size_t(k)])})
+        for (QWidget* w : {static_cast<QWidget*>(options_[std::size_t(k)]), static_cast<QWidget*>(optionLabels_[std::size_t(k)]),
+                           static_cast<QWidget*>(spokenOptions_[std::size_t(k)]), static_cast<QWidget*>(spokenLabels_[std::size_t(k)])})
             w->setVisible(shown);
         if (!shown)
             continue;
         put(options_[std::size_t(k)], t.options[std::size_t(k)]);
-        put(spokenOptions_[std::size_t(k)],
-            k < int(t.spokenOptions.size()) ? t.spokenOptions[std::size_t(k)] : std::string());
+        put(spokenOptions_[std::size_t(k)], k < int(t.spokenOptions.size()) ? t.spokenOptions[std::size_t(k)] : std::string());
         spokenOptions_[std::size_t(k)]->setPlaceholderText(qs(words::spokenMarkup(t.options[std::size_t(k)])));
     }
     addOption_->setEnabled(count < drill::AnswerCount);
@@ -617,8 +613,7 @@ void EditorWindow::showPreview()
         text += QStringLiteral("; строка шире страницы на %1").arg(points(fit.overflow));
     room_->setText(text);
     QPalette p = room_->palette();
-    p.setColor(QPalette::WindowText,
-               room >= 0 && fit.overflow <= 0 ? palette().color(QPalette::WindowText) : QColor(0xb0, 0, 0));
+    p.setColor(QPalette::WindowText, room >= 0 && fit.overflow <= 0 ? palette().color(QPalette::WindowText) : QColor(0xb0, 0, 0));
     room_->setPalette(p);
 }
 
@@ -629,8 +624,7 @@ void EditorWindow::showProblems()
         const QString message = qs(p.problem.message);
         // Each names its task, unless its words already do.
         const QString n = QString::number(p.spot.task + 1);
-        const bool named =
-            message.contains(QStringLiteral("задание ") + n) || message.contains(QStringLiteral("задании ") + n);
+        const bool named = message.contains(QStringLiteral("задание ") + n) || message.contains(QStringLiteral("задании ") + n);
         const QString where = p.spot.task >= 0 && !named ? QStringLiteral("Задание %1: ").arg(n) : QString();
         auto* item = new QListWidgetItem(where + message, problemList_);
         item->setToolTip(qs(p.problem.text()));
@@ -655,8 +649,7 @@ void EditorWindow::markFields()
         QPalette pal = e->palette();
         pal.setColor(QPalette::Base, found.isEmpty() ? palette().color(QPalette::Base) : QColor(0xff, 0xe4, 0xe1));
         e->setPalette(pal);
-        e->setAccessibleDescription(found.isEmpty() ? QString()
-                                                    : QStringLiteral("ошибка: ") + found.join(QStringLiteral("; ")));
+        e->setAccessibleDescription(found.isEmpty() ? QString() : QStringLiteral("ошибка: ") + found.join(QStringLiteral("; ")));
         e->setToolTip(found.join(QLatin1Char('\n')));
     }
 }
@@ -915,9 +908,8 @@ void EditorWindow::diskChanged()
     seenOnDisk_ = disk;
     if (!exists) {
         model_.history().resetClean();
-        statusBar()->showMessage(
-            QStringLiteral("Файл «%1» удалён другой программой; сохраните урок, чтобы он не пропал.")
-                .arg(displayName(path_)));
+        statusBar()->showMessage(QStringLiteral("Файл «%1» удалён другой программой; сохраните урок, чтобы он не пропал.")
+                                     .arg(displayName(path_)));
         return;
     }
     askingAboutDisk_ = true;
@@ -941,8 +933,8 @@ void EditorWindow::diskChanged()
 void EditorWindow::tryLesson()
 {
     if (!problems_.empty()) {
-        statusBar()->showMessage(
-            QStringLiteral("Урок с ошибками ученикам не открыть: сначала исправьте их (список «Ошибки»)."), 8000);
+        statusBar()->showMessage(QStringLiteral("Урок с ошибками ученикам не открыть: сначала исправьте их (список «Ошибки»)."),
+                                 8000);
         problemList_->setCurrentRow(0);
         problemList_->setFocus(Qt::OtherFocusReason);
         return;

@@ -98,10 +98,10 @@ void EditorModelTest::readsBackAsTheSameLesson_data()
         << QByteArray("topic = 'Тема \\ без экранов'\n[[task]]\nquestion = \"Слово \\\"в кавычках\\\" и\\u00A0{3/4}\"\n"
                       "options = [\"1\\u00A0кг\", \"2\"]\nanswer = 1\n");
     // The editor cannot change a block yet, but never loses one.
-    QTest::newRow("blocks of generated tasks") << QByteArray(
-        "topic = \"Т\"\n[[generate]]\nkind = \"reduce\"\ncount = 3\nseed = 4\n[[task]]\nquestion = \"Да?\"\n"
-        "options = [\"да\", \"нет\"]\nanswer = 1\n[[generate]]\nkind = \"compare\"\ncount = 2\n"
-        "pairs = \"different\"\ndenominators = [3, 9]\n");
+    QTest::newRow("blocks of generated tasks")
+        << QByteArray("topic = \"Т\"\n[[generate]]\nkind = \"reduce\"\ncount = 3\nseed = 4\n[[task]]\n"
+                      "question = \"Да?\"\noptions = [\"да\", \"нет\"]\nanswer = 1\n[[generate]]\n"
+                      "kind = \"compare\"\ncount = 2\npairs = \"different\"\ndenominators = [3, 9]\n");
     QTest::newRow("a spoken option said as the program says it")
         << QByteArray("topic = \"Т\"\n[[task]]\nquestion = \"{1/2}\"\noptions = [\"{1/2}\", \"два\"]\nanswer = 1\n"
                       "spoken_options = [\"одна вторая\", \"два раза\"]\n");
@@ -128,39 +128,16 @@ void EditorModelTest::editReachesTheFileAndUndoesByteForByte_data()
     QTest::addColumn<Edit>("edit");
     QTest::addColumn<Check>("check");
     const auto row = [](const char* name, Edit e, Check c) { QTest::newRow(name) << e << c; };
-    row(
-        "topic",
-        [](auto& m) {
-            m.setText({-1, Field::Topic}, "Новая тема");
-        },
+    row("topic", [](auto& m) { m.setText({-1, Field::Topic}, "Новая тема"); },
         [](const lesson::Lesson& l) { return l.topic == "Новая тема"; });
-    row(
-        "question",
-        [](auto& m) {
-            m.setText({1, Field::Question}, "Что {3/4}?");
-        },
-        [](const lesson::Lesson& l) {
-            return l.tasks[1].question == "Что {3/4}?" && l.tasks[1].spokenQuestion == "Что три четвёртых?";
-        });
-    row(
-        "option",
-        [](auto& m) {
-            m.setText({0, Field::Option, 1}, "смешанной");
-        },
+    row("question", [](auto& m) { m.setText({1, Field::Question}, "Что {3/4}?"); },
+        [](const lesson::Lesson& l) { return l.tasks[1].question == "Что {3/4}?" && l.tasks[1].spokenQuestion == "Что три четвёртых?"; });
+    row("option", [](auto& m) { m.setText({0, Field::Option, 1}, "смешанной"); },
         [](const lesson::Lesson& l) { return l.tasks[0].options[1] == "смешанной"; });
-    row(
-        "answer", [](auto& m) { m.setAnswer(1, 3); }, [](const lesson::Lesson& l) { return l.tasks[1].answer == 3; });
-    row(
-        "spoken question",
-        [](auto& m) {
-            m.setText({0, Field::SpokenQuestion}, "какая это дробь");
-        },
+    row("answer", [](auto& m) { m.setAnswer(1, 3); }, [](const lesson::Lesson& l) { return l.tasks[1].answer == 3; });
+    row("spoken question", [](auto& m) { m.setText({0, Field::SpokenQuestion}, "какая это дробь"); },
         [](const lesson::Lesson& l) { return l.tasks[0].spokenQuestion == "какая это дробь"; });
-    row(
-        "spoken option",
-        [](auto& m) {
-            m.setText({0, Field::SpokenOption, 0}, "правильная");
-        },
+    row("spoken option", [](auto& m) { m.setText({0, Field::SpokenOption, 0}, "правильная"); },
         [](const lesson::Lesson& l) {
             return l.tasks[0].spokenOptions == std::vector<std::string>{"правильная", "неправильной"};
         });
@@ -172,40 +149,23 @@ void EditorModelTest::editReachesTheFileAndUndoesByteForByte_data()
         [](const lesson::Lesson& l) {
             return l.tasks[1].spokenOptions[2] == "равно";
         }); // «=» read as a teacher reads it
-    row(
-        "add option",
-        [](auto& m) {
-            m.addOption(0);
-            m.setText({0, Field::Option, 2}, "ни той, ни другой");
-        },
-        [](const lesson::Lesson& l) {
-            return l.tasks[0].options.size() == 3 && l.tasks[0].options[2] == "ни той, ни другой";
-        });
-    row(
-        "remove the right option's neighbour before it", [](auto& m) { m.removeOption(1, 0); },
-        [](const lesson::Lesson& l) {
-            return l.tasks[1].options == std::vector<std::string>{">", "="} && l.tasks[1].answer == 1 &&
-                   l.tasks[1].spokenOptions == std::vector<std::string>{"больше", "равно"};
-        });
-    row(
-        "add task",
-        [](auto& m) {
+    row("add option", [](auto& m) { m.addOption(0); m.setText({0, Field::Option, 2}, "ни той, ни другой"); },
+        [](const lesson::Lesson& l) { return l.tasks[0].options.size() == 3 && l.tasks[0].options[2] == "ни той, ни другой"; });
+    row("remove the right option's neighbour before it", [](auto& m) { m.removeOption(1, 0); },
+        [](const lesson::Lesson& l) { return l.tasks[1].options == std::vector<std::string>{">", "="} && l.tasks[1].answer == 1 &&
+                                             l.tasks[1].spokenOptions == std::vector<std::string>{"больше", "равно"}; });
+    row("add task", [](auto& m) {
             m.addTask(1);
             m.setText({1, Field::Question}, "Новый");
             m.setText({1, Field::Option, 0}, "да");
             m.setText({1, Field::Option, 1}, "нет");
         },
-        [](const lesson::Lesson& l) {
-            return l.tasks.size() == 3 && l.tasks[1].question == "Новый" && l.tasks[2].number == 3;
-        });
-    row(
-        "duplicate task", [](auto& m) { m.duplicateTask(0); },
+        [](const lesson::Lesson& l) { return l.tasks.size() == 3 && l.tasks[1].question == "Новый" && l.tasks[2].number == 3; });
+    row("duplicate task", [](auto& m) { m.duplicateTask(0); },
         [](const lesson::Lesson& l) { return l.tasks.size() == 3 && l.tasks[1].question == l.tasks[0].question; });
-    row(
-        "delete task", [](auto& m) { m.deleteTask(0); },
+    row("delete task", [](auto& m) { m.deleteTask(0); },
         [](const lesson::Lesson& l) { return l.tasks.size() == 1 && l.tasks[0].options.size() == 3; });
-    row(
-        "move task", [](auto& m) { m.moveTask(1, 0); },
+    row("move task", [](auto& m) { m.moveTask(1, 0); },
         [](const lesson::Lesson& l) { return l.tasks[0].options.size() == 3 && l.tasks[1].answer == 2; });
 }
 
@@ -250,35 +210,31 @@ void EditorModelTest::problemIsFoundAtItsFieldAndGoesWhenMended_data()
     QTest::addColumn<Spot>("at");
     QTest::addColumn<int>("position");
     QTest::addColumn<QString>("words");
-    QTest::newRow("empty topic") << Edit([](auto& m) {
-        m.setText({-1, Field::Topic}, "");
-    }) << Spot{-1, Field::Topic} << 0
-                                 << "тема урока пустая";
-    QTest::newRow("empty question") << Edit([](auto& m) {
-        m.setText({1, Field::Question}, "");
-    }) << Spot{1, Field::Question} << -1
-                                    << "в вопросе";
+    QTest::newRow("empty topic") << Edit([](auto& m) { m.setText({-1, Field::Topic}, ""); }) << Spot{-1, Field::Topic}
+                                 << 0 << "тема урока пустая";
+    QTest::newRow("empty question") << Edit([](auto& m) { m.setText({1, Field::Question}, ""); })
+                                    << Spot{1, Field::Question} << -1 << "в вопросе";
     QTest::newRow("one option") << Edit([](auto& m) { m.removeOption(0, 1); }) << Spot{0, Field::Option, -1} << -1
                                 << "вариантов ответа должно быть от 2 до 4";
-    QTest::newRow("answer past the options")
-        << Edit([](auto& m) { m.setAnswer(0, 3); }) << Spot{0, Field::Answer} << -1 << "вариантов всего 2";
-    QTest::newRow("fraction without a slash") << Edit([](auto& m) {
-        m.setText({1, Field::Option, 2}, "ровно {12}");
-    }) << Spot{1, Field::Option, 2} << 9 << "";
-    QTest::newRow("markup in a no-break spaced question") << Edit([](auto& m) {
-        m.setText({0, Field::Question}, "Дробь\u00A0\"{12/}\"");
-    }) << Spot{0, Field::Question} << 11 << "";
-    QTest::newRow("page that does not fit") << Edit([](auto& m) {
-        std::string q;
-        for (int i = 0; i < 100; ++i)
-            q += "слово ";
-        m.setText({1, Field::Question}, q + "{1/2}?");
-    }) << Spot{1, Field::Question} << 0 << "не помещается";
+    QTest::newRow("answer past the options") << Edit([](auto& m) { m.setAnswer(0, 3); }) << Spot{0, Field::Answer}
+                                             << -1 << "вариантов всего 2";
+    QTest::newRow("fraction without a slash") << Edit([](auto& m) { m.setText({1, Field::Option, 2}, "ровно {12}"); })
+                                              << Spot{1, Field::Option, 2} << 9 << "";
+    QTest::newRow("markup in a no-break spaced question")
+        << Edit([](auto& m) { m.setText({0, Field::Question}, "Дробь\u00A0\"{12/}\""); }) << Spot{0, Field::Question}
+        << 11 << "";
+    QTest::newRow("page that does not fit")
+        << Edit([](auto& m) {
+               std::string q;
+               for (int i = 0; i < 100; ++i)
+                   q += "слово ";
+               m.setText({1, Field::Question}, q + "{1/2}?");
+           })
+        << Spot{1, Field::Question} << 0 << "не помещается";
     QTest::newRow("21 tasks") << Edit([](auto& m) {
         for (int i = 0; i < 19; ++i)
             m.duplicateTask(0);
-    }) << Spot{20, Field::None}
-                              << -1 << "заданий больше 20";
+    }) << Spot{20, Field::None} << -1 << "заданий больше 20";
 }
 
 void EditorModelTest::problemIsFoundAtItsFieldAndGoesWhenMended()
