@@ -79,15 +79,23 @@ std::string* textAt(LessonDraft& draft, Spot spot)
         return spot.option >= 0 && spot.option < int(v.size()) ? &v[std::size_t(spot.option)] : nullptr;
     };
     switch (spot.field) {
-    case Field::Question: return &t.question;
-    case Field::SpokenQuestion: return &t.spokenQuestion;
-    case Field::Option: return at(t.options);
-    case Field::SpokenOption: return at(t.spokenOptions);
-    default: return nullptr;
+    case Field::Question:
+        return &t.question;
+    case Field::SpokenQuestion:
+        return &t.spokenQuestion;
+    case Field::Option:
+        return at(t.options);
+    case Field::SpokenOption:
+        return at(t.spokenOptions);
+    default:
+        return nullptr;
     }
 }
 
-const std::string* textAt(const LessonDraft& draft, Spot spot) { return textAt(const_cast<LessonDraft&>(draft), spot); }
+const std::string* textAt(const LessonDraft& draft, Spot spot)
+{
+    return textAt(const_cast<LessonDraft&>(draft), spot);
+}
 
 std::string taskTitle(const LessonDraft& draft, int task)
 {
