@@ -171,6 +171,22 @@ TEST(GeneratedPages, FitTheFrame)
     }
 }
 
+// A teacher's wording too long for the page is told at the block's place.
+TEST(GeneratedPages, ABlockThatCannotFitIsRefusedAtItsPlace)
+{
+    const std::string longQuestion = "question = \"" + std::string(40, 'x') + " {} " + [] {
+        std::string words;
+        for (int i = 0; i < 40; ++i)
+            words += "слово ";
+        return words;
+    }() + "{}\"\n";
+    const Read read = readText(Topic + Written + block("kind = \"compare\"\ncount = 2\n" + longQuestion));
+    EXPECT_FALSE(read.lesson);
+    ASSERT_EQ(read.problems.size(), 1u);
+    EXPECT_EQ(read.problems[0].place, (Place{6, 1}));
+    EXPECT_THAT(read.problems[0].message, ::testing::StartsWith("в блоке заданий 1 задание не помещается в окне"));
+}
+
 } // namespace
 } // namespace fd::lesson
 
