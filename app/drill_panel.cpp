@@ -50,7 +50,18 @@ void setTextColour(QLabel* label, QColor colour)
 DrillPanel::DrillPanel(QWidget* window, std::vector<drill::Task> tasks, TaskPictures pictures, drill::Shuffle shuffle)
     : QWidget(window), pictures_(std::move(pictures)), drill_(*this, std::move(tasks), shuffle)
 {
-    setGeometry(window->rect());
+    build();
+}
+
+DrillPanel::DrillPanel(QWidget* window, drill::TaskSource source, TaskPictures pictures, drill::Shuffle shuffle)
+    : QWidget(window), pictures_(std::move(pictures)), drill_(*this, std::move(source), shuffle)
+{
+    build();
+}
+
+void DrillPanel::build()
+{
+    setGeometry(parentWidget()->rect());
     createTaskArea();
     createCounters();
     createAnswerBox();

@@ -26,6 +26,8 @@ public:
     // the window. It paints nothing of its own. tasks: the lesson, at least one,
     // in the order and with the options shuffle gives them.
     DrillPanel(QWidget* window, std::vector<drill::Task> tasks, TaskPictures pictures, drill::Shuffle shuffle = {});
+    // The same with each start's and repeat's tasks taken from source.
+    DrillPanel(QWidget* window, drill::TaskSource source, TaskPictures pictures, drill::Shuffle shuffle = {});
 
     const drill::Drill& drill() const { return drill_; }
 
@@ -47,6 +49,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void build();
     void createTaskArea();
     void createCounters();
     void createAnswerBox();

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <random>
 
 namespace fd::app {
@@ -39,21 +40,42 @@ drill::Shuffle shuffleOf(const lesson::Lesson& lesson)
                                  [](const drill::Task& t) { return t.shuffleOptions.value_or(false); });
     if (!any)
         return shuffle;
-    bool fixed = false;
-    const qulonglong seed = qEnvironmentVariable("FD_SHUFFLE_SEED").toULongLong(&fixed);
-    static const std::uint64_t startSeed = QRandomGenerator::global()->generate64();
-    shuffle.seed = fixed ? seed : startSeed;
+    shuffle.seed = runSeed();
     return shuffle;
 }
 
 } // namespace
+
+namespace {
+std::optional<std::uint64_t> givenSeed;
+}
+
+void setRunSeed(std::uint64_t seed) { givenSeed = seed; }
+
+std::uint64_t runSeed()
+{
+    if (givenSeed)
+        return *givenSeed;
+    bool fixed = false;
+    const qulonglong seed = qEnvironmentVariable("FD_SHUFFLE_SEED").toULongLong(&fixed);
+    static const std::uint64_t startSeed = QRandomGenerator::global()->generate64();
+    return fixed ? seed : startSeed;
+}
+
+std::vector<drill::Task> tasksOfStart(const lesson::Lesson& lesson, int start)
+{
+    if (lesson.blocks.empty())
+        return lesson.tasks;
+    // Each start its own seed, all made from the run's one seed.
+    return lesson::drawTasks(lesson, runSeed() + std::uint64_t(start) * 0xd1b54a32d192ed03ull);
+}
 
 drill::Task firstShownTask(const lesson::Lesson& lesson)
 {
     // As the drill's first start draws it: from a fresh engine of the same seed.
     const drill::Shuffle shuffle = shuffleOf(lesson);
     std::mt19937_64 random(shuffle.seed);
-    return drill::shownOrder(lesson.tasks, shuffle, random).front();
+    return drill::shownOrder(tasksOfStart(lesson, 0), shuffle, random).front();
 }
 
 LessonWindow::LessonWindow(Clock clock, QWidget* parent)
@@ -85,7 +107,11 @@ LessonWindow::LessonWindow(const lesson::Lesson& lesson, TaskPictures pictures, 
     owl->move(positionOf(Control::Owl));
     owl->setPicture(loadPicture(assets::OwlPicture));
 
-    drillPanel_ = new DrillPanel(this, lesson.tasks, std::move(pictures), shuffleOf(lesson));
+    if (lesson.blocks.empty())
+        drillPanel_ = new DrillPanel(this, lesson.tasks, std::move(pictures), shuffleOf(lesson));
+    else
+        drillPanel_ = new DrillPanel(
+            this, [lesson](int start) { return tasksOfStart(lesson, start); }, std::move(pictures), shuffleOf(lesson));
     stopwatchPanel_ = new StopwatchPanel(this, std::move(clock));
     connect(drillPanel_, &DrillPanel::repeated, stopwatchPanel_, &StopwatchPanel::zero);
     connect(drillPanel_, &DrillPanel::closeRequested, this, &QWidget::close);

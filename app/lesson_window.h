@@ -21,6 +21,16 @@ class DrillPanel;
 // first, so that its page can be set ahead.
 drill::Task firstShownTask(const lesson::Lesson& lesson);
 
+// The program's one seed for this run: FD_SHUFFLE_SEED where it is set (for
+// tests), else drawn at random once.
+std::uint64_t runSeed();
+// Fixes the run's seed, before anything is drawn (the program's --seed).
+void setRunSeed(std::uint64_t seed);
+// The lesson's tasks at a start of its drill (0 the first, then each
+// «повторить»), in the order written: a lesson's generated blocks draw new
+// tasks for each from the run's seed, unless a block has its own.
+std::vector<drill::Task> tasksOfStart(const lesson::Lesson& lesson, int start);
+
 class LessonWindow : public QWidget {
     Q_OBJECT
 public:

@@ -2,6 +2,7 @@
 
 #include "console.h"
 #include "form_page.h"
+#include "lesson_window.h"
 #include "look.h"
 #include "pages.h"
 #include "screen_reader.h"
@@ -13,9 +14,11 @@ namespace fd::app {
 
 std::string spokenLesson(const lesson::Lesson& lesson)
 {
-    const int count = static_cast<int>(lesson.tasks.size());
+    // Generated tasks as the first start draws them.
+    const std::vector<drill::Task> tasks = tasksOfStart(lesson, 0);
+    const int count = static_cast<int>(tasks.size());
     std::string out;
-    for (const drill::Task& task : lesson.tasks) {
+    for (const drill::Task& task : tasks) {
         if (!out.empty())
             out += '\n';
         out += spoken::task(task, count).toStdString() + '\n';

@@ -38,6 +38,8 @@ void shuffleOptions(Task& task, std::mt19937_64& random)
         mixed.options[i] = task.options[order[i]];
         if (order[i] < task.spokenOptions.size() && i < mixed.spokenOptions.size())
             mixed.spokenOptions[i] = task.spokenOptions[order[i]];
+        if (order[i] < task.mistakes.size() && i < mixed.mistakes.size())
+            mixed.mistakes[i] = task.mistakes[order[i]];
         if (int(order[i]) + 1 == task.answer)
             mixed.answer = int(i) + 1;
     }
@@ -71,10 +73,24 @@ Drill::Drill(DrillView& view, std::vector<Task> tasks, Shuffle shuffle)
         throw std::invalid_argument("a drill needs at least one task");
 }
 
+Drill::Drill(DrillView& view, TaskSource source, Shuffle shuffle)
+    : Drill(view, source ? source(0) : std::vector<Task>{}, shuffle)
+{
+    source_ = std::move(source);
+    starts_ = 1;
+}
+
 void Drill::showTask() { view_.showTask(task()); }
 
 void Drill::start()
 {
+    // The first start shows the tasks taken when the drill was made; each later one draws anew.
+    if (source_ && !fresh_) {
+        lesson_ = source_(starts_++);
+        if (lesson_.empty())
+            throw std::invalid_argument("a drill needs at least one task");
+    }
+    fresh_ = false;
     tasks_ = shownOrder(lesson_, shuffle_, random_);
     counts_ = {};
     solved_ = false;

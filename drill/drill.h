@@ -7,6 +7,7 @@
 #include "task.h"
 
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -56,12 +57,20 @@ struct Shuffle {
 // what it mixes up.
 std::vector<Task> shownOrder(const std::vector<Task>& lesson, const Shuffle& shuffle, std::mt19937_64& random);
 
+// The tasks of one start, as the lesson has them: start counts the drill's
+// starts from 0 (its first start, then each repeat). A lesson of generated
+// tasks draws new ones for each; a written lesson gives the same every time.
+using TaskSource = std::function<std::vector<Task>(int start)>;
+
 class Drill {
 public:
     // tasks: the lesson, at least one task, shown in this order and numbered
     // by the lesson unless shuffle mixes them up (see shownOrder).
     // An empty list is a programming error and throws std::invalid_argument.
     Drill(DrillView& view, std::vector<Task> tasks, Shuffle shuffle = {});
+    // The same with the tasks taken from source at each start and repeat; the
+    // first start's are taken here, so task() has one before start().
+    Drill(DrillView& view, TaskSource source, Shuffle shuffle = {});
 
     // Task 1 on show with zero counts; the view starts out unfinished. Where
     // the lesson shuffles, each start and repeat draws a new order.
@@ -87,7 +96,10 @@ private:
     void showTask();
 
     DrillView& view_;
-    std::vector<Task> lesson_; // as the lesson has them
+    TaskSource source_;        // null: the lesson's tasks are the same at every start
+    int starts_ = 0;           // starts taken from source_ so far
+    bool fresh_ = true;        // lesson_ is not yet shown: the next start shows it
+    std::vector<Task> lesson_; // as the lesson has them, for this start
     Shuffle shuffle_;
     std::mt19937_64 random_;
     std::vector<Task> tasks_; // as shown

@@ -28,6 +28,12 @@ struct Task {
     // The task's own shuffle_options, where it says one: false keeps options
     // such as «1), 2), 3) in this order» in place whatever the lesson says.
     std::optional<bool> shuffleOptions;
+    // A generated task's kind (for example "to_mixed"); empty for a task written in the file.
+    std::string kind;
+    // Per option, by name, the pupil's mistake that gives it (for example «сложили
+    // знаменатели»); an empty string for the right option. No entries at all for a
+    // written task.
+    std::vector<std::string> mistakes;
 
     int optionCount() const { return static_cast<int>(options.size()); }
 };

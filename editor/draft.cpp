@@ -23,6 +23,7 @@ LessonDraft draftOf(const lesson::Lesson& lesson, const std::vector<lesson::Read
     d.topic = lesson.topic;
     d.shuffleTasks = lesson.shuffleTasks;
     d.shuffleOptions = lesson.shuffleOptions;
+    d.blocks = lesson.blocks;
     for (std::size_t i = 0; i < lesson.tasks.size(); ++i) {
         const drill::Task& t = lesson.tasks[i];
         const lesson::Read::OwnReading own = i < ownReadings.size() ? ownReadings[i] : lesson::Read::OwnReading{};

@@ -15,7 +15,11 @@
 //   spoken_question = "…"            # optional: how it is read aloud
 //   spoken_options = ["…", "…"]      # optional, one per option
 //   shuffle_options = false          # optional: this task's options stay put
+//   [[generate]]                     # tasks drawn afresh at each start (blocks.h)
+//   kind = "to_mixed"
+//   count = 5
 
+#include "generate.h"
 #include "task.h"
 
 #include <cstddef>
@@ -27,14 +31,33 @@
 
 namespace fd::lesson {
 
+// A [[generate]] table of the file: its block, standing after that many of
+// the written tasks.
+struct GeneratedBlock {
+    generate::Block block;
+    std::size_t after = 0;
+    bool operator==(const GeneratedBlock&) const = default;
+};
+
 struct Lesson {
     std::string topic;
-    std::vector<drill::Task> tasks; // 1..drill::MaxTaskCount, numbered from 1
+    // The written tasks, numbered from 1; with the blocks, 1..drill::MaxTaskCount in all.
+    std::vector<drill::Task> tasks;
+    std::vector<GeneratedBlock> blocks; // in the order written
     // shuffle_tasks, shuffle_options: a new order at each start and repeat.
     // Both off unless the file says so, so a lesson shows as it is written.
     bool shuffleTasks = false;
     bool shuffleOptions = false; // a task's own shuffle_options overrides this
+
+    // The tasks a start shows: the written ones and every block's count.
+    int taskCount() const;
 };
+
+// The tasks of one start, in the order written (the drill mixes them where
+// shuffle_tasks says so), numbered from 1: the written tasks as they are and
+// each block's drawn from seed (a block's own seed goes first). A lesson
+// without blocks gives its tasks unchanged.
+std::vector<drill::Task> drawTasks(const Lesson& lesson, std::uint64_t seed);
 
 // Where a task's words stand in the file, for the problems found later, when
 // the pages are set (see pages.h).
@@ -70,6 +93,7 @@ struct Read {
     std::optional<Lesson> lesson;  // only when there are no problems
     std::vector<Problem> problems; // in the order of the file
     std::vector<Place> questions;  // where each task's question stands, task by task
+    std::vector<Place> blocks;     // where each [[generate]] stands, block by block
     Place topic;                   // where the topic stands
     // Task by task, whether the file gives its own spoken_question and
     // spoken_options: an editor keeps them on save even where they say what

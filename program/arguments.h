@@ -26,7 +26,10 @@ struct CommandLine {
 
     bool needsScreen() const { return job == Job::Window || job == Job::Edit; }
     // Whether the lesson file is read as the drill reads it, and so worth reading ahead.
-    bool readsLesson() const { return job == Job::Window || job == Job::Check || job == Job::Pictures; }
+    bool readsLesson() const
+    {
+        return job == Job::Window || job == Job::Check || job == Job::Pictures || job == Job::Expand;
+    }
 
     std::map<std::string, QString, std::less<>> given; // each option given, by name, with its value
 };

@@ -3,6 +3,7 @@
 #include "console.h"
 #include "form_page.h"
 #include "lesson_window.h"
+#include "lesson_writer.h"
 #include "look.h"
 #include "pages.h"
 #include "process.h"
@@ -54,7 +55,7 @@ int drawPictures(const lesson::Lesson& lesson, const QString& folder)
     const QDir dir(folder);
     if (!QDir().mkpath(dir.path()))
         return usageError(QStringLiteral("не удаётся создать папку %1").arg(dir.path()));
-    for (const drill::Task& task : lesson.tasks) {
+    for (const drill::Task& task : app::tasksOfStart(lesson, 0)) {
         for (const int scale : {1, 2}) {
             const QString png = dir.filePath(QStringLiteral("task%1%2.png")
                                                  .arg(task.number, 2, 10, QLatin1Char('0'))
@@ -64,6 +65,25 @@ int drawPictures(const lesson::Lesson& lesson, const QString& folder)
             printOut(QDir::toNativeSeparators(png));
         }
     }
+    return 0;
+}
+
+// The lesson with each generated block written out as the tasks it draws, in
+// the editor's layout: a variant to print, or to change by hand.
+int printExpanded(const lesson::Lesson& lesson)
+{
+    lesson::Lesson plain = lesson;
+    plain.tasks = app::tasksOfStart(lesson, 0);
+    plain.blocks.clear();
+    for (drill::Task& t : plain.tasks) {
+        t.kind.clear();
+        t.mistakes.clear();
+    }
+    const std::string header = lesson.blocks.empty()
+                                   ? std::string()
+                                   : "# Задания блоков [[generate]] выписаны с --seed " +
+                                         std::to_string(app::runSeed()) + ": с тем же числом --expand выпишет те же.\n";
+    platform::printOut(editor::writeLesson(plain, header));
     return 0;
 }
 
@@ -90,7 +110,7 @@ int lessonJob(QApplication& app, app::Startup& startup, const CommandLine& reque
     bool pagesAhead = false;
     if (!request.file.isEmpty()) {
         read = startup.takeLesson();
-        if (window && read->lesson && !read->lesson->tasks.empty()) {
+        if (window && read->lesson && read->lesson->taskCount() > 0) {
             // Setting the pages takes about as long as building the window: the
             // first page and then the check of every page are done meanwhile,
             // begun before the application's look is set up (the pages have
@@ -110,11 +130,13 @@ int lessonJob(QApplication& app, app::Startup& startup, const CommandLine& reque
     }
     if (read) {
         if (request.job == Job::Check) {
-            printOut(QStringLiteral("%1: ошибок нет, заданий: %2").arg(request.file).arg(lesson->tasks.size()));
+            printOut(QStringLiteral("%1: ошибок нет, заданий: %2").arg(request.file).arg(lesson->taskCount()));
             return 0;
         }
         if (request.job == Job::Pictures)
             return drawPictures(*lesson, request.value("pictures"));
+        if (request.job == Job::Expand)
+            return printExpanded(*lesson);
     }
     if (offscreen) {
         printErr("fraction-drill: нет экрана, на котором показать окно (не заданы DISPLAY и WAYLAND_DISPLAY); "

@@ -7,6 +7,7 @@
 //   fraction-drill --pictures DIR FILE  each task's picture as a PNG
 //   fraction-drill --spoken [FILE]      what a screen reader hears of each task
 //   fraction-drill --edit [FILE]        the lesson editor
+//   fraction-drill --expand [--seed N] FILE  the lesson with its generated blocks written out
 //   --verbose                           syntax errors in FILE with the parser's own words too
 #include "arguments.h"
 #include "command_line.h"
@@ -56,6 +57,7 @@ int start(int& argc, char** argv, const CommandLine& request, bool offscreen)
         fd::app::prepareApplication(app);
         return fd::editor::run(app, request.file);
     case Job::Window:
+    case Job::Expand:
     case Job::Check:
     case Job::Pictures: return fd::program::lessonJob(app, startup, request, offscreen);
     case Job::Help:
@@ -85,6 +87,15 @@ int main(int argc, char* argv[])
         return 0;
     }
     fd::lesson::setVerboseMessages(request.has("verbose")); // before any file is read
+    if (request.has("seed")) {
+        bool number = false;
+        const qulonglong seed = request.value("seed").toULongLong(&number);
+        if (!number)
+            return fd::program::usageError(
+                QStringLiteral("--seed %1: здесь ожидается целое число от 0, например --seed 17")
+                    .arg(request.value("seed")));
+        fd::app::setRunSeed(seed); // before anything is drawn
+    }
 
     // Checking a file or drawing its pictures shows no window; with a lesson file
     // but no display (a terminal on a server, say), the file's problems are still

@@ -12,7 +12,7 @@
 namespace fd::program {
 
 // What the program does instead of, or as, the pupil's window. One job a run.
-enum class Job { Window, Check, Pictures, Spoken, Edit, Help, Version };
+enum class Job { Window, Check, Pictures, Spoken, Edit, Expand, Help, Version };
 
 struct Option {
     std::string_view name;        // written with two dashes: --name
@@ -39,6 +39,13 @@ inline constexpr std::array Options{
            "Напечатать, что услышит ученик с программой экранного доступа, когда на экране появится каждое задание "
            "ФАЙЛА (без файла — встроенного урока), и выйти; ошибки в файле — как у --check.",
            Job::Spoken},
+    Option{"expand", "", "",
+           "Напечатать урок из ФАЙЛА, в котором каждый блок [[generate]] выписан обычными заданиями [[task]]: "
+           "вариант, чтобы распечатать или поправить вручную, и выйти.",
+           Job::Expand, true},
+    Option{"seed", "", "N",
+           "Задания блоков [[generate]] для --expand, --pictures и --spoken вытянуть из числа N (целого, от 0): "
+           "с тем же N — те же задания."},
     Option{"edit", "", "", "Открыть ФАЙЛ в редакторе уроков (без файла или если его ещё нет — новый урок).", Job::Edit},
     Option{"verbose", "", "", "К каждой ошибке записи в ФАЙЛЕ добавить и слова разборщика TOML (по-английски)."},
     Option{"help", "h", "", "Показать эту справку и выйти.", Job::Help},

@@ -18,6 +18,11 @@ std::string taskPhrase(int number, int taskCount, std::string_view question, con
     std::string out = "Задание " + std::to_string(number) + " из " +
                       words::number(taskCount, Gender::Neuter, Case::Genitive) + ". ";
     out += question;
+    // «Выделите целую часть: три вторых» has no stop of its own; the options must not run on from it.
+    const std::size_t last = out.find_last_not_of(' ');
+    if (!options.empty() && last != std::string::npos &&
+        std::string_view(".?!:").find(out[last]) == std::string_view::npos && !out.substr(0, last + 1).ends_with("…"))
+        out += '.';
     for (std::size_t i = 0; i < options.size(); ++i)
         out += " Вариант " + std::to_string(i + 1) + ", " + options[i] + '.';
     return out;

@@ -15,6 +15,7 @@ import sys
 RANKS = {
     "text": 0, "drill": 0, "stopwatch": 0, "assets": 0,
     "words": 1, "typeset": 1,
+    "generate": 1.5,
     "lesson": 2, "platform": 2,
     "form": 2.5,  # the window's geometry, generated from app/form.json: the window's, not the cores'
     "app": 3,

@@ -350,7 +350,7 @@ const BadFile kBadFiles[] = {
      "question = \"Да?\"\n"
      "options = [\"да\", \"нет\"]\n"
      "answer = 1\n",
-     {"2:1: неизвестное поле «author»; в уроке бывают только topic, task, shuffle_tasks, shuffle_options"}},
+     {"2:1: неизвестное поле «author»; в уроке бывают только topic, task, generate, shuffle_tasks, shuffle_options"}},
 };
 
 // Mistakes the TOML parser finds before the reader sees a lesson: each its
@@ -842,7 +842,7 @@ TEST(BuiltinLesson, IsTheFileInLessons)
 
 TEST(ExampleLessons, ReadWithoutProblemsAndFitTheirPages)
 {
-    for (const char* name : {"fractions.toml", "comparing.toml"}) {
+    for (const char* name : {"fractions.toml", "comparing.toml", "generated.toml"}) {
         const Read read = load(std::filesystem::path(FD_LESSONS_DIR) / name, name, topicFont(), fd::app::FormPage);
         EXPECT_THAT(read.problems, IsEmpty()) << name;
     }
