@@ -35,16 +35,17 @@ public:
     {
         const toml::node* kindNode = t_.get("kind");
         if (!kindNode) {
-            complain(placeOf(t_),
+            complain(placeOf(t_), "kind",
                      where_ + " не указан вид заданий: допишите, например, kind = \"to_mixed\"; виды: " + kindList());
             return std::nullopt;
         }
         const auto* kindText = kindNode->as_string();
         const std::optional<generate::Kind> kind = kindText ? generate::kindOf(kindText->get()) : std::nullopt;
         if (!kind) {
-            complain(placeOf(*kindNode), (kindText ? "неизвестный вид заданий «" + kindText->get() + "»"
-                                                   : std::string("вид заданий (kind) пишется в кавычках")) +
-                                             "; бывают: " + kindList());
+            complain(placeOf(*kindNode), "kind",
+                     (kindText ? "неизвестный вид заданий «" + kindText->get() + "»"
+                               : std::string("вид заданий (kind) пишется в кавычках")) +
+                         "; бывают: " + kindList());
             return std::nullopt;
         }
         generate::Block block = generate::defaultBlock(*kind);
@@ -63,21 +64,21 @@ public:
         // Ten tasks of a block are ten different tasks, or the teacher hears why not.
         const int distinct = generate::distinctTasks(block, block.count);
         if (distinct < block.count) {
-            complain(placeOf(t_), where_ + " нужно " + std::to_string(block.count) +
-                                      " разных заданий, а в этих пределах " +
-                                      (distinct == 0 ? std::string("не получается ни одного")
-                                                     : "получается только " + std::to_string(distinct)) +
-                                      ": расширьте пределы (" + rangesOf(*kind) + ") или уменьшите count");
+            complain(placeOf(t_), "generate",
+                     where_ + " нужно " + std::to_string(block.count) + " разных заданий, а в этих пределах " +
+                         (distinct == 0 ? std::string("не получается ни одного")
+                                        : "получается только " + std::to_string(distinct)) +
+                         ": расширьте пределы (" + rangesOf(*kind) + ") или уменьшите count");
             return std::nullopt;
         }
         return block;
     }
 
 private:
-    void complain(Place at, std::string message)
+    void complain(Place at, std::string_view key, std::string message)
     {
         failed_ = true;
-        complain_(at, std::move(message));
+        complain_(at, key, std::move(message));
     }
 
     static std::string rangesOf(generate::Kind kind)
@@ -95,13 +96,14 @@ private:
     {
         const toml::node* node = t_.get("count");
         if (!node) {
-            complain(placeOf(t_), where_ + " не указано, сколько заданий: допишите, например, count = 5");
+            complain(placeOf(t_), "count", where_ + " не указано, сколько заданий: допишите, например, count = 5");
             return;
         }
         const auto* v = node->as_integer();
         if (!v || v->get() < 1 || v->get() > drill::MaxTaskCount) {
-            complain(placeOf(*node), "число заданий (count) — целое число от 1 до " +
-                                         std::to_string(drill::MaxTaskCount) + ", без кавычек: count = 5");
+            complain(placeOf(*node), "count",
+                     "число заданий (count) — целое число от 1 до " + std::to_string(drill::MaxTaskCount) +
+                         ", без кавычек: count = 5");
             return;
         }
         block.count = int(v->get());
@@ -115,7 +117,7 @@ private:
         if (!node)
             return false;
         if (!used) {
-            complain(placeOf(*node), "у заданий этого вида нет поля " + std::string(key) + ": уберите его");
+            complain(placeOf(*node), key, "у заданий этого вида нет поля " + std::string(key) + ": уберите его");
             return false;
         }
         const std::string how = std::string(what) + " (" + std::string(key) +
@@ -125,18 +127,20 @@ private:
                                 std::to_string(range.high) + "]";
         const auto* a = node->as_array();
         if (!a || a->size() != 2 || !a->get(0)->as_integer() || !a->get(1)->as_integer()) {
-            complain(placeOf(*node), how);
+            complain(placeOf(*node), key, how);
             return false;
         }
         const std::int64_t low = a->get(0)->as_integer()->get(), high = a->get(1)->as_integer()->get();
         if (low > high) {
-            complain(placeOf(*node), "пределы " + std::string(key) + " = [" + std::to_string(low) + ", " +
-                                         std::to_string(high) + "] перевёрнуты: сначала меньшее число, потом большее");
+            complain(placeOf(*node), key,
+                     "пределы " + std::string(key) + " = [" + std::to_string(low) + ", " + std::to_string(high) +
+                         "] перевёрнуты: сначала меньшее число, потом большее");
             return false;
         }
         if (low < allowed.low || high > allowed.high) {
-            complain(placeOf(*node), std::string(what) + " (" + std::string(key) + ") бывают от " + limits(allowed) +
-                                         ", а здесь [" + std::to_string(low) + ", " + std::to_string(high) + "]");
+            complain(placeOf(*node), key,
+                     std::string(what) + " (" + std::string(key) + ") бывают от " + limits(allowed) + ", а здесь [" +
+                         std::to_string(low) + ", " + std::to_string(high) + "]");
             return false;
         }
         range = {int(low), int(high)};
@@ -149,15 +153,16 @@ private:
         if (!node)
             return;
         if (block.kind != generate::Kind::Compare) {
-            complain(placeOf(*node), "поле pairs бывает только у заданий вида compare: уберите его");
+            complain(placeOf(*node), "pairs", "поле pairs бывает только у заданий вида compare: уберите его");
             return;
         }
         const auto* s = node->as_string();
         const auto pairs = s ? generate::pairsOf(s->get()) : std::nullopt;
         if (!pairs) {
-            complain(placeOf(*node), "какие дроби сравнивать (pairs): \"same_denominator\" — с одинаковыми "
-                                     "знаменателями, \"same_numerator\" — с одинаковыми числителями, "
-                                     "\"different\" — с разными, \"any\" — вперемешку");
+            complain(placeOf(*node), "pairs",
+                     "какие дроби сравнивать (pairs): \"same_denominator\" — с одинаковыми "
+                     "знаменателями, \"same_numerator\" — с одинаковыми числителями, "
+                     "\"different\" — с разными, \"any\" — вперемешку");
             return;
         }
         block.pairs = *pairs;
@@ -170,15 +175,15 @@ private:
             return;
         const auto* s = node->as_string();
         if (!s || s->get().find_first_not_of(" \t\u00a0") == std::string::npos) {
-            complain(placeOf(*node), "вопрос (question) пишется в кавычках и не пустым: question = \"…\"");
+            complain(placeOf(*node), "question", "вопрос (question) пишется в кавычках и не пустым: question = \"…\"");
             return;
         }
         const std::string& q = s->get();
         const int want = generate::placeholders(block.kind), has = generate::placeholdersIn(q);
         if (want != has) {
-            complain(placeOf(*node), "в вопросе {} стоит там, где встанут числа задания: их " + std::to_string(want) +
-                                         " (" + std::string(generate::placeholderNames(block.kind)) + "), а {} здесь " +
-                                         std::to_string(has));
+            complain(placeOf(*node), "question",
+                     "в вопросе {} стоит там, где встанут числа задания: их " + std::to_string(want) + " (" +
+                         std::string(generate::placeholderNames(block.kind)) + "), а {} здесь " + std::to_string(has));
             return;
         }
         // Checked like any question, with a fraction where the numbers go.
@@ -192,7 +197,7 @@ private:
             }
         }
         if (const auto e = typeset::checkMarkup(sample)) {
-            complain(placeOf(*node), "в вопросе: " + std::string(typeset::describe(e->problem)));
+            complain(placeOf(*node), "question", "в вопросе: " + std::string(typeset::describe(e->problem)));
             return;
         }
         block.question = q;
@@ -205,8 +210,9 @@ private:
             return;
         const auto* v = node->as_integer();
         if (!v || v->get() < 0) {
-            complain(placeOf(*node), "seed — целое число без кавычек, 0 или больше: seed = 17; с ним каждый "
-                                     "ученик получит одни и те же задания");
+            complain(placeOf(*node), "seed",
+                     "seed — целое число без кавычек, 0 или больше: seed = 17; с ним каждый "
+                     "ученик получит одни и те же задания");
             return;
         }
         block.seed = std::uint64_t(v->get());
