@@ -42,10 +42,9 @@ public:
         const auto* kindText = kindNode->as_string();
         const std::optional<generate::Kind> kind = kindText ? generate::kindOf(kindText->get()) : std::nullopt;
         if (!kind) {
-            complain(placeOf(*kindNode), "kind",
-                     (kindText ? "неизвестный вид заданий «" + kindText->get() + "»"
-                               : std::string("вид заданий (kind) пишется в кавычках")) +
-                         "; бывают: " + kindList());
+            complain(placeOf(*kindNode), "kind", (kindText ? "неизвестный вид заданий «" + kindText->get() + "»"
+                                                   : std::string("вид заданий (kind) пишется в кавычках")) +
+                                             "; бывают: " + kindList());
             return std::nullopt;
         }
         generate::Block block = generate::defaultBlock(*kind);
@@ -64,11 +63,11 @@ public:
         // Ten tasks of a block are ten different tasks, or the teacher hears why not.
         const int distinct = generate::distinctTasks(block, block.count);
         if (distinct < block.count) {
-            complain(placeOf(t_), "generate",
-                     where_ + " нужно " + std::to_string(block.count) + " разных заданий, а в этих пределах " +
-                         (distinct == 0 ? std::string("не получается ни одного")
-                                        : "получается только " + std::to_string(distinct)) +
-                         ": расширьте пределы (" + rangesOf(*kind) + ") или уменьшите count");
+            complain(placeOf(t_), "generate", where_ + " нужно " + std::to_string(block.count) +
+                                      " разных заданий, а в этих пределах " +
+                                      (distinct == 0 ? std::string("не получается ни одного")
+                                                     : "получается только " + std::to_string(distinct)) +
+                                      ": расширьте пределы (" + rangesOf(*kind) + ") или уменьшите count");
             return std::nullopt;
         }
         return block;
@@ -101,9 +100,8 @@ private:
         }
         const auto* v = node->as_integer();
         if (!v || v->get() < 1 || v->get() > drill::MaxTaskCount) {
-            complain(placeOf(*node), "count",
-                     "число заданий (count) — целое число от 1 до " + std::to_string(drill::MaxTaskCount) +
-                         ", без кавычек: count = 5");
+            complain(placeOf(*node), "count", "число заданий (count) — целое число от 1 до " +
+                                         std::to_string(drill::MaxTaskCount) + ", без кавычек: count = 5");
             return;
         }
         block.count = int(v->get());
@@ -132,15 +130,13 @@ private:
         }
         const std::int64_t low = a->get(0)->as_integer()->get(), high = a->get(1)->as_integer()->get();
         if (low > high) {
-            complain(placeOf(*node), key,
-                     "пределы " + std::string(key) + " = [" + std::to_string(low) + ", " + std::to_string(high) +
-                         "] перевёрнуты: сначала меньшее число, потом большее");
+            complain(placeOf(*node), key, "пределы " + std::string(key) + " = [" + std::to_string(low) + ", " +
+                                         std::to_string(high) + "] перевёрнуты: сначала меньшее число, потом большее");
             return false;
         }
         if (low < allowed.low || high > allowed.high) {
-            complain(placeOf(*node), key,
-                     std::string(what) + " (" + std::string(key) + ") бывают от " + limits(allowed) + ", а здесь [" +
-                         std::to_string(low) + ", " + std::to_string(high) + "]");
+            complain(placeOf(*node), key, std::string(what) + " (" + std::string(key) + ") бывают от " + limits(allowed) +
+                                         ", а здесь [" + std::to_string(low) + ", " + std::to_string(high) + "]");
             return false;
         }
         range = {int(low), int(high)};
@@ -159,10 +155,9 @@ private:
         const auto* s = node->as_string();
         const auto pairs = s ? generate::pairsOf(s->get()) : std::nullopt;
         if (!pairs) {
-            complain(placeOf(*node), "pairs",
-                     "какие дроби сравнивать (pairs): \"same_denominator\" — с одинаковыми "
-                     "знаменателями, \"same_numerator\" — с одинаковыми числителями, "
-                     "\"different\" — с разными, \"any\" — вперемешку");
+            complain(placeOf(*node), "pairs", "какие дроби сравнивать (pairs): \"same_denominator\" — с одинаковыми "
+                                     "знаменателями, \"same_numerator\" — с одинаковыми числителями, "
+                                     "\"different\" — с разными, \"any\" — вперемешку");
             return;
         }
         block.pairs = *pairs;
@@ -181,9 +176,9 @@ private:
         const std::string& q = s->get();
         const int want = generate::placeholders(block.kind), has = generate::placeholdersIn(q);
         if (want != has) {
-            complain(placeOf(*node), "question",
-                     "в вопросе {} стоит там, где встанут числа задания: их " + std::to_string(want) + " (" +
-                         std::string(generate::placeholderNames(block.kind)) + "), а {} здесь " + std::to_string(has));
+            complain(placeOf(*node), "question", "в вопросе {} стоит там, где встанут числа задания: их " + std::to_string(want) +
+                                         " (" + std::string(generate::placeholderNames(block.kind)) + "), а {} здесь " +
+                                         std::to_string(has));
             return;
         }
         // Checked like any question, with a fraction where the numbers go.
@@ -210,9 +205,8 @@ private:
             return;
         const auto* v = node->as_integer();
         if (!v || v->get() < 0) {
-            complain(placeOf(*node), "seed",
-                     "seed — целое число без кавычек, 0 или больше: seed = 17; с ним каждый "
-                     "ученик получит одни и те же задания");
+            complain(placeOf(*node), "seed", "seed — целое число без кавычек, 0 или больше: seed = 17; с ним каждый "
+                                     "ученик получит одни и те же задания");
             return;
         }
         block.seed = std::uint64_t(v->get());

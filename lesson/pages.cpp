@@ -183,15 +183,12 @@ void checkPages(Read& read, const QFont& topicFont, const PageSize& size)
             continue;
         const std::string n = "в блоке заданий " + std::to_string(b + 1) + " задание";
         if (worst.height < 0)
-            found.push_back({read.file,
-                             at,
+            found.push_back({read.file, at,
                              n + " не помещается в окне: вместе с вариантами оно " + tooTall(-worst.height) +
                                  ", сократите вопрос (question) или сузьте пределы",
                              {-1, "generate", -1, -1, int(b)}});
         if (worst.overflow > 0)
-            found.push_back({read.file,
-                             at,
-                             n + ": " + tooWide(worst.overflow) + ", сузьте пределы",
+            found.push_back({read.file, at, n + ": " + tooWide(worst.overflow) + ", сузьте пределы",
                              {-1, "generate", -1, -1, int(b)}});
     }
     if (found.empty())

@@ -24,8 +24,9 @@ using namespace std::string_view_literals;
 constexpr std::string_view Bom = "\xef\xbb\xbf";
 
 // The keys a lesson may hold, and those of one task.
-constexpr std::array<std::string_view, 5> LessonKeys{"topic", "task", "generate", "shuffle_tasks", "shuffle_options"};
-constexpr std::array<std::string_view, 6> TaskKeys{"question",        "options",        "answer",
+constexpr std::array<std::string_view, 5> LessonKeys{"topic", "task", "generate", "shuffle_tasks",
+                                                    "shuffle_options"};
+constexpr std::array<std::string_view, 6> TaskKeys{"question", "options",        "answer",
                                                    "spoken_question", "spoken_options", "shuffle_options"};
 
 // Length of the UTF-8 sequence at s[i], 0 if it is not valid.
@@ -124,8 +125,8 @@ std::optional<std::size_t> brokenTableHeader(std::string_view t)
             while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
                 ++i;
             const char c = i < line.size() ? line[i] : '\n';
-            const bool name = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-                              c == '-' || c == '"' || c == '\'' || c == ']';
+            const bool name = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                              c == '_' || c == '-' || c == '"' || c == '\'' || c == ']';
             if (!name)
                 return start + i;
         }
@@ -208,14 +209,20 @@ std::string_view curlyPair(char32_t c)
 {
     switch (c) {
     case U'“':
-    case U'”': return "“…”";
+    case U'”':
+        return "“…”";
     case U'«':
-    case U'»': return "«…»";
-    case U'„': return "„…“";
+    case U'»':
+        return "«…»";
+    case U'„':
+        return "„…“";
     case U'‘':
-    case U'’': return "‘…’";
-    case U'‚': return "‚…‘";
-    default: return {};
+    case U'’':
+        return "‘…’";
+    case U'‚':
+        return "‚…‘";
+    default:
+        return {};
     }
 }
 
@@ -285,8 +292,9 @@ public:
         if (endsWith(before, '=') && (lineEnds || c == '#'))
             return "после «=» ничего нет: допишите значение — текст в кавычках, число или список в квадратных "
                    "скобках";
-        if (const std::size_t eq = outsideStrings(before, '=');
-            eq != std::string_view::npos && outsideStrings(before.substr(eq), '{') != std::string_view::npos)
+        if (const std::size_t eq = outsideStrings(before, '='); eq != std::string_view::npos &&
+                                                                  outsideStrings(before.substr(eq), '{') !=
+                                                                      std::string_view::npos)
             return "дробь пишется внутри кавычек, как и весь текст: \"{1/2}\"";
         if ((endsWith(before, '=') || endsWith(before, '[') || endsWith(before, ',')) && yesOrNo(t.substr(offset_)))
             return "да и нет пишутся как true и false: латинскими маленькими буквами и без кавычек";
@@ -371,8 +379,8 @@ private:
     static bool yesOrNo(std::string_view rest)
     {
         std::size_t n = 0;
-        while (n < rest.size() &&
-               (std::isalpha(static_cast<unsigned char>(rest[n])) || static_cast<unsigned char>(rest[n]) >= 0x80))
+        while (n < rest.size() && (std::isalpha(static_cast<unsigned char>(rest[n])) ||
+                                   static_cast<unsigned char>(rest[n]) >= 0x80))
             ++n;
         const std::string_view word = rest.substr(0, n);
         for (std::string_view w : {"True", "TRUE", "False", "FALSE", "да", "Да", "ДА", "нет", "Нет", "НЕТ", "yes",
@@ -557,9 +565,10 @@ private:
                 if (std::find(detail::BlockKeys.begin(), detail::BlockKeys.end(), key.str()) == detail::BlockKeys.end())
                     problem(placeOf(key.source()), blockKey(int(i), key.str()),
                             unknownKey(key.str(), detail::BlockKeys, "в блоке заданий"));
-            auto block = detail::readBlock(t, int(i) + 1, [this, i](Place at, std::string_view key, std::string m) {
-                problem(at, blockKey(int(i), key), std::move(m));
-            });
+            auto block = detail::readBlock(
+                t, int(i) + 1, [this, i](Place at, std::string_view key, std::string m) {
+                    problem(at, blockKey(int(i), key), std::move(m));
+                });
             if (!block)
                 continue;
             GeneratedBlock placed{*block, 0};
@@ -759,8 +768,8 @@ Read parse(std::string_view bytes, std::string_view file)
     if (const auto at = brokenTableHeader(bytes)) {
         Read out;
         out.file = name;
-        out.problems.push_back(
-            {name, Source(bytes).placeOf(*at), "после «[» ожидается имя: задание начинается строкой [[task]]"});
+        out.problems.push_back({name, Source(bytes).placeOf(*at),
+                                "после «[» ожидается имя: задание начинается строкой [[task]]"});
         return out;
     }
     return Reader(bytes, file).run();
@@ -778,8 +787,7 @@ Read readFile(const std::filesystem::path& path, std::string_view file)
     std::error_code ec;
     const std::filesystem::file_status status = std::filesystem::status(path, ec);
     if (ec || status.type() == std::filesystem::file_type::not_found)
-        return refused(status.type() == std::filesystem::file_type::not_found ||
-                               ec == std::errc::no_such_file_or_directory
+        return refused(status.type() == std::filesystem::file_type::not_found || ec == std::errc::no_such_file_or_directory
                            ? "такого файла нет"
                            : "файл не удаётся открыть: " + ec.message());
     if (status.type() == std::filesystem::file_type::directory)
