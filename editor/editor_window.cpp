@@ -394,6 +394,8 @@ QWidget* EditorWindow::buildBlockForm(QWidget* parent)
         box->setAccessibleName(name);
         box->setRange(low, high);
         box->setObjectName(name);
+        box->setMinimumWidth(90);
+        box->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         return box;
     };
     int row = 0;
@@ -408,7 +410,7 @@ QWidget* EditorWindow::buildBlockForm(QWidget* parent)
     grid->addWidget(blockKind_, row++, 1, 1, 3);
     blockCount_ = spin(QStringLiteral("число заданий"), 1, lesson::MaxTaskCount);
     grid->addWidget(label(QStringLiteral("&Сколько заданий:"), blockCount_), row, 0);
-    grid->addWidget(blockCount_, row++, 1);
+    grid->addWidget(blockCount_, row++, 1, Qt::AlignLeft);
     blockFields_ = {{blockKind_, Field::BlockKind}, {blockCount_, Field::BlockCount}};
     // Each range as «от … до …»: only those the kind draws from are shown.
     const std::array<std::tuple<Field, QString, QString, generate::Range>, 3> ranges{{
@@ -424,7 +426,7 @@ QWidget* EditorWindow::buildBlockForm(QWidget* parent)
         QLabel* l = label(text, low);
         auto* to = new QLabel(QStringLiteral("до"), blockBox_);
         grid->addWidget(l, row, 0);
-        grid->addWidget(low, row, 1);
+        grid->addWidget(low, row, 1, Qt::AlignLeft);
         grid->addWidget(to, row, 2);
         grid->addWidget(high, row++, 3, Qt::AlignLeft);
         blockRanges_[i] = {field, l, to, low, high};

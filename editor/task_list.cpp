@@ -300,9 +300,12 @@ void TaskList::move(int step)
         return;
     }
     const Entry next = model_.entryAt(rowOf(d, current_) + step);
-    if (next.block >= 0)
+    if (next.block >= 0) {
+        // The task passes the block: the block moves the other way, and the task stays on show.
+        const int task = current_.task;
         lesson_.moveBlock(next.block, -step);
-    else if (next.task >= 0)
+        emit chosen(task);
+    } else if (next.task >= 0)
         lesson_.moveTask(current_.task, next.task);
 }
 
