@@ -2,6 +2,8 @@
 
 #include "words.h"
 
+#include <algorithm>
+
 namespace fd::editor {
 
 TaskDraft newTask()
@@ -51,6 +53,14 @@ lesson::Lesson lessonOf(const LessonDraft& draft)
     l.shuffleOptions = draft.shuffleOptions;
     l.blocks = draft.blocks;
     int number = 0;
+    // A lesson of generated blocks alone holds the one blank task the editor's form needs;
+    // that task is no part of the lesson.
+    const auto blank = [](const TaskDraft& t) {
+        return t.question.empty() && std::all_of(t.options.begin(), t.options.end(),
+                                                 [](const std::string& o) { return o.empty(); });
+    };
+    if (!draft.blocks.empty() && draft.tasks.size() == 1 && blank(draft.tasks.front()))
+        return l;
     for (const TaskDraft& t : draft.tasks) {
         drill::Task task;
         task.number = ++number;
