@@ -53,14 +53,6 @@ lesson::Lesson lessonOf(const LessonDraft& draft)
     l.shuffleOptions = draft.shuffleOptions;
     l.blocks = draft.blocks;
     int number = 0;
-    // A lesson of generated blocks alone holds the one blank task the editor's form needs;
-    // that task is no part of the lesson.
-    const auto blank = [](const TaskDraft& t) {
-        return t.question.empty() && std::all_of(t.options.begin(), t.options.end(),
-                                                 [](const std::string& o) { return o.empty(); });
-    };
-    if (!draft.blocks.empty() && draft.tasks.size() == 1 && blank(draft.tasks.front()))
-        return l;
     for (const TaskDraft& t : draft.tasks) {
         drill::Task task;
         task.number = ++number;
@@ -114,6 +106,18 @@ std::string taskTitle(const LessonDraft& draft, int task)
         if (c != '{' && c != '}' && c != '_')
             plain += c;
     return std::to_string(task + 1) + ". " + plain;
+}
+
+lesson::Lesson savedLessonOf(const LessonDraft& draft)
+{
+    lesson::Lesson l = lessonOf(draft);
+    const auto blank = [](const drill::Task& t) {
+        return t.question.empty() &&
+               std::all_of(t.options.begin(), t.options.end(), [](const std::string& o) { return o.empty(); });
+    };
+    if (!l.blocks.empty() && l.tasks.size() == 1 && blank(l.tasks.front()))
+        l.tasks.clear();
+    return l;
 }
 
 } // namespace fd::editor

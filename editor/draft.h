@@ -45,6 +45,9 @@ LessonDraft draftOf(const lesson::Lesson& lesson);
 // The lesson as the drill and the writer take it: tasks numbered from 1, every
 // spoken field filled.
 lesson::Lesson lessonOf(const LessonDraft& draft);
+// The lesson as it is saved, checked and tried: lessonOf, without the one blank
+// task the form holds when the lesson has generated blocks alone.
+lesson::Lesson savedLessonOf(const LessonDraft& draft);
 
 // A field of the lesson: where an edit goes and where a problem points.
 enum class Field {

@@ -859,7 +859,7 @@ bool EditorWindow::saveTo(const QString& path)
              QStringLiteral("&Заменить")))
         return false;
 
-    const std::string text = writeLesson(lessonOf(model_.draft()), header_);
+    const std::string text = writeLesson(savedLessonOf(model_.draft()), header_);
     const QByteArray bytes(text.data(), qsizetype(text.size()));
     const SaveResult result = saveFile(path, bytes);
     if (!result.ok) {
@@ -941,7 +941,7 @@ void EditorWindow::tryLesson()
     }
     // Kept until the next try or the editor's end, not deleted on close: the
     // pupil's window is made to live as long as the program.
-    pupil_ = std::make_unique<app::LessonWindow>(lessonOf(model_.draft()), app::TaskPictures::typeset());
+    pupil_ = std::make_unique<app::LessonWindow>(savedLessonOf(model_.draft()), app::TaskPictures::typeset());
     // The teacher is back in the editor when the pupil's window closes.
     pupil_->setWindowModality(Qt::ApplicationModal);
     pupil_->show();

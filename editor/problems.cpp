@@ -154,7 +154,7 @@ FieldProblem locate(std::string_view bytes, lesson::Place place)
 std::vector<FieldProblem> problemsOf(const LessonDraft& draft, std::string_view headerComments,
                                      std::string_view fileName, const QFont& topicFont)
 {
-    const std::string bytes = writeLesson(lessonOf(draft), headerComments);
+    const std::string bytes = writeLesson(savedLessonOf(draft), headerComments);
     lesson::Read read = lesson::parse(bytes, fileName);
     lesson::checkPages(read, topicFont, app::FormPage);
     std::vector<FieldProblem> out;

@@ -31,7 +31,7 @@ QByteArray readAll(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-std::string written(const editor::LessonDraft& d) { return editor::writeLesson(editor::lessonOf(d)); }
+std::string written(const editor::LessonDraft& d) { return editor::writeLesson(editor::savedLessonOf(d)); }
 
 lesson::Lesson read(const std::string& bytes)
 {
