@@ -226,6 +226,12 @@ std::vector<std::string> faultsOf(const drill::Task& t, const Block& b)
         const long long g = std::gcd(n, den);
         if (valueOf(r) != std::pair(n / g, den / g))
             fault("wrong answer " + right);
+        // Written as the textbook asks: over the same denominator, the whole part taken out.
+        if (r.den != den || r.whole != n / den || r.num != n % den)
+            fault("the right answer in another form: " + right);
+        for (const Written& o : options)
+            if (o.num >= o.den)
+                fault("an option over 1 with no whole part taken out: " + t.question);
         wrongValues({n / g, den / g});
         break;
     }
@@ -440,11 +446,19 @@ INSTANTIATE_TEST_SUITE_P(
                       {2, 2, 7},
                       "{4/7}",
                       {{"{4/14}", m::DenominatorsAdded}, {"{4/49}", m::DenominatorsMultiplied}, {"{5/7}", m::Slip}}},
+        // Over 1: the sum with its whole part taken out, and so every option over 1.
+        KnownMistakes{"FiveSeventhsAndFour",
+                      Kind::AddLike,
+                      {5, 4, 7},
+                      "1{2/7}",
+                      {{"{9/14}", m::DenominatorsAdded},
+                       {"2{6/7}", m::NumeratorsMultiplied},
+                       {"{9/49}", m::DenominatorsMultiplied}}},
         KnownMistakes{"FiveSeventhsLessThree",
                       Kind::SubtractLike,
                       {5, 3, 7},
                       "{2/7}",
-                      {{"{8/7}", m::AddedForSubtracted},
+                      {{"1{1/7}", m::AddedForSubtracted},
                        {"{2/14}", m::DenominatorsAdded},
                        {"{2/49}", m::DenominatorsMultiplied}}},
         // 20:3 is no whole number, and what is left (5) is one quarter again.
