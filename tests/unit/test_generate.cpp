@@ -474,6 +474,55 @@ INSTANTIATE_TEST_SUITE_P(
                       {{"4", m::OnePartOnly}, {"18", m::DividedByNumerator}, {"24", m::NotDivided}}}),
     [](const ::testing::TestParamInfo<KnownMistakes>& info) { return std::string(info.param.name); });
 
+struct Heard {
+    const char* name;
+    Kind kind;
+    std::vector<long long> numbers;
+    std::string question, right; // as a teacher reads them
+};
+
+class Spoken : public ::testing::TestWithParam<Heard> {};
+
+// The program's own wording read aloud by the spoken rules, in the cases
+// they govern: «от двадцати», «найдите одну третью», «три целых две пятых».
+TEST_P(Spoken, ReadsTheTaskAsATeacherDoes)
+{
+    const Heard& h = GetParam();
+    const std::optional<drill::Task> t = taskOf(h.kind, h.numbers, 1);
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->spokenQuestion, h.question);
+    EXPECT_EQ(t->spokenOptions[std::size_t(t->answer - 1)], h.right);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Spoken,
+    ::testing::Values(
+        Heard{"ProperImproper", Kind::ProperImproper, {7, 5}, "Какой является дробь семь пятых?", "неправильной"},
+        Heard{"Compare", Kind::Compare, {3, 4, 2, 3}, "Сравните дроби три четвёртых и две третьих", "больше"},
+        Heard{"CompareEqual", Kind::Compare, {2, 4, 1, 2}, "Сравните дроби две четвёртых и одну вторую", "равно"},
+        Heard{"ToMixed", Kind::ToMixed, {17, 5}, "Выделите целую часть: семнадцать пятых", "три целых две пятых"},
+        Heard{"ToImproper",
+              Kind::ToImproper,
+              {3, 2, 5},
+              "Запишите в виде неправильной дроби: три целых две пятых",
+              "семнадцать пятых"},
+        Heard{"Reduce",
+              Kind::Reduce,
+              {12, 18},
+              "Сократите дробь двенадцать восемнадцатых до несократимой",
+              "две третьих"},
+        Heard{"AddLike", Kind::AddLike, {2, 3, 7}, "Вычислите: две седьмых плюс три седьмых", "пять седьмых"},
+        Heard{"AddLikeOverOne",
+              Kind::AddLike,
+              {5, 4, 7},
+              "Вычислите: пять седьмых плюс четыре седьмых",
+              "одна целая две седьмых"},
+        Heard{
+            "SubtractLike", Kind::SubtractLike, {5, 3, 7}, "Вычислите: пять седьмых минус три седьмых", "две седьмых"},
+        Heard{"PartOfNumber", Kind::PartOfNumber, {3, 4, 20}, "Найдите три четвёртых от двадцати", "пятнадцать"},
+        Heard{"PartOfTwentyOne", Kind::PartOfNumber, {1, 3, 21}, "Найдите одну третью от двадцати одного", "семь"}),
+    [](const ::testing::TestParamInfo<Heard>& info) { return std::string(info.param.name); });
+
 // Numbers that make no task of the kind are refused, never turned into a bad one.
 TEST(TaskOf, RefusesNumbersThatMakeNoTask)
 {
