@@ -148,14 +148,18 @@ struct Draft {
 
 int gcd(int a, int b) { return std::gcd(a, b); }
 
-// The ranges a key's parts are drawn from: each part's may depend on the parts before it.
+// A task's key: its numbers part by part, as they are drawn; two tasks of a
+// block differ when their keys do. The ranges each part is drawn from may
+// depend on the parts before it.
 Range partRange(const Block& b, const Key& k, int i)
 {
     const Range den = b.denominators;
     switch (b.kind) {
     case Kind::ProperImproper: // b, a
         return i == 0 ? den : Range{1, 2 * k[0] - 1};
-    case Kind::Compare: { // pairs, b, a, d, c
+    // The kind of pair (0 one denominator, 1 one numerator, 2 neither, 3 equal on
+    // purpose), then b, a, and d and c, or for equal fractions the multiplier.
+    case Kind::Compare: {
         if (i == 0) {
             switch (b.pairs) {
             case Pairs::SameDenominator: return {0, 0};
