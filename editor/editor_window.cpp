@@ -514,9 +514,11 @@ void EditorWindow::showLesson(Spot touched)
                                   .arg(qs(std::string(words::counted(block.count, "задание", "задания", "заданий"))),
                                        qs(std::string(generate::titleOf(block.kind))));
         item->setText(title);
-        item->setToolTip(title + QStringLiteral(" — составляются заново при каждом запуске, после задания %1; "
-                                                "вид, число и пределы меняются пока только в файле ([[generate]])")
-                                     .arg(d.blocks[b].after));
+        const std::size_t after = d.blocks[b].after;
+        item->setToolTip(title + QStringLiteral(" — составляются заново при каждом запуске, %1; вид, число и "
+                                                "пределы меняются пока только в файле ([[generate]])")
+                                     .arg(after == 0 ? QStringLiteral("в начале урока")
+                                                     : QStringLiteral("после задания %1").arg(after)));
         item->setFlags(Qt::NoItemFlags);
     }
     for (int i = 0; i < int(d.tasks.size()); ++i) {
