@@ -175,7 +175,7 @@ void checkPages(Read& read, const QFont& topicFont, const PageSize& size)
         const Place at = b < read.blocks.size() ? read.blocks[b] : Place{};
         PageRoom worst{0, 0};
         for (const drill::Task& task : generate::tasks(lesson.blocks[b].block, 0)) {
-            const PageRoom room = roomOf(task, true, size);
+            const PageRoom room = roomOf(task, shufflesOptions(lesson, task), size);
             worst.height = std::min(worst.height, room.height);
             worst.overflow = std::max(worst.overflow, room.overflow);
         }

@@ -226,6 +226,12 @@ std::vector<std::string> faultsOf(const drill::Task& t, const Block& b)
         const long long g = std::gcd(n, den);
         if (valueOf(r) != std::pair(n / g, den / g))
             fault("wrong answer " + right);
+        // Written as the textbook asks: over the same denominator, the whole part taken out.
+        if (r.den != den || r.whole != n / den || r.num != n % den)
+            fault("the right answer in another form: " + right);
+        for (const Written& o : options)
+            if (o.num >= o.den)
+                fault("an option over 1 with no whole part taken out: " + t.question);
         wrongValues({n / g, den / g});
         break;
     }
@@ -440,11 +446,19 @@ INSTANTIATE_TEST_SUITE_P(
                       {2, 2, 7},
                       "{4/7}",
                       {{"{4/14}", m::DenominatorsAdded}, {"{4/49}", m::DenominatorsMultiplied}, {"{5/7}", m::Slip}}},
+        // Over 1: the sum with its whole part taken out, and so every option over 1.
+        KnownMistakes{"FiveSeventhsAndFour",
+                      Kind::AddLike,
+                      {5, 4, 7},
+                      "1{2/7}",
+                      {{"{9/14}", m::DenominatorsAdded},
+                       {"2{6/7}", m::NumeratorsMultiplied},
+                       {"{9/49}", m::DenominatorsMultiplied}}},
         KnownMistakes{"FiveSeventhsLessThree",
                       Kind::SubtractLike,
                       {5, 3, 7},
                       "{2/7}",
-                      {{"{8/7}", m::AddedForSubtracted},
+                      {{"1{1/7}", m::AddedForSubtracted},
                        {"{2/14}", m::DenominatorsAdded},
                        {"{2/49}", m::DenominatorsMultiplied}}},
         // 20:3 is no whole number, and what is left (5) is one quarter again.
@@ -459,6 +473,55 @@ INSTANTIATE_TEST_SUITE_P(
                       "8",
                       {{"4", m::OnePartOnly}, {"18", m::DividedByNumerator}, {"24", m::NotDivided}}}),
     [](const ::testing::TestParamInfo<KnownMistakes>& info) { return std::string(info.param.name); });
+
+struct Heard {
+    const char* name;
+    Kind kind;
+    std::vector<long long> numbers;
+    std::string question, right; // as a teacher reads them
+};
+
+class Spoken : public ::testing::TestWithParam<Heard> {};
+
+// The program's own wording read aloud by the spoken rules, in the cases
+// they govern: «от двадцати», «найдите одну третью», «три целых две пятых».
+TEST_P(Spoken, ReadsTheTaskAsATeacherDoes)
+{
+    const Heard& h = GetParam();
+    const std::optional<drill::Task> t = taskOf(h.kind, h.numbers, 1);
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->spokenQuestion, h.question);
+    EXPECT_EQ(t->spokenOptions[std::size_t(t->answer - 1)], h.right);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Spoken,
+    ::testing::Values(
+        Heard{"ProperImproper", Kind::ProperImproper, {7, 5}, "Какой является дробь семь пятых?", "неправильной"},
+        Heard{"Compare", Kind::Compare, {3, 4, 2, 3}, "Сравните дроби три четвёртых и две третьих", "больше"},
+        Heard{"CompareEqual", Kind::Compare, {2, 4, 1, 2}, "Сравните дроби две четвёртых и одну вторую", "равно"},
+        Heard{"ToMixed", Kind::ToMixed, {17, 5}, "Выделите целую часть: семнадцать пятых", "три целых две пятых"},
+        Heard{"ToImproper",
+              Kind::ToImproper,
+              {3, 2, 5},
+              "Запишите в виде неправильной дроби: три целых две пятых",
+              "семнадцать пятых"},
+        Heard{"Reduce",
+              Kind::Reduce,
+              {12, 18},
+              "Сократите дробь двенадцать восемнадцатых до несократимой",
+              "две третьих"},
+        Heard{"AddLike", Kind::AddLike, {2, 3, 7}, "Вычислите: две седьмых плюс три седьмых", "пять седьмых"},
+        Heard{"AddLikeOverOne",
+              Kind::AddLike,
+              {5, 4, 7},
+              "Вычислите: пять седьмых плюс четыре седьмых",
+              "одна целая две седьмых"},
+        Heard{
+            "SubtractLike", Kind::SubtractLike, {5, 3, 7}, "Вычислите: пять седьмых минус три седьмых", "две седьмых"},
+        Heard{"PartOfNumber", Kind::PartOfNumber, {3, 4, 20}, "Найдите три четвёртых от двадцати", "пятнадцать"},
+        Heard{"PartOfTwentyOne", Kind::PartOfNumber, {1, 3, 21}, "Найдите одну третью от двадцати одного", "семь"}),
+    [](const ::testing::TestParamInfo<Heard>& info) { return std::string(info.param.name); });
 
 // Numbers that make no task of the kind are refused, never turned into a bad one.
 TEST(TaskOf, RefusesNumbersThatMakeNoTask)

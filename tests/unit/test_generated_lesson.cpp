@@ -143,6 +143,12 @@ TEST(DrawTasks, KeepsTheOrderWrittenAndDrawsEachStartAnew)
     EXPECT_EQ(drawTasks(*written.lesson, 5).size(), 2u);
     EXPECT_TRUE(drawTasks(*written.lesson, 5)[1].mistakes.empty()) << "a written task names no mistakes";
 
+    // Its written tasks deleted since (in the editor), a block placed after them comes last.
+    Lesson shorter = l;
+    shorter.tasks.resize(1);
+    EXPECT_THAT(kinds(drawTasks(shorter, 1)),
+                ElementsAre("reduce", "reduce", "Да?", "to_mixed", "to_mixed", "to_mixed"));
+
     const Read alone = readText(Topic + block("kind = \"compare\"\ncount = 20\n"));
     ASSERT_TRUE(alone.lesson);
     EXPECT_THAT(alone.lesson->tasks, IsEmpty());
