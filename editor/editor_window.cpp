@@ -407,7 +407,7 @@ QWidget* EditorWindow::buildBlockForm(QWidget* parent)
         blockKind_->addItem(title, int(k));
     }
     grid->addWidget(label(QStringLiteral("Ви&д заданий:"), blockKind_), row, 0);
-    grid->addWidget(blockKind_, row++, 1, 1, 3);
+    grid->addWidget(blockKind_, row++, 1);
     blockCount_ = spin(QStringLiteral("число заданий"), 1, lesson::MaxTaskCount);
     grid->addWidget(label(QStringLiteral("&Сколько заданий:"), blockCount_), row, 0);
     grid->addWidget(blockCount_, row++, 1, Qt::AlignLeft);
@@ -425,10 +425,14 @@ QWidget* EditorWindow::buildBlockForm(QWidget* parent)
         QSpinBox* high = spin(name + QStringLiteral(" до"), limits.low, limits.high);
         QLabel* l = label(text, low);
         auto* to = new QLabel(QStringLiteral("до"), blockBox_);
+        auto* line = new QHBoxLayout;
+        line->setSpacing(8);
+        line->addWidget(low);
+        line->addWidget(to);
+        line->addWidget(high);
+        line->addStretch();
         grid->addWidget(l, row, 0);
-        grid->addWidget(low, row, 1, Qt::AlignLeft);
-        grid->addWidget(to, row, 2);
-        grid->addWidget(high, row++, 3, Qt::AlignLeft);
+        grid->addLayout(line, row++, 1);
         blockRanges_[i] = {field, l, to, low, high};
         blockFields_.push_back({low, field});
         blockFields_.push_back({high, field});
@@ -456,24 +460,27 @@ QWidget* EditorWindow::buildBlockForm(QWidget* parent)
     blockPairs_->addItem(QStringLiteral("с разными числителями и знаменателями"), int(generate::Pairs::Different));
     blockPairsLabel_ = label(QStringLiteral("Какие д&роби:"), blockPairs_);
     grid->addWidget(blockPairsLabel_, row, 0);
-    grid->addWidget(blockPairs_, row++, 1, 1, 3);
+    grid->addWidget(blockPairs_, row++, 1);
     blockQuestion_ = lineEdit(blockBox_, QStringLiteral("свой вопрос"), keys);
     blockQuestion_->setObjectName(QStringLiteral("blockQuestion"));
     grid->addWidget(label(QStringLiteral("Сво&й вопрос:"), blockQuestion_), row, 0);
-    grid->addWidget(blockQuestion_, row++, 1, 1, 3);
+    grid->addWidget(blockQuestion_, row++, 1);
     auto* hint =
         new QLabel(QStringLiteral("Пусто — вопрос программы. {} стоит там, где встанут числа задания."), blockBox_);
     hint->setWordWrap(true);
     hint->setForegroundRole(QPalette::PlaceholderText);
-    grid->addWidget(hint, row++, 1, 1, 3);
+    grid->addWidget(hint, row++, 1);
     blockSeeded_ = new QCheckBox(QStringLiteral("Одни и те же задания у &всех, номер набора:"), blockBox_);
     blockSeeded_->setAccessibleName(QStringLiteral("одни и те же задания у всех"));
     blockSeeded_->setToolTip(QStringLiteral("Для контрольной: каждый ученик при каждом запуске получит те же "
                                             "задания; другой номер — другой набор"));
     blockSeed_ = spin(QStringLiteral("номер набора заданий"), 0, 999999999);
-    grid->addWidget(blockSeeded_, row, 0, 1, 2);
-    grid->addWidget(blockSeed_, row++, 2, 1, 2, Qt::AlignLeft);
-    grid->setColumnStretch(3, 1);
+    auto* seedLine = new QHBoxLayout;
+    seedLine->addWidget(blockSeeded_);
+    seedLine->addWidget(blockSeed_);
+    seedLine->addStretch();
+    grid->addLayout(seedLine, row++, 0, 1, 2);
+    grid->setColumnStretch(1, 1);
     blockFields_.push_back({blockPairs_, Field::BlockPairs});
     blockFields_.push_back({blockQuestion_, Field::BlockQuestion});
     blockFields_.push_back({blockSeeded_, Field::BlockSeed});
