@@ -3,6 +3,7 @@
 // file's blocks kept byte for byte, problems at the block's field, the block's
 // form with its names, and the drawn example in the preview.
 #include "draft.h"
+#include "draft_copy.h"
 #include "editor_window.h"
 #include "form_page.h"
 #include "generate.h"
@@ -20,6 +21,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -97,6 +101,9 @@ private slots:
     void problemStandsAtTheBlocksField_data();
     void problemStandsAtTheBlocksField();
     void lessonOfBlocksAloneGetsNoEmptyTask();
+    void recoveryCopyKeepsTheBlocks();
+    void recoveryCopyWithABadBlockIsRefused_data();
+    void recoveryCopyWithABadBlockIsRefused();
     void blockFormShowsAndEditsTheBlock();
     void taskListButtonsWorkOnBlocks();
     void previewDrawsAnotherExample();
@@ -372,6 +379,63 @@ void EditorBlocksTest::lessonOfBlocksAloneGetsNoEmptyTask()
     w.model().reset(draftOf(bytes));
     QCOMPARE(w.currentBlock(), 0);
     QVERIFY(w.blockExample());
+}
+
+editor::DraftCopy copyOf(editor::LessonDraft draft)
+{
+    editor::DraftCopy c;
+    c.time = QDateTime::fromString(QStringLiteral("2027-01-03T10:00:00.000Z"), Qt::ISODateWithMs);
+    c.draft = std::move(draft);
+    return c;
+}
+
+void EditorBlocksTest::recoveryCopyKeepsTheBlocks()
+{
+    // Every field of a block, the flags of the ranges written and a seed past what a JSON number holds.
+    editor::LessonDraft d = draftOf(Blocks);
+    d.blocks[0].block.question = "Выделите: {}";
+    d.blocks[0].block.wholes = {2, 7};
+    d.blocks[1].block.seed = 18446744073709551615ULL;
+    for (const editor::LessonDraft& draft :
+         {d, draftOf("topic = \"Т\"\n[[generate]]\nkind = \"reduce\"\ncount = 3\n")}) {
+        const auto back = editor::decodeDraftCopy(editor::encodeDraftCopy(copyOf(draft)));
+        QVERIFY(back);
+        QCOMPARE(editor::writeLesson(back->draft), editor::writeLesson(draft));
+        QVERIFY(back->draft == draft);
+    }
+}
+
+void EditorBlocksTest::recoveryCopyWithABadBlockIsRefused_data()
+{
+    QTest::addColumn<int>("block");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QJsonValue>("value");
+    QTest::newRow("unknown kind") << 0 << "kind" << QJsonValue(QStringLiteral("to_nothing"));
+    QTest::newRow("no tasks in a block") << 0 << "count" << QJsonValue(0);
+    QTest::newRow("a range past its limits") << 0 << "denominators" << QJsonValue(QJsonArray{2, 900});
+    QTest::newRow("a range of one number") << 0 << "wholes" << QJsonValue(QJsonArray{2});
+    QTest::newRow("after a task there is not") << 1 << "after" << QJsonValue(3);
+    QTest::newRow("blocks out of order") << 1 << "after" << QJsonValue(0);
+    QTest::newRow("a seed that is no number") << 1 << "seed" << QJsonValue(QStringLiteral("четыре"));
+}
+
+void EditorBlocksTest::recoveryCopyWithABadBlockIsRefused()
+{
+    QFETCH(int, block);
+    QFETCH(QString, key);
+    QFETCH(QJsonValue, value);
+    QJsonObject top = QJsonDocument::fromJson(editor::encodeDraftCopy(copyOf(draftOf(Blocks)))).object();
+    QVERIFY(editor::decodeDraftCopy(QJsonDocument(top).toJson()));
+    QJsonObject lesson = top[QStringLiteral("lesson")].toObject();
+    QJsonArray blocks = lesson[QStringLiteral("blocks")].toArray();
+    QCOMPARE(blocks.size(), 2);
+    QJsonObject b = blocks[block].toObject();
+    QVERIFY(b.contains(key));
+    b[key] = value;
+    blocks[block] = b;
+    lesson[QStringLiteral("blocks")] = blocks;
+    top[QStringLiteral("lesson")] = lesson;
+    QVERIFY(!editor::decodeDraftCopy(QJsonDocument(top).toJson()));
 }
 
 void EditorBlocksTest::blockFormShowsAndEditsTheBlock()
