@@ -1,6 +1,7 @@
 #include "blocks.h"
 
 #include "markup.h"
+#include "words.h"
 
 #include <algorithm>
 
@@ -63,8 +64,10 @@ public:
         // Ten tasks of a block are ten different tasks, or the teacher hears why not.
         const int distinct = generate::distinctTasks(block, block.count);
         if (distinct < block.count) {
-            complain(placeOf(t_), "generate", where_ + " нужно " + std::to_string(block.count) +
-                                      " разных заданий, а в этих пределах " +
+            const std::string wanted =
+                std::to_string(block.count) + " " +
+                std::string(words::counted(block.count, "задание", "разных задания", "разных заданий"));
+            complain(placeOf(t_), "generate", where_ + " нужно " + wanted + ", а в этих пределах " +
                                       (distinct == 0 ? std::string("не получается ни одного")
                                                      : "получается только " + std::to_string(distinct)) +
                                       ": расширьте пределы (" + rangesOf(*kind) + ") или уменьшите count");
@@ -176,9 +179,12 @@ private:
         const std::string& q = s->get();
         const int want = generate::placeholders(block.kind), has = generate::placeholdersIn(q);
         if (want != has) {
-            complain(placeOf(*node), "question", "в вопросе {} стоит там, где встанут числа задания: их " + std::to_string(want) +
-                                         " (" + std::string(generate::placeholderNames(block.kind)) + "), а {} здесь " +
-                                         std::to_string(has));
+            const auto times = [](int n) {
+                return std::to_string(n) + " " + std::string(words::counted(n, "раз", "раза", "раз"));
+            };
+            complain(placeOf(*node), "question", "в вопросе {} пишется там, где встанут числа задания (" +
+                                         std::string(generate::placeholderNames(block.kind)) + "): нужно " +
+                                         times(want) + ", а здесь " + (has == 0 ? "ни одного" : times(has)));
             return;
         }
         // Checked like any question, with a fraction where the numbers go.

@@ -141,3 +141,26 @@ def test_generated_lesson(session, launch, program_path, artifacts):
     session.start_bus()
     fresh_tasks_at_every_start(session, launch, program_path, artifacts)
     fixed_seed_gives_every_start_the_same(session, launch, program_path, artifacts)
+
+
+def test_check_refuses_bad_blocks(program_path, artifacts):
+    """--check names every bad block's mistake at its place, in Russian, and exits 1."""
+    bad = os.path.join(artifacts, "bad-blocks.toml")
+    with open(bad, "w", encoding="utf-8") as f:
+        f.write('topic = "Дроби"\n'
+                '[[generate]]\nkind = "mixed"\ncount = 3\n'
+                '[[generate]]\nkind = "reduce"\ncount = 0\n'
+                '[[generate]]\nkind = "to_mixed"\ncount = 5\nwholes = [5, 1]\n'
+                '[[generate]]\nkind = "to_mixed"\ncount = 5\ndenominators = [5, 5]\nwholes = [3, 3]\n')
+    proc = subprocess.run([program_path, "--check", bad], stdin=subprocess.DEVNULL, capture_output=True, text=True,
+                          timeout=WAIT, env={**harness.clean_env(), "QT_QPA_PLATFORM": "offscreen"})
+    said = ["bad-blocks.toml:3:8: неизвестный вид заданий «mixed»",
+            "bad-blocks.toml:7:9: число заданий (count) — целое число от 1 до 20",
+            "bad-blocks.toml:11:10: пределы wholes = [5, 1] перевёрнуты",
+            "bad-blocks.toml:12:1: в блоке заданий 4 нужно 5 разных заданий, а в этих пределах получается только 4"]
+    if proc.returncode != 1 or any(line not in proc.stderr for line in said):
+        raise Failure(f"--check exited {proc.returncode} and said:\n{proc.stderr}")
+    good = write_lesson(artifacts, "good.toml")
+    out = job(program_path, "--check", good)
+    if "ошибок нет, заданий: 5" not in out:
+        raise Failure(f"--check of a good lesson said:\n{out}")

@@ -92,14 +92,15 @@ INSTANTIATE_TEST_SUITE_P(
                   "пределы (denominators, wholes) или уменьшите count"}},
         BadBlock{"NoTaskAtAll",
                  Topic + block("kind = \"reduce\"\ncount = 1\ndenominators = [2, 3]\n"),
-                 {"2:1: в блоке заданий 1 нужно 1 разных заданий, а в этих пределах не получается ни одного: "
+                 {"2:1: в блоке заданий 1 нужно 1 задание, а в этих пределах не получается ни одного: "
                   "расширьте пределы (denominators) или уменьшите count"}},
         BadBlock{"RangeTheKindHasNot",
                  Topic + block("kind = \"compare\"\ncount = 3\nwholes = [1, 5]\n"),
                  {"5:10: у заданий этого вида нет поля wholes: уберите его"}},
-        BadBlock{"PlaceholdersDoNotFit",
-                 Topic + block("kind = \"part_of_number\"\ncount = 3\nquestion = \"Найдите {} от двадцати\"\n"),
-                 {"5:12: в вопросе {} стоит там, где встанут числа задания: их 2 (дробь и число), а {} здесь 1"}},
+        BadBlock{
+            "PlaceholdersDoNotFit",
+            Topic + block("kind = \"part_of_number\"\ncount = 3\nquestion = \"Найдите {} от двадцати\"\n"),
+            {"5:12: в вопросе {} пишется там, где встанут числа задания (дробь и число): нужно 2 раза, а здесь 1 раз"}},
         BadBlock{"QuestionMarkupBroken",
                  Topic + block("kind = \"reduce\"\ncount = 3\nquestion = \"Сократите {} до {1/\"\n"),
                  {"5:12: в вопросе: скобка «{» не закрыта скобкой «}»"}},
