@@ -172,9 +172,10 @@ def test_lesson_by_keyboard(session, launch, program_path, russian_keyboard):
     editor.wid = wid  # for the failure's screenshot
     make_lesson(wid)
     editor.screenshot("made", window="root")
-    # The boxes are heard by what they are for, not by the option they show.
+    # The boxes are heard by what they are for, not by the option they show:
+    # the task's, and those of a block's form, there while folded away.
     boxes = heard_boxes(editor)
-    if boxes != ["верный вариант", "порядок вариантов"]:
+    if boxes != ["верный вариант", "вид заданий", "какие дроби сравнивать", "порядок вариантов"]:
         raise Failure(f"the drop-down lists are heard as {boxes}")
     keys(wid, CTRL_S)
     poll("the saved file", lambda: os.path.exists(path))
