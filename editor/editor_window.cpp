@@ -458,7 +458,7 @@ QWidget* EditorWindow::buildBlockForm(QWidget* parent)
     blockPairs_->addItem(QStringLiteral("с одинаковыми знаменателями"), int(generate::Pairs::SameDenominator));
     blockPairs_->addItem(QStringLiteral("с одинаковыми числителями"), int(generate::Pairs::SameNumerator));
     blockPairs_->addItem(QStringLiteral("с разными числителями и знаменателями"), int(generate::Pairs::Different));
-    blockPairsLabel_ = label(QStringLiteral("Какие д&роби:"), blockPairs_);
+    blockPairsLabel_ = label(QStringLiteral("Каки&е дроби:"), blockPairs_);
     grid->addWidget(blockPairsLabel_, row, 0);
     grid->addWidget(blockPairs_, row++, 1);
     blockQuestion_ = lineEdit(blockBox_, QStringLiteral("свой вопрос"), keys);
@@ -470,7 +470,7 @@ QWidget* EditorWindow::buildBlockForm(QWidget* parent)
     hint->setWordWrap(true);
     hint->setForegroundRole(QPalette::PlaceholderText);
     grid->addWidget(hint, row++, 1);
-    blockSeeded_ = new QCheckBox(QStringLiteral("Одни и те же задания у &всех, номер набора:"), blockBox_);
+    blockSeeded_ = new QCheckBox(QStringLiteral("Одни и те же задания у все&х, номер набора:"), blockBox_);
     blockSeeded_->setAccessibleName(QStringLiteral("одни и те же задания у всех"));
     blockSeeded_->setToolTip(QStringLiteral("Для контрольной: каждый ученик при каждом запуске получит те же "
                                             "задания; другой номер — другой набор"));
