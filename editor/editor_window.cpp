@@ -389,8 +389,12 @@ QWidget* EditorWindow::buildBlockForm(QWidget* parent)
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setVerticalSpacing(4);
     auto* keys = new EditorKeys(this);
-    const auto spin = [this](const QString& name, int low, int high) {
+    const auto spin = [this, keys](const QString& name, int low, int high) {
         auto* box = new QSpinBox(blockBox_);
+        // Ctrl+Z undoes the lesson's last edit, as in every field, not the box's own typing.
+        box->installEventFilter(keys);
+        if (auto* line = box->findChild<QLineEdit*>())
+            line->installEventFilter(keys);
         box->setAccessibleName(name);
         box->setRange(low, high);
         box->setObjectName(name);
