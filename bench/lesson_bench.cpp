@@ -43,6 +43,23 @@ void readCheckAndDraw(benchmark::State& state, const std::string& text, std::opt
     }
 }
 
+// A 10-task lesson of generated tasks as a start reads it: the file read and
+// checked (its blocks' pages set at fixed draws), then the start's tasks drawn.
+void readCheckAndDrawGenerated(benchmark::State& state, const std::string& text)
+{
+    std::uint64_t seed = 0;
+    for (auto _ : state) {
+        fd::lesson::forgetPages();
+        fd::lesson::Read read = fd::lesson::parse(text, "урок.toml");
+        fd::lesson::checkPages(read, topicFont(), fd::app::FormPage);
+        if (!read.lesson) {
+            state.SkipWithError("the lesson has problems");
+            break;
+        }
+        benchmark::DoNotOptimize(fd::lesson::drawTasks(*read.lesson, ++seed));
+    }
+}
+
 void builtinReading(benchmark::State& state)
 {
     for (auto _ : state)
@@ -63,6 +80,14 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("read+check+draw 20 tasks @1x", readCheckAndDraw, text, qreal(1))
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("read+check+draw 20 tasks @2x", readCheckAndDraw, text, qreal(2))
+        ->Unit(benchmark::kMillisecond);
+    std::string generated = "topic = \"Дроби\"\n";
+    for (const char* kind : {"to_mixed", "to_improper", "reduce", "compare", "part_of_number"})
+        generated += std::string("[[generate]]\nkind = \"") + kind + "\"\ncount = 2\n";
+    benchmark::RegisterBenchmark("read+check 10 generated tasks, draw a start's", readCheckAndDrawGenerated, generated)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("read+check 10 written tasks", readCheckAndDraw,
+                                 std::string(fd::lesson::builtinText()), std::nullopt)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("read built-in lesson", builtinReading)->Unit(benchmark::kMicrosecond);
     benchmark::RunSpecifiedBenchmarks();

@@ -273,6 +273,12 @@ def lesson_reading(lesson_bench):
             for b in json.loads(out)["benchmarks"] if b.get("aggregate_name") == "median"]
 
 
+# Five kinds, two tasks each: drawn, spoken and set on pages at every start.
+GENERATED_LESSON = """topic = "Дроби каждый раз новые"
+""" + "".join(f'\n[[generate]]\nkind = "{kind}"\ncount = 2\n'
+              for kind in ("to_mixed", "to_improper", "reduce", "compare", "part_of_number"))
+
+
 def ratio(a, b):
     return a / b if b else float("nan")
 
@@ -296,6 +302,8 @@ def main():
     # A 10-task file: the built-in lesson's own words, typeset at run time.
     lesson_file = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "lessons",
                                "fractions.toml")
+    # A 10-task lesson of generated tasks, drawn afresh at the start as a pupil's is.
+    generated_file = None
     for exe in (ours, floor, xwatch, decode_bench, lesson_bench):
         if not os.access(exe, os.X_OK):
             sys.exit(f"bench: {exe} is missing; build with -DFD_BUILD_BENCH=ON (bash bench/run.sh does)")
@@ -306,8 +314,12 @@ def main():
     # memory than a copy of it, as a package's install writes it.
     with tempfile.TemporaryDirectory(prefix="fd-bench-") as copies, XSession() as session:
         ours, floor = (shutil.copy2(exe, copies) for exe in (ours, floor))
+        generated_file = os.path.join(copies, "generated.toml")
+        with open(generated_file, "w", encoding="utf-8") as f:
+            f.write(GENERATED_LESSON)
         log(f"X session on {session.env['DISPLAY']}")
-        su = startup_and_memory(session, xwatch, {"ours": [ours], "file": [ours, lesson_file], "floor": [floor]},
+        su = startup_and_memory(session, xwatch, {"ours": [ours], "file": [ours, lesson_file],
+                                                    "generated": [ours, generated_file], "floor": [floor]},
                                 a.runs, a.settle)
         cp = None
         if not a.skip_cpu:
@@ -325,6 +337,9 @@ def main():
                  f"{ratio(o, f):.2f} ×", "≤ 1.10 ×", ratio(o, f) <= 1.10))
     o = med(su["file"]["paint"])
     rows.append(("  same, a 10-task lesson file", f"{o:.1f}", f"{f:.1f}",
+                 f"{ratio(o, f):.2f} ×", "≤ 1.10 ×", ratio(o, f) <= 1.10))
+    o = med(su["generated"]["paint"])
+    rows.append(("  same, a 10-task generated lesson", f"{o:.1f}", f"{f:.1f}",
                  f"{ratio(o, f):.2f} ×", "≤ 1.10 ×", ratio(o, f) <= 1.10))
     o, f = med(su["ours"]["map"]), med(su["floor"]["map"])
     rows.append(("start-up to map, median ms", f"{o:.1f}", f"{f:.1f}", f"{ratio(o, f):.2f} ×", "", None))

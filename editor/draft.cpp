@@ -1,5 +1,9 @@
 #include "draft.h"
 
+#include "words.h"
+
+#include <algorithm>
+
 namespace fd::editor {
 
 TaskDraft newTask()
@@ -47,6 +51,41 @@ LessonDraft draftOf(const lesson::Lesson& lesson, const std::vector<lesson::Read
 LessonDraft draftOf(const lesson::Read& read)
 {
     return read.lesson ? draftOf(*read.lesson, read.ownReadings) : LessonDraft{};
+}
+
+std::vector<Entry> entriesOf(const LessonDraft& draft)
+{
+    std::vector<Entry> rows;
+    std::size_t block = 0;
+    for (std::size_t i = 0; i <= draft.tasks.size(); ++i) {
+        for (; block < draft.blocks.size() && (draft.blocks[block].after <= i || i == draft.tasks.size()); ++block)
+            rows.push_back({-1, int(block)});
+        if (i < draft.tasks.size())
+            rows.push_back({int(i), -1});
+    }
+    return rows;
+}
+
+int rowOf(const LessonDraft& draft, Entry entry)
+{
+    const std::vector<Entry> rows = entriesOf(draft);
+    const auto at = std::find(rows.begin(), rows.end(), entry);
+    return at == rows.end() ? -1 : int(at - rows.begin());
+}
+
+int taskCountOf(const LessonDraft& draft)
+{
+    int n = int(draft.tasks.size());
+    for (const lesson::GeneratedBlock& b : draft.blocks)
+        n += b.block.count;
+    return n;
+}
+
+std::string blockTitle(const generate::Block& block)
+{
+    return std::to_string(block.count) + ' ' +
+           std::string(words::counted(block.count, "задание", "задания", "заданий")) + ": " +
+           std::string(generate::titleOf(block.kind));
 }
 
 std::string* textAt(LessonDraft& draft, Spot spot)

@@ -63,14 +63,39 @@ enum class Field {
     SpokenQuestion,
     SpokenOption,
     TaskShuffle,
+    // A block of generated tasks: spot.block says which.
+    BlockKind,
+    BlockCount,
+    BlockDenominators,
+    BlockWholes,
+    BlockNumbers,
+    BlockPairs,
+    BlockQuestion,
+    BlockSeed,
 };
 
 struct Spot {
-    int task = -1; // from 0; -1 for the lesson's own fields
+    int task = -1; // from 0; -1 for the lesson's own fields and a block's
     Field field = Field::None;
     int option = -1; // from 0, for Option and SpokenOption
+    int block = -1;  // from 0, for a block's fields (Field::None: the block as a whole)
     bool operator==(const Spot&) const = default;
 };
+
+// A row of the list of tasks: a written task or a block, in the order the file
+// has them (a block stands before the task its `after` names).
+struct Entry {
+    int task = -1;
+    int block = -1;
+    bool operator==(const Entry&) const = default;
+};
+std::vector<Entry> entriesOf(const LessonDraft& draft);
+int rowOf(const LessonDraft& draft, Entry entry); // -1 where there is none
+// How many tasks a start of the lesson shows: the written ones and every block's count.
+int taskCountOf(const LessonDraft& draft);
+
+// «5 заданий: выделить целую часть»: a block's line in the list of tasks.
+std::string blockTitle(const generate::Block& block);
 
 // The text at a spot (Topic, Question, Option, SpokenQuestion, SpokenOption),
 // or null where there is none.

@@ -44,6 +44,70 @@ std::optional<std::vector<std::string>> stringsOf(const QJsonValue& v)
     return out;
 }
 
+QJsonArray rangeOf(generate::Range r) { return {r.low, r.high}; }
+
+// A range within its limits, as the editor's boxes allow it.
+bool readRange(const QJsonValue& v, generate::Range limits, generate::Range& out)
+{
+    const QJsonArray a = v.toArray();
+    if (!v.isArray() || a.size() != 2 || !a[0].isDouble() || !a[1].isDouble())
+        return false;
+    out = {a[0].toInt(), a[1].toInt()};
+    return out.low >= limits.low && out.high <= limits.high && out.low <= limits.high && out.high >= limits.low;
+}
+
+QJsonObject blockJson(const lesson::GeneratedBlock& g)
+{
+    const generate::Block& b = g.block;
+    return QJsonObject{{"kind", qs(std::string(generate::keyOf(b.kind)))},
+                       {"count", b.count},
+                       {"denominators", rangeOf(b.denominators)},
+                       {"wholes", rangeOf(b.wholes)},
+                       {"numbers", rangeOf(b.numbers)},
+                       {"written", QJsonArray{b.denominatorsWritten, b.wholesWritten, b.numbersWritten}},
+                       {"pairs", qs(std::string(generate::keyOf(b.pairs)))},
+                       {"question", qs(b.question)},
+                       // As text: a seed may be past what a JSON number holds exactly.
+                       {"seed", b.seed ? QJsonValue(QString::number(*b.seed)) : QJsonValue()},
+                       {"after", qint64(g.after)}};
+}
+
+std::optional<lesson::GeneratedBlock> blockOf(const QJsonValue& v, std::size_t tasks)
+{
+    const QJsonObject o = v.toObject();
+    const auto kind = generate::kindOf(utf8(o.value(QStringLiteral("kind")).toString()));
+    const auto pairs = generate::pairsOf(utf8(o.value(QStringLiteral("pairs")).toString()));
+    const QJsonValue count = o.value(QStringLiteral("count")), after = o.value(QStringLiteral("after"));
+    const QJsonArray written = o.value(QStringLiteral("written")).toArray();
+    if (!v.isObject() || !kind || !pairs || !count.isDouble() || count.toInt() < 1 ||
+        count.toInt() > lesson::MaxTaskCount || !after.isDouble() || after.toInteger() < 0 ||
+        std::size_t(after.toInteger()) > tasks || written.size() != 3 ||
+        !o.value(QStringLiteral("question")).isString())
+        return std::nullopt;
+    lesson::GeneratedBlock g{generate::defaultBlock(*kind), std::size_t(after.toInteger())};
+    generate::Block& b = g.block;
+    b.count = count.toInt();
+    b.pairs = *pairs;
+    b.question = utf8(o.value(QStringLiteral("question")).toString());
+    if (!readRange(o.value(QStringLiteral("denominators")), generate::DenominatorLimits, b.denominators) ||
+        !readRange(o.value(QStringLiteral("wholes")), generate::WholeLimits, b.wholes) ||
+        !readRange(o.value(QStringLiteral("numbers")), generate::NumberLimits, b.numbers))
+        return std::nullopt;
+    b.denominatorsWritten = written[0].toBool();
+    b.wholesWritten = written[1].toBool();
+    b.numbersWritten = written[2].toBool();
+    const QJsonValue seed = o.value(QStringLiteral("seed"));
+    if (seed.isString()) {
+        bool ok = false;
+        b.seed = seed.toString().toULongLong(&ok);
+        if (!ok)
+            return std::nullopt;
+    } else if (!seed.isNull()) {
+        return std::nullopt;
+    }
+    return g;
+}
+
 } // namespace
 
 QString draftCopyPath(const QString& lessonPath)
@@ -72,10 +136,14 @@ QByteArray encodeDraftCopy(const DraftCopy& c)
         task.insert(QStringLiteral("shuffleOptions"), t.shuffleOptions ? QJsonValue(*t.shuffleOptions) : QJsonValue());
         tasks.append(task);
     }
+    QJsonArray blocks;
+    for (const lesson::GeneratedBlock& b : c.draft.blocks)
+        blocks.append(blockJson(b));
     const QJsonObject lesson{{"topic", qs(c.draft.topic)},
                              {"shuffleTasks", c.draft.shuffleTasks},
                              {"shuffleOptions", c.draft.shuffleOptions},
-                             {"tasks", tasks}};
+                             {"tasks", tasks},
+                             {"blocks", blocks}};
     const QJsonObject top{{"format", Format},
                           {"time", c.time.toUTC().toString(Qt::ISODateWithMs)},
                           {"file", c.file},
@@ -111,9 +179,19 @@ std::optional<DraftCopy> decodeDraftCopy(const QByteArray& bytes)
     c.draft.shuffleTasks = lesson.value(QStringLiteral("shuffleTasks")).toBool();
     c.draft.shuffleOptions = lesson.value(QStringLiteral("shuffleOptions")).toBool();
     const QJsonArray tasks = lesson.value(QStringLiteral("tasks")).toArray();
-    // What the editor lets a lesson hold, and no more.
-    if (tasks.isEmpty() || tasks.size() > lesson::MaxTaskCount)
+    const QJsonValue blocksValue = lesson.value(QStringLiteral("blocks"));
+    const QJsonArray blocks = blocksValue.toArray();
+    // What the editor lets a lesson hold, and no more: a lesson of blocks alone has no task.
+    if ((tasks.isEmpty() && blocks.isEmpty()) || tasks.size() > lesson::MaxTaskCount ||
+        blocks.size() > lesson::MaxTaskCount || !(blocksValue.isArray() || blocksValue.isUndefined()))
         return std::nullopt;
+    for (const QJsonValue& v : blocks) {
+        const auto b = blockOf(v, std::size_t(tasks.size()));
+        // In the order of the tasks they stand before, as the list has them.
+        if (!b || (!c.draft.blocks.empty() && b->after < c.draft.blocks.back().after))
+            return std::nullopt;
+        c.draft.blocks.push_back(*b);
+    }
     for (const QJsonValue& v : tasks) {
         const QJsonObject o = v.toObject();
         TaskDraft t;

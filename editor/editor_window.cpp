@@ -1,6 +1,7 @@
 #include "editor_window.h"
 
 #include "form_page.h"
+#include "generate.h"
 #include "lesson_window.h"
 #include "lesson_writer.h"
 #include "look.h"
@@ -39,6 +40,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSessionManager>
+#include <QSpinBox>
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -130,6 +132,17 @@ EditorWindow::EditorWindow(QWidget* parent) : QMainWindow(parent), document_(app
     connect(&document_, &LessonDocument::pathChanged, this, &EditorWindow::updateTitle);
     connect(&document_, &LessonDocument::changedOnDiskBy, this, &EditorWindow::diskChanged);
     connect(tasks_, &TaskList::chosen, this, &EditorWindow::selectTask);
+    connect(tasks_, &TaskList::chosenBlock, this, &EditorWindow::selectBlock);
+    connect(preview_, &PagePreview::anotherExample, this, [this] {
+        if (currentBlock_ < 0)
+            return;
+        if (model().draft().blocks[std::size_t(currentBlock_)].block.seed)
+            ++exampleIndex_; // the same tasks at every start: the next of them
+        else
+            exampleSeed_ = exampleSeed_ * 6364136223846793005ULL + 1442695040888963407ULL;
+        showPreview();
+    });
+    exampleSeed_ = app::runSeed();
     connect(preview_, &PagePreview::trueSizeChanged, trueSize_, &QAction::setChecked);
     connect(problemList_, &ProblemList::chosen, this, &EditorWindow::goToProblem);
     lessonChanged({0, Field::None});
@@ -270,6 +283,11 @@ QWidget* EditorWindow::buildForm()
     layout->addSpacing(4);
     layout->addWidget(formTitle_);
 
+    // A written task's fields; a block's (buildBlockForm) take their place when one is chosen.
+    taskBox_ = new QWidget(form);
+    auto* taskLayout = new QVBoxLayout(taskBox_);
+    taskLayout->setContentsMargins(0, 0, 0, 0);
+    taskLayout->setSpacing(4);
     auto* taskForm = new QGridLayout;
     taskForm->setVerticalSpacing(4);
     question_ = new QuestionField(form);
@@ -332,7 +350,7 @@ QWidget* EditorWindow::buildForm()
     taskForm->addWidget(label(QStringLiteral("В&ерный:"), answer_), 3 + lesson::MaxOptionCount, 0);
     taskForm->addLayout(choices, 3 + lesson::MaxOptionCount, 1, 1, 2);
     taskForm->setColumnStretch(2, 1);
-    layout->addLayout(taskForm);
+    taskLayout->addLayout(taskForm);
 
     // How it is read aloud, folded away: most tasks need nothing here.
     spokenFold_ = new QToolButton(form);
@@ -342,7 +360,7 @@ QWidget* EditorWindow::buildForm()
     spokenFold_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     spokenFold_->setArrowType(Qt::RightArrow);
     spokenFold_->setAutoRaise(true);
-    layout->addWidget(spokenFold_);
+    taskLayout->addWidget(spokenFold_);
     spokenBox_ = new QWidget(form);
     auto* spoken = new QFormLayout(spokenBox_);
     spoken->setContentsMargins(16, 0, 0, 0);
@@ -357,7 +375,9 @@ QWidget* EditorWindow::buildForm()
         spoken->addRow(spokenLabels_[std::size_t(k)], e);
     }
     spokenBox_->setVisible(false);
-    layout->addWidget(spokenBox_);
+    taskLayout->addWidget(spokenBox_);
+    layout->addWidget(taskBox_);
+    layout->addWidget(buildBlockForm(form));
     connect(spokenFold_, &QToolButton::toggled, this, [this](bool open) {
         spokenBox_->setVisible(open);
         spokenFold_->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
@@ -367,6 +387,173 @@ QWidget* EditorWindow::buildForm()
     // Never narrower than its widest row: the dividers stop there rather than cut the form off.
     scroll->setMinimumWidth(form->minimumSizeHint().width() + scroll->verticalScrollBar()->sizeHint().width());
     return scroll;
+}
+
+QWidget* EditorWindow::buildBlockForm(QWidget* parent)
+{
+    blockBox_ = new QWidget(parent);
+    blockBox_->setObjectName(QStringLiteral("blockForm"));
+    auto* grid = new QGridLayout(blockBox_);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setVerticalSpacing(4);
+    auto* keys = new EditorKeys(this);
+    const auto spin = [this, keys](const QString& name, int low, int high) {
+        auto* box = new QSpinBox(blockBox_);
+        // Ctrl+Z undoes the lesson's last edit, as in every field, not the box's own typing.
+        box->installEventFilter(keys);
+        if (auto* line = box->findChild<QLineEdit*>())
+            line->installEventFilter(keys);
+        box->setAccessibleName(name);
+        box->setRange(low, high);
+        box->setObjectName(name);
+        box->setMinimumWidth(90);
+        box->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        return box;
+    };
+    int row = 0;
+    blockKind_ = new NamedBox(QStringLiteral("вид заданий"), blockBox_);
+    blockKind_->setObjectName(QStringLiteral("blockKind"));
+    for (const generate::Kind k : generate::allKinds()) {
+        QString title = qs(std::string(generate::titleOf(k)));
+        title[0] = title[0].toUpper();
+        blockKind_->addItem(title, int(k));
+    }
+    grid->addWidget(label(QStringLiteral("Ви&д заданий:"), blockKind_), row, 0);
+    grid->addWidget(blockKind_, row++, 1);
+    blockCount_ = spin(QStringLiteral("число заданий"), 1, lesson::MaxTaskCount);
+    grid->addWidget(label(QStringLiteral("&Сколько заданий:"), blockCount_), row, 0);
+    grid->addWidget(blockCount_, row++, 1, Qt::AlignLeft);
+    blockFields_ = {{blockKind_, Field::BlockKind}, {blockCount_, Field::BlockCount}};
+    // Each range as «от … до …»: only those the kind draws from are shown.
+    const std::array<std::tuple<Field, QString, QString, generate::Range>, 3> ranges{{
+        {Field::BlockDenominators, QStringLiteral("Зна&менатели: от"), QStringLiteral("знаменатели"),
+         generate::DenominatorLimits},
+        {Field::BlockWholes, QStringLiteral("&Целые части: от"), QStringLiteral("целые части"), generate::WholeLimits},
+        {Field::BlockNumbers, QStringLiteral("Ч&исла: от"), QStringLiteral("числа"), generate::NumberLimits},
+    }};
+    for (std::size_t i = 0; i < ranges.size(); ++i) {
+        const auto& [field, text, name, limits] = ranges[i];
+        QSpinBox* low = spin(name + QStringLiteral(" от"), limits.low, limits.high);
+        QSpinBox* high = spin(name + QStringLiteral(" до"), limits.low, limits.high);
+        QLabel* l = label(text, low);
+        auto* to = new QLabel(QStringLiteral("до"), blockBox_);
+        auto* line = new QHBoxLayout;
+        line->setSpacing(8);
+        line->addWidget(low);
+        line->addWidget(to);
+        line->addWidget(high);
+        line->addStretch();
+        grid->addWidget(l, row, 0);
+        grid->addLayout(line, row++, 1);
+        blockRanges_[i] = {field, l, to, low, high};
+        blockFields_.push_back({low, field});
+        blockFields_.push_back({high, field});
+        const auto changed = [this, field = field, low, high] {
+            if (showing_)
+                return;
+            editBlock(field, [&](generate::Block& b) {
+                generate::Range& r = field == Field::BlockDenominators ? b.denominators
+                                     : field == Field::BlockWholes     ? b.wholes
+                                                                       : b.numbers;
+                r = {low->value(), high->value()};
+                (field == Field::BlockDenominators ? b.denominatorsWritten
+                 : field == Field::BlockWholes     ? b.wholesWritten
+                                                   : b.numbersWritten) = true;
+            });
+        };
+        connect(low, &QSpinBox::valueChanged, this, changed);
+        connect(high, &QSpinBox::valueChanged, this, changed);
+    }
+    blockPairs_ = new NamedBox(QStringLiteral("какие дроби сравнивать"), blockBox_);
+    blockPairs_->setObjectName(QStringLiteral("blockPairs"));
+    blockPairs_->addItem(QStringLiteral("вперемешку"), int(generate::Pairs::Any));
+    blockPairs_->addItem(QStringLiteral("с одинаковыми знаменателями"), int(generate::Pairs::SameDenominator));
+    blockPairs_->addItem(QStringLiteral("с одинаковыми числителями"), int(generate::Pairs::SameNumerator));
+    blockPairs_->addItem(QStringLiteral("с разными числителями и знаменателями"), int(generate::Pairs::Different));
+    blockPairsLabel_ = label(QStringLiteral("Каки&е дроби:"), blockPairs_);
+    grid->addWidget(blockPairsLabel_, row, 0);
+    grid->addWidget(blockPairs_, row++, 1);
+    blockQuestion_ = lineEdit(blockBox_, QStringLiteral("свой вопрос"), keys);
+    blockQuestion_->setObjectName(QStringLiteral("blockQuestion"));
+    grid->addWidget(label(QStringLiteral("Сво&й вопрос:"), blockQuestion_), row, 0);
+    grid->addWidget(blockQuestion_, row++, 1);
+    auto* hint =
+        new QLabel(QStringLiteral("Пусто — вопрос программы. {} стоит там, где встанут числа задания."), blockBox_);
+    hint->setWordWrap(true);
+    hint->setForegroundRole(QPalette::PlaceholderText);
+    grid->addWidget(hint, row++, 1);
+    blockSeeded_ = new QCheckBox(QStringLiteral("Одни и те же задания у все&х, номер набора:"), blockBox_);
+    blockSeeded_->setAccessibleName(QStringLiteral("одни и те же задания у всех"));
+    blockSeeded_->setToolTip(QStringLiteral("Для контрольной: каждый ученик при каждом запуске получит те же "
+                                            "задания; другой номер — другой набор"));
+    blockSeed_ = spin(QStringLiteral("номер набора заданий"), 0, 999999999);
+    auto* seedLine = new QHBoxLayout;
+    seedLine->addWidget(blockSeeded_);
+    seedLine->addWidget(blockSeed_);
+    seedLine->addStretch();
+    grid->addLayout(seedLine, row++, 0, 1, 2);
+    grid->setColumnStretch(1, 1);
+    blockFields_.push_back({blockPairs_, Field::BlockPairs});
+    blockFields_.push_back({blockQuestion_, Field::BlockQuestion});
+    blockFields_.push_back({blockSeeded_, Field::BlockSeed});
+    blockFields_.push_back({blockSeed_, Field::BlockSeed});
+
+    connect(blockKind_, &QComboBox::activated, this, [this](int i) {
+        const auto kind = generate::Kind(blockKind_->itemData(i).toInt());
+        editBlock(Field::BlockKind, [kind](generate::Block& b) {
+            // The ranges the file wrote stay where the new kind uses them; the others are the kind's own.
+            const generate::Block fresh = generate::defaultBlock(kind);
+            generate::Block next = fresh;
+            next.count = b.count;
+            next.question = b.question;
+            next.seed = b.seed;
+            if (b.denominatorsWritten && generate::usesDenominators(kind)) {
+                next.denominators = b.denominators;
+                next.denominatorsWritten = true;
+            }
+            if (b.wholesWritten && generate::usesWholes(kind)) {
+                next.wholes = b.wholes;
+                next.wholesWritten = true;
+            }
+            if (b.numbersWritten && generate::usesNumbers(kind)) {
+                next.numbers = b.numbers;
+                next.numbersWritten = true;
+            }
+            b = next;
+        });
+    });
+    connect(blockCount_, &QSpinBox::valueChanged, this, [this](int n) {
+        if (!showing_)
+            editBlock(Field::BlockCount, [n](generate::Block& b) { b.count = n; });
+    });
+    connect(blockPairs_, &QComboBox::activated, this, [this](int i) {
+        const auto pairs = generate::Pairs(blockPairs_->itemData(i).toInt());
+        editBlock(Field::BlockPairs, [pairs](generate::Block& b) { b.pairs = pairs; });
+    });
+    connect(blockQuestion_, &QLineEdit::textEdited, this, [this](const QString& text) {
+        editBlock(Field::BlockQuestion, [text](generate::Block& b) { b.question = utf8(text); });
+    });
+    connect(blockSeeded_, &QCheckBox::clicked, this, [this](bool on) {
+        const int n = blockSeed_->value();
+        editBlock(Field::BlockSeed, [on, n](generate::Block& b) {
+            b.seed = on ? std::optional<std::uint64_t>(std::uint64_t(n)) : std::nullopt;
+        });
+    });
+    connect(blockSeed_, &QSpinBox::valueChanged, this, [this](int n) {
+        if (!showing_ && blockSeeded_->isChecked())
+            editBlock(Field::BlockSeed, [n](generate::Block& b) { b.seed = std::uint64_t(n); });
+    });
+    blockBox_->hide();
+    return blockBox_;
+}
+
+void EditorWindow::editBlock(Field field, const std::function<void(generate::Block&)>& change)
+{
+    if (currentBlock_ < 0 || currentBlock_ >= int(model().draft().blocks.size()))
+        return;
+    generate::Block b = model().draft().blocks[std::size_t(currentBlock_)].block;
+    change(b);
+    model().setBlock(currentBlock_, field, std::move(b));
 }
 
 void EditorWindow::addTextField(QWidget* edit, Field field, int option)
@@ -436,19 +623,43 @@ QWidget* EditorWindow::editOf(Spot spot) const
 
 void EditorWindow::selectTask(int task)
 {
+    if (model().draft().tasks.empty())
+        return;
     current_ = std::clamp(task, 0, int(model().draft().tasks.size()) - 1);
     lessonChanged({current_, Field::None});
+}
+
+void EditorWindow::selectBlock(int block)
+{
+    if (block < 0 || block >= int(model().draft().blocks.size()))
+        return;
+    lessonChanged({-1, Field::None, -1, block});
 }
 
 void EditorWindow::lessonChanged(Spot touched)
 {
     const LessonDraft& d = model().draft();
-    if (touched.task >= 0)
+    const int before = currentBlock_;
+    if (touched.block >= 0) {
+        currentBlock_ = touched.block;
+    } else if (touched.task >= 0) {
         current_ = touched.task;
-    current_ = std::clamp(current_, 0, int(d.tasks.size()) - 1);
+        currentBlock_ = -1;
+    }
+    if (currentBlock_ >= int(d.blocks.size()))
+        currentBlock_ = d.blocks.empty() ? -1 : int(d.blocks.size()) - 1;
+    if (d.tasks.empty() && currentBlock_ < 0)
+        currentBlock_ = 0;
+    current_ = std::clamp(current_, 0, std::max(0, int(d.tasks.size()) - 1));
+    // Another block chosen: its example from the first of its tasks.
+    if (currentBlock_ != before)
+        exampleIndex_ = 0;
     showing_ = true;
     tasks_->model().setProblems(problems());
-    tasks_->setCurrent(current_);
+    if (currentBlock_ >= 0)
+        tasks_->setCurrentBlock(currentBlock_);
+    else
+        tasks_->setCurrent(current_);
     showForm();
     problemList_->showProblems(problems());
     markFields();
@@ -459,12 +670,19 @@ void EditorWindow::lessonChanged(Spot touched)
 void EditorWindow::showForm()
 {
     const LessonDraft& d = model().draft();
+    shuffleTasks_->setChecked(d.shuffleTasks);
+    shuffleOptions_->setChecked(d.shuffleOptions);
+    putText(topic_, qs(d.topic));
+    taskBox_->setVisible(currentBlock_ < 0);
+    blockBox_->setVisible(currentBlock_ >= 0);
+    if (currentBlock_ >= 0) {
+        showBlockForm();
+        return;
+    }
     const TaskDraft& t = d.tasks[std::size_t(current_)];
     for (const TextField& f : textFields_)
         if (const std::string* text = textAt(d, spotOf(f.edit)))
             putText(f.edit, qs(*text));
-    shuffleTasks_->setChecked(d.shuffleTasks);
-    shuffleOptions_->setChecked(d.shuffleOptions);
     formTitle_->setText(QStringLiteral("Задание %1 из %2").arg(current_ + 1).arg(d.tasks.size()));
     // Where a spoken field is left empty, the pupil hears the program's own reading: shown in it, greyed.
     spokenQuestion_->setPlaceholderText(qs(lesson::spokenReading({}, t.question)));
@@ -491,9 +709,61 @@ void EditorWindow::showForm()
     taskShuffle_->setCurrentIndex(!t.shuffleOptions ? 0 : *t.shuffleOptions ? 1 : 2);
 }
 
+void EditorWindow::showBlockForm()
+{
+    const LessonDraft& d = model().draft();
+    const generate::Block& b = d.blocks[std::size_t(currentBlock_)].block;
+    formTitle_->setText(QStringLiteral("Блок заданий %1 из %2").arg(currentBlock_ + 1).arg(d.blocks.size()));
+    blockKind_->setCurrentIndex(blockKind_->findData(int(b.kind)));
+    blockCount_->setValue(b.count);
+    for (const RangeRow& r : blockRanges_) {
+        const bool used = r.field == Field::BlockDenominators ? generate::usesDenominators(b.kind)
+                          : r.field == Field::BlockWholes     ? generate::usesWholes(b.kind)
+                                                              : generate::usesNumbers(b.kind);
+        const generate::Range range = r.field == Field::BlockDenominators ? b.denominators
+                                      : r.field == Field::BlockWholes     ? b.wholes
+                                                                          : b.numbers;
+        r.low->setValue(range.low);
+        r.high->setValue(range.high);
+        for (QWidget* w : {static_cast<QWidget*>(r.label), static_cast<QWidget*>(r.to), static_cast<QWidget*>(r.low),
+                           static_cast<QWidget*>(r.high)})
+            w->setVisible(used);
+    }
+    const bool compare = b.kind == generate::Kind::Compare;
+    blockPairsLabel_->setVisible(compare);
+    blockPairs_->setVisible(compare);
+    blockPairs_->setCurrentIndex(blockPairs_->findData(int(b.pairs)));
+    if (blockQuestion_->text() != qs(b.question))
+        putText(blockQuestion_, qs(b.question));
+    blockQuestion_->setPlaceholderText(
+        QStringLiteral("{} на месте чисел: %1").arg(qs(std::string(generate::placeholderNames(b.kind)))));
+    blockSeeded_->setChecked(bool(b.seed));
+    blockSeed_->setEnabled(bool(b.seed));
+    if (b.seed)
+        blockSeed_->setValue(int(std::min<std::uint64_t>(*b.seed, std::uint64_t(blockSeed_->maximum()))));
+}
+
 void EditorWindow::showPreview()
 {
     const LessonDraft& d = model().draft();
+    preview_->setExample(currentBlock_ >= 0);
+    if (currentBlock_ >= 0) {
+        // One drawn task of the block, through the page check's own judgement of a block's tasks.
+        example_.reset();
+        QString room;
+        bool wrong = false;
+        if (const std::optional<generate::Block> b = readBlock(document_.checked(), d, currentBlock_)) {
+            const std::vector<drill::Task> drawn = generate::tasks(*b, exampleSeed_);
+            if (!drawn.empty()) {
+                example_ = drawn[std::size_t(exampleIndex_) % drawn.size()];
+                const lesson::PageRoom r = lesson::roomOf(*example_, true, app::FormPage);
+                room = qs(r.text);
+                wrong = !r.fits();
+            }
+        }
+        preview_->showTask(example_, taskCountOf(d), room, wrong);
+        return;
+    }
     const std::optional<drill::Task> task = readTask(document_.checked(), d, current_);
     bool wrong = false;
     QString room;
@@ -509,6 +779,20 @@ void EditorWindow::showPreview()
 
 void EditorWindow::markFields()
 {
+    for (const BlockField& f : blockFields_) {
+        QStringList found;
+        for (const FieldProblem& p : problems())
+            if (p.spot.block == currentBlock_ && currentBlock_ >= 0 &&
+                (p.spot.field == f.field || (p.spot.field == Field::None && f.field == Field::BlockCount)))
+                found << qs(p.problem.message);
+        QPalette pal = f.widget->palette();
+        pal.setColor(QPalette::Base, found.isEmpty() ? palette().color(QPalette::Base) : QColor(0xff, 0xe4, 0xe1));
+        pal.setColor(QPalette::Button, found.isEmpty() ? palette().color(QPalette::Button) : QColor(0xff, 0xe4, 0xe1));
+        f.widget->setPalette(pal);
+        f.widget->setAccessibleDescription(
+            found.isEmpty() ? QString() : QStringLiteral("ошибка: ") + found.join(QStringLiteral("; ")));
+        f.widget->setToolTip(found.join(QLatin1Char('\n')));
+    }
     for (const TextField& f : textFields_) {
         const Spot s = spotOf(f.edit);
         QStringList found;
@@ -530,6 +814,15 @@ void EditorWindow::goToProblem(int index)
     if (index < 0 || index >= int(problems().size()))
         return;
     const FieldProblem p = problems()[std::size_t(index)];
+    if (p.spot.block >= 0) {
+        selectBlock(p.spot.block);
+        for (const BlockField& f : blockFields_)
+            if (f.field == (p.spot.field == Field::None ? Field::BlockCount : p.spot.field) && f.widget->isVisible()) {
+                f.widget->setFocus(Qt::OtherFocusReason);
+                return;
+            }
+        return;
+    }
     if (p.spot.task >= 0)
         selectTask(p.spot.task);
     if (p.spot.field == Field::SpokenQuestion || p.spot.field == Field::SpokenOption)

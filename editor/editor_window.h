@@ -10,8 +10,10 @@
 #include <QMainWindow>
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -22,6 +24,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QSpinBox;
 class QSplitter;
 class QToolButton;
 
@@ -54,7 +57,12 @@ public:
     const QString& filePath() const { return document_.path(); }
     const std::vector<FieldProblem>& problems() const { return document_.checked().problems; }
     int currentTask() const { return current_; }
+    // The block of generated tasks on show in the form; -1 while a task is.
+    int currentBlock() const { return currentBlock_; }
     void selectTask(int task);
+    void selectBlock(int block);
+    // The example of the block on show in the preview, as drawn.
+    const std::optional<drill::Task>& blockExample() const { return example_; }
     // The problem's task and field on show, the cursor at its place.
     void goToProblem(int index);
 
@@ -89,6 +97,10 @@ private:
     void buildMenus();
     QWidget* buildForm();
     QWidget* buildRecoveryBar();
+    QWidget* buildBlockForm(QWidget* parent);
+    void showBlockForm();
+    // The block on show with that field changed, through the undo stack.
+    void editBlock(Field field, const std::function<void(generate::Block&)>& change);
     void bindForm();
     // A text field of the form: its widget stands for that field of the task on show.
     void addTextField(QWidget* edit, Field field, int option = -1);
@@ -113,7 +125,13 @@ private:
 
     LessonDocument document_;
     int current_ = 0;
+    int currentBlock_ = -1;
     int lastOption_ = -1;
+    // The block's example: drawn from this seed (a block of its own seed: its
+    // tasks in turn); «другой пример» moves on.
+    std::uint64_t exampleSeed_ = 0;
+    int exampleIndex_ = 0;
+    std::optional<drill::Task> example_;
     bool showing_ = false;
     bool splitMoved_ = false;
     bool askingAboutDisk_ = false;
@@ -146,6 +164,26 @@ private:
     QLineEdit* spokenQuestion_ = nullptr;
     std::array<QLabel*, lesson::MaxOptionCount> spokenLabels_{};
     std::array<QLineEdit*, lesson::MaxOptionCount> spokenOptions_{};
+    QWidget* taskBox_ = nullptr;
+    QWidget* blockBox_ = nullptr;
+    QComboBox* blockKind_ = nullptr;
+    QSpinBox* blockCount_ = nullptr;
+    struct RangeRow {
+        Field field;
+        QLabel *label, *to;
+        QSpinBox *low, *high;
+    };
+    std::array<RangeRow, 3> blockRanges_{};
+    QLabel* blockPairsLabel_ = nullptr;
+    QComboBox* blockPairs_ = nullptr;
+    QLineEdit* blockQuestion_ = nullptr;
+    QCheckBox* blockSeeded_ = nullptr;
+    QSpinBox* blockSeed_ = nullptr;
+    struct BlockField {
+        QWidget* widget;
+        Field field;
+    };
+    std::vector<BlockField> blockFields_;
     PagePreview* preview_ = nullptr;
     QAction* trueSize_ = nullptr;
     ProblemList* problemList_ = nullptr;

@@ -9,6 +9,16 @@
 namespace fd::editor {
 namespace {
 
+// After a row went: the row now in its place (or the last one) is on show.
+void touchNear(LessonModel& model, int row)
+{
+    const std::vector<Entry> rows = entriesOf(model.draft());
+    if (rows.empty())
+        return;
+    const Entry e = rows[std::size_t(std::clamp(row, 0, int(rows.size()) - 1))];
+    model.touch(e.block >= 0 ? Spot{-1, Field::None, -1, e.block} : Spot{e.task, Field::None});
+}
+
 // Typing in one field: a run of it merges into one step.
 class EditText : public QUndoCommand {
 public:
@@ -73,64 +83,93 @@ bool& shuffleTasksOf(LessonDraft& d, int) { return d.shuffleTasks; }
 bool& shuffleOptionsOf(LessonDraft& d, int) { return d.shuffleOptions; }
 std::optional<bool>& taskShuffleOf(LessonDraft& d, int task) { return d.tasks[std::size_t(task)].shuffleOptions; }
 
+using Blocks = std::vector<lesson::GeneratedBlock>;
+
+// The blocks as they stand once a task comes in at `at` with `before` of them
+// ahead of it, or once task `at` goes: the blocks past it keep their place
+// among the tasks.
+Blocks blocksWithTask(Blocks blocks, int before)
+{
+    for (std::size_t k = std::size_t(before); k < blocks.size(); ++k)
+        ++blocks[k].after;
+    return blocks;
+}
+Blocks blocksWithoutTask(Blocks blocks, int at)
+{
+    for (lesson::GeneratedBlock& b : blocks)
+        if (b.after > std::size_t(at))
+            --b.after;
+    return blocks;
+}
+
 // A task comes in at a place (a new one or a copy); undone, it goes again.
 class InsertTask : public QUndoCommand {
 public:
-    InsertTask(LessonModel& model, int at, TaskDraft task, const QString& name)
-        : model_(model), at_(at), task_(std::move(task))
+    InsertTask(LessonModel& model, int at, int blocksBefore, TaskDraft task, const QString& name)
+        : model_(model), at_(at), row_(at + blocksBefore), task_(std::move(task)), before_(model.draft().blocks),
+          after_(blocksWithTask(before_, blocksBefore))
     {
         setText(name);
     }
     void redo() override
     {
-        auto& tasks = model_.edit().tasks;
-        model_.beginTasks({TaskChange::Insert, at_});
-        tasks.insert(tasks.begin() + at_, task_);
-        model_.endTasks({TaskChange::Insert, at_});
+        LessonDraft& d = model_.edit();
+        model_.beginTasks({TaskChange::Insert, at_, -1, row_});
+        d.tasks.insert(d.tasks.begin() + at_, task_);
+        d.blocks = after_;
+        model_.endTasks({TaskChange::Insert, at_, -1, row_});
         model_.touch({at_, Field::Question});
     }
     void undo() override
     {
-        auto& tasks = model_.edit().tasks;
-        model_.beginTasks({TaskChange::Remove, at_});
-        tasks.erase(tasks.begin() + at_);
-        model_.endTasks({TaskChange::Remove, at_});
-        model_.touch({std::min(at_, int(tasks.size()) - 1), Field::None});
+        LessonDraft& d = model_.edit();
+        model_.beginTasks({TaskChange::Remove, at_, -1, row_});
+        d.tasks.erase(d.tasks.begin() + at_);
+        d.blocks = before_;
+        model_.endTasks({TaskChange::Remove, at_, -1, row_});
+        touchNear(model_, row_);
     }
 
 private:
     LessonModel& model_;
-    int at_;
+    int at_, row_;
     TaskDraft task_;
+    Blocks before_, after_;
 };
 
 class DeleteTask : public QUndoCommand {
 public:
-    DeleteTask(LessonModel& model, int task) : model_(model), at_(task), task_(model.draft().tasks[std::size_t(task)])
+    DeleteTask(LessonModel& model, int task)
+        : model_(model), at_(task), row_(rowOf(model.draft(), {task, -1})),
+          task_(model.draft().tasks[std::size_t(task)]), before_(model.draft().blocks),
+          after_(blocksWithoutTask(before_, task))
     {
         setText(QStringLiteral("удаление задания"));
     }
     void redo() override
     {
-        auto& tasks = model_.edit().tasks;
-        model_.beginTasks({TaskChange::Remove, at_});
-        tasks.erase(tasks.begin() + at_);
-        model_.endTasks({TaskChange::Remove, at_});
-        model_.touch({std::min(at_, int(tasks.size()) - 1), Field::None});
+        LessonDraft& d = model_.edit();
+        model_.beginTasks({TaskChange::Remove, at_, -1, row_});
+        d.tasks.erase(d.tasks.begin() + at_);
+        d.blocks = after_;
+        model_.endTasks({TaskChange::Remove, at_, -1, row_});
+        touchNear(model_, row_);
     }
     void undo() override
     {
-        auto& tasks = model_.edit().tasks;
-        model_.beginTasks({TaskChange::Insert, at_});
-        tasks.insert(tasks.begin() + at_, task_);
-        model_.endTasks({TaskChange::Insert, at_});
+        LessonDraft& d = model_.edit();
+        model_.beginTasks({TaskChange::Insert, at_, -1, row_});
+        d.tasks.insert(d.tasks.begin() + at_, task_);
+        d.blocks = before_;
+        model_.endTasks({TaskChange::Insert, at_, -1, row_});
         model_.touch({at_, Field::None});
     }
 
 private:
     LessonModel& model_;
-    int at_;
+    int at_, row_;
     TaskDraft task_;
+    Blocks before_, after_;
 };
 
 class MoveTask : public QUndoCommand {
@@ -146,11 +185,20 @@ private:
     void move(int from, int to)
     {
         auto& tasks = model_.edit().tasks;
-        model_.beginTasks({TaskChange::Move, from, to});
+        // The blocks keep their places among the rows: the task takes the row of the one it goes to.
+        TaskChange change{TaskChange::Move, from, to, rowOf(model_.draft(), {from, -1}),
+                          rowOf(model_.draft(), {to, -1})};
+        // Past a block, the rows between shift as well: the list is told afresh.
+        const auto& blocks = model_.draft().blocks;
+        if (std::any_of(blocks.begin(), blocks.end(), [&](const lesson::GeneratedBlock& b) {
+                return b.after > std::size_t(std::min(from, to)) && b.after <= std::size_t(std::max(from, to));
+            }))
+            change.kind = TaskChange::Reset;
+        model_.beginTasks(change);
         TaskDraft t = std::move(tasks[std::size_t(from)]);
         tasks.erase(tasks.begin() + from);
         tasks.insert(tasks.begin() + to, std::move(t));
-        model_.endTasks({TaskChange::Move, from, to});
+        model_.endTasks(change);
         model_.touch({to, Field::None});
     }
     LessonModel& model_;
@@ -220,6 +268,80 @@ private:
     int answer_ = 1;
 };
 
+// Every edit of a block's fields: the block as a whole before and after. A run
+// of edits of one field (typing the question, stepping a range) undoes as one.
+class SetBlock : public QUndoCommand {
+public:
+    SetBlock(LessonModel& model, Spot spot, generate::Block value)
+        : model_(model), spot_(spot), before_(model.draft().blocks[std::size_t(spot.block)].block),
+          after_(std::move(value))
+    {
+        setText(QStringLiteral("блок заданий"));
+    }
+    int id() const override { return 2; }
+    bool mergeWith(const QUndoCommand* other) override
+    {
+        const auto* next = static_cast<const SetBlock*>(other);
+        if (next->spot_ != spot_ || spot_.field == Field::BlockKind || spot_.field == Field::BlockPairs)
+            return false;
+        after_ = next->after_;
+        return true;
+    }
+    void redo() override { put(after_); }
+    void undo() override { put(before_); }
+
+private:
+    void put(const generate::Block& b)
+    {
+        model_.edit().blocks[std::size_t(spot_.block)].block = b;
+        model_.touch(spot_);
+    }
+    LessonModel& model_;
+    Spot spot_;
+    generate::Block before_, after_;
+};
+
+// A block comes in, goes or moves: the blocks before and after, the rows as
+// the list sees them, and the block on show after each.
+class ChangeBlocks : public QUndoCommand {
+public:
+    ChangeBlocks(LessonModel& model, const QString& name, Blocks after, TaskChange change, int shownAfter,
+                 int shownBefore)
+        : model_(model), before_(model.draft().blocks), after_(std::move(after)), change_(change),
+          shownAfter_(shownAfter), shownBefore_(shownBefore)
+    {
+        setText(name);
+    }
+    void redo() override { put(after_, change_, shownAfter_); }
+    void undo() override
+    {
+        TaskChange back = change_;
+        if (back.kind == TaskChange::Insert)
+            back.kind = TaskChange::Remove;
+        else if (back.kind == TaskChange::Remove)
+            back.kind = TaskChange::Insert;
+        else
+            std::swap(back.row, back.toRow);
+        put(before_, back, shownBefore_);
+    }
+
+private:
+    void put(const Blocks& blocks, TaskChange change, int shown)
+    {
+        model_.beginTasks(change);
+        model_.edit().blocks = blocks;
+        model_.endTasks(change);
+        if (shown >= 0)
+            model_.touch({-1, Field::None, -1, shown});
+        else
+            touchNear(model_, change.row);
+    }
+    LessonModel& model_;
+    Blocks before_, after_;
+    TaskChange change_;
+    int shownAfter_, shownBefore_;
+};
+
 } // namespace
 
 LessonModel::LessonModel(QObject* parent) : QObject(parent), draft_(newLesson()) {}
@@ -229,11 +351,11 @@ void LessonModel::reset(LessonDraft draft)
     history_.clear();
     beginTasks({TaskChange::Reset});
     draft_ = std::move(draft);
-    if (draft_.tasks.empty())
+    if (draft_.tasks.empty() && draft_.blocks.empty())
         draft_.tasks.push_back(newTask());
     endTasks({TaskChange::Reset});
     history_.setClean();
-    emit changed({0, Field::None});
+    emit changed(draft_.tasks.empty() ? Spot{-1, Field::None, -1, 0} : Spot{0, Field::None});
 }
 
 void LessonModel::restore(LessonDraft draft)
@@ -270,8 +392,12 @@ void LessonModel::setTaskShuffle(int task, std::optional<bool> shuffle)
                                                         QStringLiteral("порядок вариантов")));
 }
 
-bool LessonModel::canAddTask() const { return int(draft_.tasks.size()) < lesson::MaxTaskCount; }
-bool LessonModel::canDeleteTask() const { return int(draft_.tasks.size()) > lesson::MinTaskCount; }
+bool LessonModel::canAddTask() const { return taskCountOf(draft_) < lesson::MaxTaskCount; }
+// The last written task may go where a block gives the lesson its tasks.
+bool LessonModel::canDeleteTask() const
+{
+    return !draft_.tasks.empty() && int(draft_.tasks.size() + draft_.blocks.size()) > lesson::MinTaskCount;
+}
 bool LessonModel::canAddOption(int task) const
 {
     return draft_.tasks[std::size_t(task)].options.size() < std::size_t(lesson::MaxOptionCount);
@@ -281,18 +407,32 @@ bool LessonModel::canRemoveOption(int task) const
     return draft_.tasks[std::size_t(task)].options.size() > std::size_t(lesson::MinOptionCount);
 }
 
-void LessonModel::addTask(int at)
+namespace {
+// How many blocks stand before task `at`.
+int blocksBefore(const LessonDraft& d, int at)
 {
-    if (canAddTask())
-        history_.push(new InsertTask(*this, std::clamp(at, 0, int(draft_.tasks.size())), newTask(),
-                                     QStringLiteral("новое задание")));
+    return int(std::count_if(d.blocks.begin(), d.blocks.end(),
+                             [at](const lesson::GeneratedBlock& b) { return b.after <= std::size_t(at); }));
+}
+} // namespace
+
+void LessonModel::addTask(int at, int before)
+{
+    if (!canAddTask())
+        return;
+    at = std::clamp(at, 0, int(draft_.tasks.size()));
+    const int standing = blocksBefore(draft_, at);
+    // Only the blocks between task at-1 and task at may go after the new task.
+    const int least = blocksBefore(draft_, at - 1) * (at > 0 ? 1 : 0);
+    before = before < 0 ? standing : std::clamp(before, least, standing);
+    history_.push(new InsertTask(*this, at, before, newTask(), QStringLiteral("новое задание")));
 }
 
 void LessonModel::duplicateTask(int task)
 {
     if (canAddTask())
-        history_.push(
-            new InsertTask(*this, task + 1, draft_.tasks[std::size_t(task)], QStringLiteral("копия задания")));
+        history_.push(new InsertTask(*this, task + 1, blocksBefore(draft_, task), draft_.tasks[std::size_t(task)],
+                                     QStringLiteral("копия задания")));
 }
 
 void LessonModel::deleteTask(int task)
@@ -305,6 +445,75 @@ void LessonModel::moveTask(int from, int to)
 {
     if (from != to && to >= 0 && to < int(draft_.tasks.size()))
         history_.push(new MoveTask(*this, from, to));
+}
+
+void LessonModel::setBlock(int block, Field field, generate::Block value)
+{
+    if (block < 0 || block >= int(draft_.blocks.size()) || draft_.blocks[std::size_t(block)].block == value)
+        return;
+    history_.push(new SetBlock(*this, {-1, field, -1, block}, std::move(value)));
+}
+
+bool LessonModel::canAddBlock() const { return taskCountOf(draft_) < lesson::MaxTaskCount; }
+bool LessonModel::canDeleteBlock() const
+{
+    return !draft_.blocks.empty() && int(draft_.tasks.size() + draft_.blocks.size()) > lesson::MinTaskCount;
+}
+
+void LessonModel::addBlock(int at, lesson::GeneratedBlock block)
+{
+    if (!canAddBlock())
+        return;
+    Blocks blocks = draft_.blocks;
+    at = std::clamp(at, 0, int(blocks.size()));
+    // The blocks stay in the order of the tasks they stand before.
+    const std::size_t low = at > 0 ? blocks[std::size_t(at - 1)].after : 0;
+    const std::size_t high = at < int(blocks.size()) ? blocks[std::size_t(at)].after : draft_.tasks.size();
+    block.after = std::clamp(block.after, low, high);
+    blocks.insert(blocks.begin() + at, block);
+    LessonDraft next = draft_;
+    next.blocks = blocks;
+    const int row = rowOf(next, {-1, at});
+    history_.push(new ChangeBlocks(*this, QStringLiteral("новый блок заданий"), std::move(blocks),
+                                   {TaskChange::Insert, -1, -1, row}, at, -1));
+}
+
+void LessonModel::deleteBlock(int block)
+{
+    if (!canDeleteBlock() || block < 0 || block >= int(draft_.blocks.size()))
+        return;
+    Blocks blocks = draft_.blocks;
+    blocks.erase(blocks.begin() + block);
+    history_.push(new ChangeBlocks(*this, QStringLiteral("удаление блока заданий"), std::move(blocks),
+                                   {TaskChange::Remove, -1, -1, rowOf(draft_, {-1, block})}, -1, block));
+}
+
+bool LessonModel::canMoveBlock(int block, int step) const
+{
+    if (block < 0 || block >= int(draft_.blocks.size()) || (step != -1 && step != 1))
+        return false;
+    const int row = rowOf(draft_, {-1, block});
+    return row + step >= 0 && row + step < int(draft_.tasks.size() + draft_.blocks.size());
+}
+
+void LessonModel::moveBlock(int block, int step)
+{
+    if (!canMoveBlock(block, step))
+        return;
+    Blocks blocks = draft_.blocks;
+    const int row = rowOf(draft_, {-1, block});
+    const Entry next = entriesOf(draft_)[std::size_t(row + step)];
+    int shown = block;
+    if (next.block >= 0) {
+        // Two blocks between the same tasks change places.
+        std::swap(blocks[std::size_t(block)], blocks[std::size_t(next.block)]);
+        shown = next.block;
+    } else {
+        // Past a task: the block now stands before the task after it, or before this one.
+        blocks[std::size_t(block)].after += step > 0 ? 1 : std::size_t(-1);
+    }
+    history_.push(new ChangeBlocks(*this, QStringLiteral("перестановка заданий"), std::move(blocks),
+                                   {TaskChange::Move, -1, -1, row, row + step}, shown, block));
 }
 
 void LessonModel::addOption(int task)

@@ -19,6 +19,8 @@ struct TaskChange {
     enum Kind { Reset, Insert, Remove, Move } kind = Reset;
     int from = -1; // Insert: where it comes in; Remove: the one that goes; Move: from
     int to = -1;   // Move: to
+    // The same as rows of the list of tasks (entriesOf), blocks among the tasks.
+    int row = -1, toRow = -1;
 };
 
 class LessonModel : public QObject {
@@ -40,12 +42,26 @@ public:
     void setAnswer(int task, int answer);
     void setLessonShuffle(Field field, bool on); // ShuffleTasks or ShuffleOptions
     void setTaskShuffle(int task, std::optional<bool> shuffle);
-    void addTask(int at); // a new empty task, placed at `at`
+    // A new empty task, placed at `at`, with that many of the blocks before it
+    // (-1: every block that stands before task `at` now).
+    void addTask(int at, int blocksBefore = -1);
     void duplicateTask(int task);
     void deleteTask(int task);
     void moveTask(int from, int to);
     void addOption(int task);
     void removeOption(int task, int option);
+
+    // A block of generated tasks: each edit of one of its fields (field, one of
+    // the Block* fields) sets the whole block, one command for all of them.
+    void setBlock(int block, Field field, generate::Block value);
+    // A new block at that place among the blocks, standing before task `after`.
+    void addBlock(int at, lesson::GeneratedBlock block);
+    void deleteBlock(int block);
+    // One row up (-1) or down (+1) in the list of tasks, past a task or a block.
+    void moveBlock(int block, int step);
+    bool canAddBlock() const;
+    bool canDeleteBlock() const;
+    bool canMoveBlock(int block, int step) const;
 
     bool canAddTask() const;
     bool canDeleteTask() const;

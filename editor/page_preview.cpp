@@ -55,7 +55,16 @@ PagePreview::PagePreview(QWidget* parent) : QWidget(parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 6, 6, 0);
     auto* top = new QHBoxLayout;
-    top->addWidget(new QLabel(QStringLiteral("Так задание увидит ученик:"), this), 1);
+    title_ = new QLabel(QStringLiteral("Так задание увидит ученик:"), this);
+    top->addWidget(title_, 1);
+    another_ = new QToolButton(this);
+    another_->setObjectName(QStringLiteral("anotherExample"));
+    another_->setText(QStringLiteral("Другой пример"));
+    another_->setAccessibleName(QStringLiteral("другой пример"));
+    another_->setToolTip(QStringLiteral("Составить другое задание этого блока, как при новом запуске"));
+    another_->hide();
+    connect(another_, &QToolButton::clicked, this, &PagePreview::anotherExample);
+    top->addWidget(another_);
     trueSize_ = new QToolButton(this);
     trueSize_->setObjectName(QStringLiteral("trueSize"));
     trueSize_->setText(QStringLiteral("100 %"));
@@ -106,6 +115,13 @@ void PagePreview::showTask(const std::optional<drill::Task>& task, int taskCount
     p.setColor(QPalette::WindowText, wrong ? QColor(0xb0, 0, 0) : palette().color(QPalette::WindowText));
     room_->setPalette(p);
     redraw();
+}
+
+void PagePreview::setExample(bool on)
+{
+    another_->setVisible(on);
+    title_->setText(on ? QStringLiteral("Одно из заданий блока, как его увидит ученик:")
+                       : QStringLiteral("Так задание увидит ученик:"));
 }
 
 void PagePreview::setTrueSize(bool on)

@@ -28,6 +28,9 @@ public:
     // does not read (why is in the problem list). room: the room left on the
     // page, or what does not fit (wrong).
     void showTask(const std::optional<drill::Task>& task, int taskCount, const QString& room, bool wrong);
+    // A drawn example of a block's tasks is on show: «другой пример» draws another.
+    void setExample(bool on);
+    QToolButton* anotherExampleButton() const { return another_; }
     // Drawn at the pupil's true size instead of fitted to the pane.
     void setTrueSize(bool on);
     bool trueSize() const;
@@ -37,6 +40,7 @@ public:
 
 signals:
     void trueSizeChanged(bool on);
+    void anotherExample();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -47,6 +51,8 @@ private:
     PageCanvas* canvas_ = nullptr;
     QScrollArea* area_ = nullptr;
     QToolButton* trueSize_ = nullptr;
+    QToolButton* another_ = nullptr;
+    QLabel* title_ = nullptr;
     QLabel* room_ = nullptr;
     std::optional<drill::Task> task_;
     int pageHeight_ = 0; // the page's height in the pupil's pixels, all of its words

@@ -44,27 +44,26 @@ void ProblemList::showProblems(const std::vector<FieldProblem>& problems)
         list_->addItem(QStringLiteral("Ошибок нет: урок откроется у учеников."));
         return;
     }
-    // The lesson's own first, then task by task, each in the order of the file.
-    std::vector<int> order;
-    for (int pass = 0; pass < 2; ++pass)
-        for (int i = 0; i < int(problems.size()); ++i)
-            if ((problems[std::size_t(i)].spot.task < 0) == (pass == 0))
-                order.push_back(i);
-    std::stable_sort(
-        order.begin() + std::ptrdiff_t(std::count_if(problems.begin(), problems.end(),
-                                                     [](const FieldProblem& p) { return p.spot.task < 0; })),
-        order.end(),
-        [&](int a, int b) { return problems[std::size_t(a)].spot.task < problems[std::size_t(b)].spot.task; });
-    int heading = -2;
+    // The lesson's own first, then task by task and block by block, each in the order of the file.
+    const auto group = [&](int i) {
+        const Spot& s = problems[std::size_t(i)].spot;
+        return s.block >= 0 ? std::pair(2, s.block) : s.task >= 0 ? std::pair(1, s.task) : std::pair(0, 0);
+    };
+    std::vector<int> order(problems.size());
+    for (int i = 0; i < int(order.size()); ++i)
+        order[std::size_t(i)] = i;
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return group(a) < group(b); });
+    std::pair<int, int> heading{-1, -1};
     QFont bold = list_->font();
     bold.setBold(true);
     for (const int i : order) {
         const FieldProblem& p = problems[std::size_t(i)];
-        const int task = p.spot.task < 0 ? -1 : p.spot.task;
-        if (task != heading) {
-            heading = task;
-            auto* h = new QListWidgetItem(
-                task < 0 ? QStringLiteral("Урок") : QStringLiteral("Задание %1").arg(task + 1), list_);
+        if (group(i) != heading) {
+            heading = group(i);
+            const QString title = heading.first == 0   ? QStringLiteral("Урок")
+                                  : heading.first == 1 ? QStringLiteral("Задание %1").arg(heading.second + 1)
+                                                       : QStringLiteral("Блок заданий %1").arg(heading.second + 1);
+            auto* h = new QListWidgetItem(title, list_);
             h->setFont(bold);
             h->setFlags(Qt::ItemIsEnabled);
         }

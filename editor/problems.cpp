@@ -11,6 +11,22 @@ namespace {
 
 Field fieldOf(const lesson::Location& at)
 {
+    if (at.block >= 0) {
+        constexpr std::pair<std::string_view, Field> BlockKeys[] = {
+            {"kind", Field::BlockKind},
+            {"count", Field::BlockCount},
+            {"denominators", Field::BlockDenominators},
+            {"wholes", Field::BlockWholes},
+            {"numbers", Field::BlockNumbers},
+            {"pairs", Field::BlockPairs},
+            {"question", Field::BlockQuestion},
+            {"seed", Field::BlockSeed},
+        };
+        for (const auto& [key, field] : BlockKeys)
+            if (at.key == key)
+                return field;
+        return Field::None;
+    }
     constexpr std::pair<std::string_view, Field> Keys[] = {
         {"topic", Field::Topic},
         {"shuffle_tasks", Field::ShuffleTasks},
@@ -33,7 +49,7 @@ Field fieldOf(const lesson::Location& at)
 FieldProblem fieldProblem(const lesson::Problem& problem)
 {
     FieldProblem f;
-    f.spot = {problem.at.task, fieldOf(problem.at), problem.at.option};
+    f.spot = {problem.at.task, fieldOf(problem.at), problem.at.option, problem.at.block};
     f.position = problem.at.character;
     f.problem = problem;
     return f;
@@ -74,6 +90,21 @@ std::optional<drill::Task> readTask(const Checked& checked, const LessonDraft& d
     drill::Task t = std::move(r.lesson->tasks.front());
     t.number = task + 1;
     return t;
+}
+
+std::optional<generate::Block> readBlock(const Checked& checked, const LessonDraft& draft, int block)
+{
+    if (block < 0 || block >= int(draft.blocks.size()))
+        return std::nullopt;
+    if (checked.read.lesson && block < int(checked.read.lesson->blocks.size()))
+        return checked.read.lesson->blocks[std::size_t(block)].block;
+    LessonDraft alone;
+    alone.topic = "урок";
+    alone.blocks.push_back({draft.blocks[std::size_t(block)].block, 0});
+    lesson::Read r = lesson::parse(writeLesson(alone), checked.read.file);
+    if (!r.lesson || r.lesson->blocks.empty())
+        return std::nullopt;
+    return r.lesson->blocks.front().block;
 }
 
 } // namespace fd::editor

@@ -41,7 +41,10 @@ std::vector<FieldProblem> problemsOf(const LessonDraft& draft, std::string_view 
 // another is wrong. Nothing where the task itself does not read.
 std::optional<drill::Task> readTask(const Checked& checked, const LessonDraft& draft, int task);
 
-// A problem of the reader or the page check, at its task and field.
+// The block as the reader reads it, the same way: nothing where it does not read.
+std::optional<generate::Block> readBlock(const Checked& checked, const LessonDraft& draft, int block);
+
+// A problem of the reader or the page check, at its task (or block) and field.
 FieldProblem fieldProblem(const lesson::Problem& problem);
 
 } // namespace fd::editor

@@ -24,17 +24,25 @@ QPushButton* button(QWidget* parent, const QString& text, const QString& name)
     return b;
 }
 
-// Each row with its task's number before its words.
+// Each task's row with its number before its words, as the file and the
+// problems count the written tasks; a block's row in italics, with no number.
 class NumberedRows : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    NumberedRows(const TaskListModel& model, QObject* parent) : QStyledItemDelegate(parent), model_(model) {}
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
     {
         QStyledItemDelegate::initStyleOption(option, index);
-        option->text = QStringLiteral("%1. %2").arg(index.row() + 1).arg(option->text);
+        const Entry e = model_.entryAt(index.row());
+        if (e.task >= 0)
+            option->text = QStringLiteral("%1. %2").arg(e.task + 1).arg(option->text);
+        else
+            option->font.setItalic(true);
     }
+
+private:
+    const TaskListModel& model_;
 };
 
 } // namespace
@@ -44,9 +52,9 @@ TaskListModel::TaskListModel(LessonModel& lesson, QObject* parent) : QAbstractLi
     connect(&lesson_, &LessonModel::tasksAboutToChange, this, [this](TaskChange c) {
         switch (c.kind) {
         case TaskChange::Reset: beginResetModel(); break;
-        case TaskChange::Insert: beginInsertRows({}, c.from, c.from); break;
-        case TaskChange::Remove: beginRemoveRows({}, c.from, c.from); break;
-        case TaskChange::Move: beginMoveRows({}, c.from, c.from, {}, c.to > c.from ? c.to + 1 : c.to); break;
+        case TaskChange::Insert: beginInsertRows({}, c.row, c.row); break;
+        case TaskChange::Remove: beginRemoveRows({}, c.row, c.row); break;
+        case TaskChange::Move: beginMoveRows({}, c.row, c.row, {}, c.toRow > c.row ? c.toRow + 1 : c.toRow); break;
         }
     });
     connect(&lesson_, &LessonModel::tasksChanged, this, [this](TaskChange c) {
@@ -65,15 +73,39 @@ TaskListModel::TaskListModel(LessonModel& lesson, QObject* parent) : QAbstractLi
 
 int TaskListModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : int(lesson_.draft().tasks.size());
+    return parent.isValid() ? 0 : int(lesson_.draft().tasks.size() + lesson_.draft().blocks.size());
+}
+
+Entry TaskListModel::entryAt(int row) const
+{
+    const std::vector<Entry> rows = entriesOf(lesson_.draft());
+    return row >= 0 && row < int(rows.size()) ? rows[std::size_t(row)] : Entry{};
 }
 
 QVariant TaskListModel::data(const QModelIndex& index, int role) const
 {
-    const int row = index.row();
+    int row = index.row();
     if (!index.isValid() || row < 0 || row >= rowCount())
         return {};
     const bool wrong = std::size_t(row) < wrong_.size() && wrong_[std::size_t(row)];
+    const Entry e = entryAt(row);
+    if (e.block >= 0) {
+        const generate::Block& b = lesson_.draft().blocks[std::size_t(e.block)].block;
+        const QString title = qs(blockTitle(b));
+        switch (role) {
+        case Qt::DisplayRole: return title;
+        case Qt::ToolTipRole:
+            return title + (b.seed ? QStringLiteral(" — одни и те же при каждом запуске")
+                                   : QStringLiteral(" — новые при каждом запуске"));
+        case Qt::AccessibleTextRole: return QStringLiteral("блок заданий: ") + title;
+        case Qt::AccessibleDescriptionRole: return wrong ? QStringLiteral("есть ошибки") : QString();
+        case Qt::ForegroundRole: return wrong ? QVariant(QColor(0xb0, 0, 0)) : QVariant();
+        case KindRole: return int(GeneratedBlock);
+        case HasProblemsRole: return wrong;
+        default: return {};
+        }
+    }
+    row = e.task;
     switch (role) {
     // The row's number is drawn by the view, not held as its words: a task
     // that comes in before keeps the others' words as they are.
@@ -90,10 +122,15 @@ QVariant TaskListModel::data(const QModelIndex& index, int role) const
 
 void TaskListModel::setProblems(const std::vector<FieldProblem>& problems)
 {
-    std::vector<bool> wrong(lesson_.draft().tasks.size(), false);
-    for (const FieldProblem& p : problems)
-        if (p.spot.task >= 0 && std::size_t(p.spot.task) < wrong.size())
-            wrong[std::size_t(p.spot.task)] = true;
+    const LessonDraft& d = lesson_.draft();
+    std::vector<bool> wrong(std::size_t(rowCount()), false);
+    for (const FieldProblem& p : problems) {
+        const int row = p.spot.block >= 0  ? rowOf(d, {-1, p.spot.block})
+                        : p.spot.task >= 0 ? rowOf(d, {p.spot.task, -1})
+                                           : -1;
+        if (row >= 0 && std::size_t(row) < wrong.size())
+            wrong[std::size_t(row)] = true;
+    }
     for (std::size_t i = 0; i < wrong.size(); ++i)
         if (i >= wrong_.size() || wrong_[i] != wrong[i]) {
             wrong_.resize(std::max(wrong_.size(), i + 1), false);
@@ -106,10 +143,14 @@ void TaskListModel::setProblems(const std::vector<FieldProblem>& problems)
 
 void TaskListModel::taskTouched(Spot spot)
 {
-    // Only the question is in a row's words.
-    if (spot.field == Field::Question && spot.task >= 0 && spot.task < rowCount())
-        emit dataChanged(index(spot.task), index(spot.task),
-                         {Qt::DisplayRole, Qt::ToolTipRole, Qt::AccessibleTextRole});
+    // Only the question is in a task's row's words; a block's has its count and kind.
+    int row = -1;
+    if (spot.block >= 0)
+        row = rowOf(lesson_.draft(), {-1, spot.block});
+    else if (spot.field == Field::Question && spot.task >= 0)
+        row = rowOf(lesson_.draft(), {spot.task, -1});
+    if (row >= 0)
+        emit dataChanged(index(row), index(row), {Qt::DisplayRole, Qt::ToolTipRole, Qt::AccessibleTextRole});
 }
 
 TaskList::TaskList(LessonModel& lesson, QWidget* parent) : QWidget(parent), lesson_(lesson), model_(lesson)
@@ -120,7 +161,7 @@ TaskList::TaskList(LessonModel& lesson, QWidget* parent) : QWidget(parent), less
     view_->setObjectName(QStringLiteral("tasks"));
     view_->setAccessibleName(QStringLiteral("задания"));
     view_->setModel(&model_);
-    view_->setItemDelegate(new NumberedRows(view_));
+    view_->setItemDelegate(new NumberedRows(model_, view_));
     view_->setTextElideMode(Qt::ElideRight);
     view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -138,28 +179,44 @@ TaskList::TaskList(LessonModel& lesson, QWidget* parent) : QWidget(parent), less
     buttons->addWidget(add_, 0, 0);
     buttons->addWidget(duplicate_, 0, 1);
     buttons->addWidget(delete_, 1, 0, 1, 2);
+    addBlock_ = button(this, QStringLiteral("Добавить &блок заданий"), QStringLiteral("добавить блок заданий"));
+    addBlock_->setObjectName(QStringLiteral("addBlock"));
+    addBlock_->setToolTip(QStringLiteral("Задания одного вида, которые программа составляет сама при каждом запуске"));
     buttons->addWidget(up_, 2, 0);
     buttons->addWidget(down_, 2, 1);
+    buttons->addWidget(addBlock_, 3, 0, 1, 2);
     layout->addLayout(buttons);
 
     connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& now) {
-        if (!setting_ && now.isValid())
-            emit chosen(now.row());
+        if (setting_ || !now.isValid())
+            return;
+        const Entry e = model_.entryAt(now.row());
+        if (e.block >= 0)
+            emit chosenBlock(e.block);
+        else if (e.task >= 0)
+            emit chosen(e.task);
     });
-    connect(&model_, &QAbstractItemModel::modelReset, this, [this] { setCurrent(current_); });
-    connect(add_, &QPushButton::clicked, this, [this] { lesson_.addTask(current_ + 1); });
-    connect(duplicate_, &QPushButton::clicked, this, [this] { lesson_.duplicateTask(current_); });
-    connect(delete_, &QPushButton::clicked, this, [this] { lesson_.deleteTask(current_); });
-    connect(up_, &QPushButton::clicked, this, [this] { lesson_.moveTask(current_, current_ - 1); });
-    connect(down_, &QPushButton::clicked, this, [this] { lesson_.moveTask(current_, current_ + 1); });
+    connect(&model_, &QAbstractItemModel::modelReset, this, [this] { setCurrentEntry(current_); });
+    connect(add_, &QPushButton::clicked, this, &TaskList::addTask);
+    connect(addBlock_, &QPushButton::clicked, this, &TaskList::addBlock);
+    connect(duplicate_, &QPushButton::clicked, this, &TaskList::duplicate);
+    connect(delete_, &QPushButton::clicked, this, &TaskList::remove);
+    connect(up_, &QPushButton::clicked, this, [this] { move(-1); });
+    connect(down_, &QPushButton::clicked, this, [this] { move(1); });
     setCurrent(0);
 }
 
-void TaskList::setCurrent(int task)
+void TaskList::setCurrent(int task) { setCurrentEntry({task, -1}); }
+void TaskList::setCurrentBlock(int block) { setCurrentEntry({-1, block}); }
+
+void TaskList::setCurrentEntry(Entry entry)
 {
-    current_ = std::clamp(task, 0, std::max(0, model_.rowCount() - 1));
+    const LessonDraft& d = lesson_.draft();
+    if (entry.block >= int(d.blocks.size()) || entry.task >= int(d.tasks.size()) || (entry.block < 0 && entry.task < 0))
+        entry = d.tasks.empty() ? Entry{-1, 0} : Entry{std::clamp(entry.task, 0, int(d.tasks.size()) - 1), -1};
+    current_ = entry;
     setting_ = true;
-    const QModelIndex at = model_.index(current_);
+    const QModelIndex at = model_.index(std::max(0, rowOf(d, current_)));
     if (view_->currentIndex() != at)
         view_->selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect);
     setting_ = false;
@@ -168,12 +225,88 @@ void TaskList::setCurrent(int task)
 
 void TaskList::updateButtons()
 {
+    const LessonDraft& d = lesson_.draft();
     const int n = model_.rowCount();
+    const int row = rowOf(d, current_);
+    const bool block = current_.block >= 0;
     add_->setEnabled(lesson_.canAddTask());
-    duplicate_->setEnabled(lesson_.canAddTask());
-    delete_->setEnabled(lesson_.canDeleteTask());
-    up_->setEnabled(current_ > 0);
-    down_->setEnabled(current_ < n - 1);
+    addBlock_->setEnabled(lesson_.canAddBlock());
+    duplicate_->setEnabled(block ? lesson_.canAddBlock() : lesson_.canAddTask());
+    delete_->setEnabled(block ? lesson_.canDeleteBlock() : lesson_.canDeleteTask());
+    up_->setEnabled(row > 0);
+    down_->setEnabled(row >= 0 && row < n - 1);
+    // The buttons say what they do to the row on show.
+    duplicate_->setAccessibleName(block ? QStringLiteral("копия блока заданий") : QStringLiteral("копия задания"));
+    delete_->setAccessibleName(block ? QStringLiteral("удалить блок заданий") : QStringLiteral("удалить задание"));
+}
+
+namespace {
+int blocksUpTo(const LessonDraft& d, int task)
+{
+    return int(std::count_if(d.blocks.begin(), d.blocks.end(),
+                             [task](const lesson::GeneratedBlock& b) { return int(b.after) <= task; }));
+}
+} // namespace
+
+// A new task or block comes in right after the row on show.
+void TaskList::addTask()
+{
+    const LessonDraft& d = lesson_.draft();
+    if (current_.block >= 0)
+        lesson_.addTask(int(d.blocks[std::size_t(current_.block)].after), current_.block + 1);
+    else
+        lesson_.addTask(current_.task + 1, blocksUpTo(d, current_.task));
+}
+
+void TaskList::addBlock()
+{
+    const LessonDraft& d = lesson_.draft();
+    lesson::GeneratedBlock b{generate::defaultBlock(generate::Kind::ToMixed), 0};
+    b.block.count = std::clamp(lesson::MaxTaskCount - taskCountOf(d), 1, 5);
+    if (current_.block >= 0) {
+        b.after = d.blocks[std::size_t(current_.block)].after;
+        lesson_.addBlock(current_.block + 1, b);
+    } else {
+        b.after = std::size_t(current_.task + 1);
+        lesson_.addBlock(blocksUpTo(d, current_.task), b);
+    }
+}
+
+void TaskList::duplicate()
+{
+    if (current_.block < 0) {
+        lesson_.duplicateTask(current_.task);
+        return;
+    }
+    const lesson::GeneratedBlock b = lesson_.draft().blocks[std::size_t(current_.block)];
+    if (taskCountOf(lesson_.draft()) + b.block.count <= lesson::MaxTaskCount)
+        lesson_.addBlock(current_.block + 1, b);
+}
+
+void TaskList::remove()
+{
+    if (current_.block >= 0)
+        lesson_.deleteBlock(current_.block);
+    else
+        lesson_.deleteTask(current_.task);
+}
+
+// One row up or down: two tasks change places, a block moves past its neighbour.
+void TaskList::move(int step)
+{
+    const LessonDraft& d = lesson_.draft();
+    if (current_.block >= 0) {
+        lesson_.moveBlock(current_.block, step);
+        return;
+    }
+    const Entry next = model_.entryAt(rowOf(d, current_) + step);
+    if (next.block >= 0) {
+        // The task passes the block: the block moves the other way, and the task stays on show.
+        const int task = current_.task;
+        lesson_.moveBlock(next.block, -step);
+        emit chosen(task);
+    } else if (next.task >= 0)
+        lesson_.moveTask(current_.task, next.task);
 }
 
 } // namespace fd::editor

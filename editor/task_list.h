@@ -20,23 +20,24 @@ struct FieldProblem;
 class TaskListModel : public QAbstractListModel {
     Q_OBJECT
 public:
-    // What a row stands for. Every row is a task today; a row of another kind
-    // gets a kind of its own here and its own words in data().
+    // What a row stands for: a written task, or a block of tasks the program
+    // draws afresh (entriesOf gives the rows in the order written).
     enum Role { KindRole = Qt::UserRole + 1, HasProblemsRole };
-    enum Kind { PlainTask };
+    enum Kind { PlainTask, GeneratedBlock };
 
     explicit TaskListModel(LessonModel& lesson, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
-    // The tasks with problems are marked; the rows that change are told.
+    // The tasks and blocks with problems are marked; the rows that change are told.
     void setProblems(const std::vector<FieldProblem>& problems);
+    Entry entryAt(int row) const;
 
 private:
     void taskTouched(Spot spot);
     LessonModel& lesson_;
-    std::vector<bool> wrong_;
+    std::vector<bool> wrong_; // row by row
 };
 
 class TaskList : public QWidget {
@@ -48,18 +49,27 @@ public:
     QListView* view() const { return view_; }
     // The row on show as the current one, and the buttons as it allows.
     void setCurrent(int task);
+    void setCurrentBlock(int block);
 
 signals:
-    // The teacher chose a task in the list.
+    // The teacher chose a task, or a block, in the list.
     void chosen(int task);
+    void chosenBlock(int block);
 
 private:
+    void setCurrentEntry(Entry entry);
     void updateButtons();
+    void addTask();
+    void addBlock();
+    void duplicate();
+    void remove();
+    void move(int step);
     LessonModel& lesson_;
     TaskListModel model_;
     QListView* view_ = nullptr;
-    QPushButton *add_ = nullptr, *duplicate_ = nullptr, *delete_ = nullptr, *up_ = nullptr, *down_ = nullptr;
-    int current_ = 0;
+    QPushButton *add_ = nullptr, *duplicate_ = nullptr, *delete_ = nullptr, *up_ = nullptr, *down_ = nullptr,
+                *addBlock_ = nullptr;
+    Entry current_{0, -1};
     bool setting_ = false;
 };
 

@@ -148,14 +148,18 @@ struct Draft {
 
 int gcd(int a, int b) { return std::gcd(a, b); }
 
-// The ranges a key's parts are drawn from: each part's may depend on the parts before it.
+// A task's key: its numbers part by part, as they are drawn; two tasks of a
+// block differ when their keys do. The ranges each part is drawn from may
+// depend on the parts before it.
 Range partRange(const Block& b, const Key& k, int i)
 {
     const Range den = b.denominators;
     switch (b.kind) {
     case Kind::ProperImproper: // b, a
         return i == 0 ? den : Range{1, 2 * k[0] - 1};
-    case Kind::Compare: { // pairs, b, a, d, c
+    // The kind of pair (0 one denominator, 1 one numerator, 2 neither, 3 equal on
+    // purpose), then b, a, and d and c, or for equal fractions the multiplier.
+    case Kind::Compare: {
         if (i == 0) {
             switch (b.pairs) {
             case Pairs::SameDenominator: return {0, 0};
@@ -183,7 +187,7 @@ Range partRange(const Block& b, const Key& k, int i)
     case Kind::Reduce: // b, a
         return i == 0 ? den : i == 1 ? Range{1, k[0] - 1} : Range{0, 0};
     case Kind::AddLike: // b, a, c
-        return i == 0 ? den : i == 1 ? Range{1, k[0] - 2} : i == 2 ? Range{1, k[0] - 1 - k[1]} : Range{0, 0};
+        return i == 0 ? den : i == 1 ? Range{1, k[0] - 1} : i == 2 ? Range{1, k[0] - 1} : Range{0, 0};
     case Kind::SubtractLike: // b, a, c
         return i == 0 ? den : i == 1 ? Range{2, k[0] - 1} : i == 2 ? Range{1, k[1] - 1} : Range{0, 0};
     case Kind::PartOfNumber: // q, p, N
@@ -213,7 +217,7 @@ bool goodTask(const Block& b, const Key& k)
     case Kind::ToMixed:
     case Kind::ToImproper: return gcd(k[2], k[0]) == 1;
     case Kind::Reduce: return gcd(k[1], k[0]) > 1;
-    case Kind::AddLike: return true;
+    case Kind::AddLike: return k[1] + k[2] != k[0]; // a sum of 1 is no fraction to give
     case Kind::SubtractLike: return true;
     case Kind::PartOfNumber: return gcd(k[1], k[0]) == 1 && k[2] % k[0] == 0;
     }
@@ -314,7 +318,7 @@ bool makesTask(Kind kind, const Numbers& n)
     case Kind::ToMixed: return n[1] >= 2 && n[0] > n[1] && n[0] % n[1] != 0;
     case Kind::ToImproper: return n[2] >= 2 && n[1] < n[2];
     case Kind::Reduce: return n[1] >= 2 && std::gcd(n[0], n[1]) > 1;
-    case Kind::AddLike: return n[2] >= 2;
+    case Kind::AddLike: return n[2] >= 2 && n[0] < n[2] && n[1] < n[2] && n[0] + n[1] != n[2];
     case Kind::SubtractLike: return n[2] >= 2 && n[0] > n[1];
     case Kind::PartOfNumber: return n[1] >= 2 && n[2] % n[1] == 0;
     }
@@ -419,19 +423,26 @@ Draft draftOf(Kind kind, const Numbers& n)
         const bool add = kind == Kind::AddLike;
         const long long a = n[0], c = n[1], den = n[2], result = add ? a + c : a - c;
         t.numbers = {fraction(a, den), fraction(c, den)};
-        t.right = *fractionOption(result, den, {});
+        // A sum over 1 is written with its whole part, as the textbook asks, and so is every
+        // option over 1; a whole number is no option here.
+        const auto shown = [](long long num, long long d, std::string_view m) {
+            return num > d && num % d != 0 ? mixedOption(num / d, num % d, d, m)
+                   : num < d               ? fractionOption(num, d, m)
+                                           : std::nullopt;
+        };
+        t.right = *shown(result, den, {});
         if (add)
-            t.mistakes = {fractionOption(result, 2 * den, mistake::DenominatorsAdded),
-                          fractionOption(a * c, den, mistake::NumeratorsMultiplied),
-                          fractionOption(result, den * den, mistake::DenominatorsMultiplied)};
+            t.mistakes = {shown(result, 2 * den, mistake::DenominatorsAdded),
+                          shown(a * c, den, mistake::NumeratorsMultiplied),
+                          shown(result, den * den, mistake::DenominatorsMultiplied)};
         else
-            t.mistakes = {fractionOption(a + c, den, mistake::AddedForSubtracted),
-                          fractionOption(result, 2 * den, mistake::DenominatorsAdded),
-                          fractionOption(result, den * den, mistake::DenominatorsMultiplied),
-                          fractionOption(a * c, den, mistake::NumeratorsMultiplied)};
+            t.mistakes = {shown(a + c, den, mistake::AddedForSubtracted),
+                          shown(result, 2 * den, mistake::DenominatorsAdded),
+                          shown(result, den * den, mistake::DenominatorsMultiplied),
+                          shown(a * c, den, mistake::NumeratorsMultiplied)};
         for (long long step = 1; step <= 2 * den; ++step) {
-            t.near.push_back(fractionOption(result + step, den, mistake::Slip));
-            t.near.push_back(fractionOption(result - step, den, mistake::Slip));
+            t.near.push_back(shown(result + step, den, mistake::Slip));
+            t.near.push_back(shown(result - step, den, mistake::Slip));
         }
         break;
     }

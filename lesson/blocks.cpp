@@ -1,6 +1,7 @@
 #include "blocks.h"
 
 #include "markup.h"
+#include "words.h"
 
 #include <algorithm>
 
@@ -35,14 +36,14 @@ public:
     {
         const toml::node* kindNode = t_.get("kind");
         if (!kindNode) {
-            complain(placeOf(t_),
+            complain(placeOf(t_), "kind",
                      where_ + " не указан вид заданий: допишите, например, kind = \"to_mixed\"; виды: " + kindList());
             return std::nullopt;
         }
         const auto* kindText = kindNode->as_string();
         const std::optional<generate::Kind> kind = kindText ? generate::kindOf(kindText->get()) : std::nullopt;
         if (!kind) {
-            complain(placeOf(*kindNode), (kindText ? "неизвестный вид заданий «" + kindText->get() + "»"
+            complain(placeOf(*kindNode), "kind", (kindText ? "неизвестный вид заданий «" + kindText->get() + "»"
                                                    : std::string("вид заданий (kind) пишется в кавычках")) +
                                              "; бывают: " + kindList());
             return std::nullopt;
@@ -63,8 +64,10 @@ public:
         // Ten tasks of a block are ten different tasks, or the teacher hears why not.
         const int distinct = generate::distinctTasks(block, block.count);
         if (distinct < block.count) {
-            complain(placeOf(t_), where_ + " нужно " + std::to_string(block.count) +
-                                      " разных заданий, а в этих пределах " +
+            const std::string wanted =
+                std::to_string(block.count) + " " +
+                std::string(words::counted(block.count, "задание", "разных задания", "разных заданий"));
+            complain(placeOf(t_), "generate", where_ + " нужно " + wanted + ", а в этих пределах " +
                                       (distinct == 0 ? std::string("не получается ни одного")
                                                      : "получается только " + std::to_string(distinct)) +
                                       ": расширьте пределы (" + rangesOf(*kind) + ") или уменьшите count");
@@ -74,10 +77,10 @@ public:
     }
 
 private:
-    void complain(Place at, std::string message)
+    void complain(Place at, std::string_view key, std::string message)
     {
         failed_ = true;
-        complain_(at, std::move(message));
+        complain_(at, key, std::move(message));
     }
 
     static std::string rangesOf(generate::Kind kind)
@@ -95,12 +98,12 @@ private:
     {
         const toml::node* node = t_.get("count");
         if (!node) {
-            complain(placeOf(t_), where_ + " не указано, сколько заданий: допишите, например, count = 5");
+            complain(placeOf(t_), "count", where_ + " не указано, сколько заданий: допишите, например, count = 5");
             return;
         }
         const auto* v = node->as_integer();
         if (!v || v->get() < 1 || v->get() > drill::MaxTaskCount) {
-            complain(placeOf(*node), "число заданий (count) — целое число от 1 до " +
+            complain(placeOf(*node), "count", "число заданий (count) — целое число от 1 до " +
                                          std::to_string(drill::MaxTaskCount) + ", без кавычек: count = 5");
             return;
         }
@@ -115,7 +118,7 @@ private:
         if (!node)
             return false;
         if (!used) {
-            complain(placeOf(*node), "у заданий этого вида нет поля " + std::string(key) + ": уберите его");
+            complain(placeOf(*node), key, "у заданий этого вида нет поля " + std::string(key) + ": уберите его");
             return false;
         }
         const std::string how = std::string(what) + " (" + std::string(key) +
@@ -125,17 +128,17 @@ private:
                                 std::to_string(range.high) + "]";
         const auto* a = node->as_array();
         if (!a || a->size() != 2 || !a->get(0)->as_integer() || !a->get(1)->as_integer()) {
-            complain(placeOf(*node), how);
+            complain(placeOf(*node), key, how);
             return false;
         }
         const std::int64_t low = a->get(0)->as_integer()->get(), high = a->get(1)->as_integer()->get();
         if (low > high) {
-            complain(placeOf(*node), "пределы " + std::string(key) + " = [" + std::to_string(low) + ", " +
+            complain(placeOf(*node), key, "пределы " + std::string(key) + " = [" + std::to_string(low) + ", " +
                                          std::to_string(high) + "] перевёрнуты: сначала меньшее число, потом большее");
             return false;
         }
         if (low < allowed.low || high > allowed.high) {
-            complain(placeOf(*node), std::string(what) + " (" + std::string(key) + ") бывают от " + limits(allowed) +
+            complain(placeOf(*node), key, std::string(what) + " (" + std::string(key) + ") бывают от " + limits(allowed) +
                                          ", а здесь [" + std::to_string(low) + ", " + std::to_string(high) + "]");
             return false;
         }
@@ -149,13 +152,13 @@ private:
         if (!node)
             return;
         if (block.kind != generate::Kind::Compare) {
-            complain(placeOf(*node), "поле pairs бывает только у заданий вида compare: уберите его");
+            complain(placeOf(*node), "pairs", "поле pairs бывает только у заданий вида compare: уберите его");
             return;
         }
         const auto* s = node->as_string();
         const auto pairs = s ? generate::pairsOf(s->get()) : std::nullopt;
         if (!pairs) {
-            complain(placeOf(*node), "какие дроби сравнивать (pairs): \"same_denominator\" — с одинаковыми "
+            complain(placeOf(*node), "pairs", "какие дроби сравнивать (pairs): \"same_denominator\" — с одинаковыми "
                                      "знаменателями, \"same_numerator\" — с одинаковыми числителями, "
                                      "\"different\" — с разными, \"any\" — вперемешку");
             return;
@@ -170,15 +173,18 @@ private:
             return;
         const auto* s = node->as_string();
         if (!s || s->get().find_first_not_of(" \t\u00a0") == std::string::npos) {
-            complain(placeOf(*node), "вопрос (question) пишется в кавычках и не пустым: question = \"…\"");
+            complain(placeOf(*node), "question", "вопрос (question) пишется в кавычках и не пустым: question = \"…\"");
             return;
         }
         const std::string& q = s->get();
         const int want = generate::placeholders(block.kind), has = generate::placeholdersIn(q);
         if (want != has) {
-            complain(placeOf(*node), "в вопросе {} стоит там, где встанут числа задания: их " + std::to_string(want) +
-                                         " (" + std::string(generate::placeholderNames(block.kind)) + "), а {} здесь " +
-                                         std::to_string(has));
+            const auto times = [](int n) {
+                return std::to_string(n) + " " + std::string(words::counted(n, "раз", "раза", "раз"));
+            };
+            complain(placeOf(*node), "question", "в вопросе {} пишется там, где встанут числа задания (" +
+                                         std::string(generate::placeholderNames(block.kind)) + "): нужно " +
+                                         times(want) + ", а здесь " + (has == 0 ? "ни одного" : times(has)));
             return;
         }
         // Checked like any question, with a fraction where the numbers go.
@@ -192,7 +198,7 @@ private:
             }
         }
         if (const auto e = typeset::checkMarkup(sample)) {
-            complain(placeOf(*node), "в вопросе: " + std::string(typeset::describe(e->problem)));
+            complain(placeOf(*node), "question", "в вопросе: " + std::string(typeset::describe(e->problem)));
             return;
         }
         block.question = q;
@@ -205,7 +211,7 @@ private:
             return;
         const auto* v = node->as_integer();
         if (!v || v->get() < 0) {
-            complain(placeOf(*node), "seed — целое число без кавычек, 0 или больше: seed = 17; с ним каждый "
+            complain(placeOf(*node), "seed", "seed — целое число без кавычек, 0 или больше: seed = 17; с ним каждый "
                                      "ученик получит одни и те же задания");
             return;
         }

@@ -27,7 +27,8 @@ namespace fd::lesson::detail {
 inline constexpr std::array<std::string_view, 8> BlockKeys{"kind",    "count", "denominators", "wholes",
                                                            "numbers", "pairs", "question",     "seed"};
 
-using Complain = std::function<void(Place, std::string)>;
+// Where, which key of the block ("generate" for the block as a whole), what.
+using Complain = std::function<void(Place, std::string_view key, std::string)>;
 
 // One [[generate]] table, the number-th block of the file. Each mistake goes
 // to complain; a table with any gives no block. Keys it does not know are the

@@ -24,7 +24,8 @@ std::vector<drill::Task> drawTasks(const Lesson& lesson, std::uint64_t seed)
         return z ^ (z >> 31);
     };
     while (written < lesson.tasks.size() || block < lesson.blocks.size()) {
-        if (block < lesson.blocks.size() && lesson.blocks[block].after <= written) {
+        // A block placed past the last task (its tasks deleted in the editor since) comes at the end.
+        if (block < lesson.blocks.size() && (lesson.blocks[block].after <= written || written == lesson.tasks.size())) {
             for (drill::Task& t : generate::tasks(lesson.blocks[block].block, blockSeed(block)))
                 out.push_back(std::move(t));
             ++block;

@@ -82,6 +82,8 @@ struct Location {
                         // "shuffle_tasks", ...); empty: the task or the lesson as a whole
     int option = -1;    // from 0 for options / spoken_options; -1: none
     int character = -1; // the character (not byte) of the value's decoded text, from 0; -1: none
+    int block = -1;     // from 0: a [[generate]] block's key ("kind", "count", "denominators", ...,
+                        // "generate" for the block as a whole); task is then -1
     bool operator==(const Location&) const = default;
 };
 

@@ -168,32 +168,28 @@ void checkPages(Read& read, const QFont& topicFont, const PageSize& size)
                              n + ": " + tooWide(room.overflow) + ", разбейте его пробелом или сократите",
                              {int(i), ""}});
     }
-    // A block's tasks differ at every start: those of a few fixed draws stand for them all, so
-    // that the check says the same each time. The widest numbers of its ranges are among them
-    // often enough for the usual ranges; the tests draw every kind over its whole ranges.
+    // A block's tasks differ at every start: those of one fixed draw stand for them all, so that
+    // the check says the same each time and costs a start no more than as many written tasks.
+    // The tests set every kind's pages over its whole ranges.
     for (std::size_t b = 0; b < lesson.blocks.size(); ++b) {
         const Place at = b < read.blocks.size() ? read.blocks[b] : Place{};
-        for (const std::uint64_t seed : {0u, 1u, 2u}) {
-            PageRoom worst{0, 0};
-            for (const drill::Task& task : generate::tasks(lesson.blocks[b].block, seed)) {
-                const PageRoom room = roomOf(task, true, size);
-                worst.height = std::min(worst.height, room.height);
-                worst.overflow = std::max(worst.overflow, room.overflow);
-            }
-            if (worst.fits())
-                continue;
-            const std::string n = "в блоке заданий " + std::to_string(b + 1) + " задание";
-            if (worst.height < 0)
-                found.push_back({read.file,
-                                 at,
-                                 n + " не помещается в окне: вместе с вариантами оно " + tooTall(-worst.height) +
-                                     ", сократите вопрос (question) или сузьте пределы",
-                                 {-1, "generate"}});
-            if (worst.overflow > 0)
-                found.push_back(
-                    {read.file, at, n + ": " + tooWide(worst.overflow) + ", сузьте пределы", {-1, "generate"}});
-            break;
+        PageRoom worst{0, 0};
+        for (const drill::Task& task : generate::tasks(lesson.blocks[b].block, 0)) {
+            const PageRoom room = roomOf(task, shufflesOptions(lesson, task), size);
+            worst.height = std::min(worst.height, room.height);
+            worst.overflow = std::max(worst.overflow, room.overflow);
         }
+        if (worst.fits())
+            continue;
+        const std::string n = "в блоке заданий " + std::to_string(b + 1) + " задание";
+        if (worst.height < 0)
+            found.push_back({read.file, at,
+                             n + " не помещается в окне: вместе с вариантами оно " + tooTall(-worst.height) +
+                                 ", сократите вопрос (question) или сузьте пределы",
+                             {-1, "generate", -1, -1, int(b)}});
+        if (worst.overflow > 0)
+            found.push_back({read.file, at, n + ": " + tooWide(worst.overflow) + ", сузьте пределы",
+                             {-1, "generate", -1, -1, int(b)}});
     }
     if (found.empty())
         return;

@@ -125,8 +125,8 @@ std::optional<std::size_t> brokenTableHeader(std::string_view t)
             while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
                 ++i;
             const char c = i < line.size() ? line[i] : '\n';
-            const bool name = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-                              c == '-' || c == '"' || c == '\'' || c == ']';
+            const bool name = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                              c == '_' || c == '-' || c == '"' || c == '\'' || c == ']';
             if (!name)
                 return start + i;
         }
@@ -209,14 +209,20 @@ std::string_view curlyPair(char32_t c)
 {
     switch (c) {
     case U'“':
-    case U'”': return "“…”";
+    case U'”':
+        return "“…”";
     case U'«':
-    case U'»': return "«…»";
-    case U'„': return "„…“";
+    case U'»':
+        return "«…»";
+    case U'„':
+        return "„…“";
     case U'‘':
-    case U'’': return "‘…’";
-    case U'‚': return "‚…‘";
-    default: return {};
+    case U'’':
+        return "‘…’";
+    case U'‚':
+        return "‚…‘";
+    default:
+        return {};
     }
 }
 
@@ -286,8 +292,9 @@ public:
         if (endsWith(before, '=') && (lineEnds || c == '#'))
             return "после «=» ничего нет: допишите значение — текст в кавычках, число или список в квадратных "
                    "скобках";
-        if (const std::size_t eq = outsideStrings(before, '=');
-            eq != std::string_view::npos && outsideStrings(before.substr(eq), '{') != std::string_view::npos)
+        if (const std::size_t eq = outsideStrings(before, '='); eq != std::string_view::npos &&
+                                                                  outsideStrings(before.substr(eq), '{') !=
+                                                                      std::string_view::npos)
             return "дробь пишется внутри кавычек, как и весь текст: \"{1/2}\"";
         if ((endsWith(before, '=') || endsWith(before, '[') || endsWith(before, ',')) && yesOrNo(t.substr(offset_)))
             return "да и нет пишутся как true и false: латинскими маленькими буквами и без кавычек";
@@ -372,8 +379,8 @@ private:
     static bool yesOrNo(std::string_view rest)
     {
         std::size_t n = 0;
-        while (n < rest.size() &&
-               (std::isalpha(static_cast<unsigned char>(rest[n])) || static_cast<unsigned char>(rest[n]) >= 0x80))
+        while (n < rest.size() && (std::isalpha(static_cast<unsigned char>(rest[n])) ||
+                                   static_cast<unsigned char>(rest[n]) >= 0x80))
             ++n;
         const std::string_view word = rest.substr(0, n);
         for (std::string_view w : {"True", "TRUE", "False", "FALSE", "да", "Да", "ДА", "нет", "Нет", "НЕТ", "yes",
@@ -448,6 +455,7 @@ private:
 
     // The key of the task being read (-1: the lesson's own), as the file names it.
     static Location keyOf(int task, std::string_view key, int option = -1) { return {task, std::string(key), option}; }
+    static Location blockKey(int block, std::string_view key) { return {-1, std::string(key), -1, -1, block}; }
 
     // Whether the text's markup is sound; if not, a problem says why.
     bool markup(const toml::node& node, Location at, std::string_view where, const std::string& text)
@@ -584,10 +592,12 @@ private:
             out_.blocks.push_back(placeOf(t.source()));
             for (auto&& [key, value] : t)
                 if (std::find(detail::BlockKeys.begin(), detail::BlockKeys.end(), key.str()) == detail::BlockKeys.end())
-                    problem(placeOf(key.source()), keyOf(-1, "generate"),
+                    problem(placeOf(key.source()), blockKey(int(i), key.str()),
                             unknownKey(key.str(), detail::BlockKeys, "в блоке заданий"));
             auto block = detail::readBlock(
-                t, int(i) + 1, [this](Place at, std::string m) { problem(at, keyOf(-1, "generate"), std::move(m)); });
+                t, int(i) + 1, [this, i](Place at, std::string_view key, std::string m) {
+                    problem(at, blockKey(int(i), key), std::move(m));
+                });
             if (!block)
                 continue;
             GeneratedBlock placed{*block, 0};
@@ -597,7 +607,7 @@ private:
             const bool fitted = total <= drill::MaxTaskCount;
             total += block->count;
             if (fitted && total > drill::MaxTaskCount)
-                problem(placeOf(t.source()), keyOf(-1, "generate"),
+                problem(placeOf(t.source()), blockKey(int(i), "count"),
                         "заданий в уроке больше " + std::to_string(drill::MaxTaskCount) + ": вместе с этим блоком их " +
                             std::to_string(total) + "; уменьшите count");
             lesson.blocks.push_back(std::move(placed));
@@ -786,8 +796,8 @@ Read parse(std::string_view bytes, std::string_view file)
     if (const auto at = brokenTableHeader(bytes)) {
         Read out;
         out.file = name;
-        out.problems.push_back(
-            {name, Source(bytes).placeOf(*at), "после «[» ожидается имя: задание начинается строкой [[task]]"});
+        out.problems.push_back({name, Source(bytes).placeOf(*at),
+                                "после «[» ожидается имя: задание начинается строкой [[task]]"});
         return out;
     }
     return Reader(bytes, file).run();
@@ -805,8 +815,7 @@ Read readFile(const std::filesystem::path& path, std::string_view file)
     std::error_code ec;
     const std::filesystem::file_status status = std::filesystem::status(path, ec);
     if (ec || status.type() == std::filesystem::file_type::not_found)
-        return refused(status.type() == std::filesystem::file_type::not_found ||
-                               ec == std::errc::no_such_file_or_directory
+        return refused(status.type() == std::filesystem::file_type::not_found || ec == std::errc::no_such_file_or_directory
                            ? "такого файла нет"
                            : "файл не удаётся открыть: " + ec.message());
     if (status.type() == std::filesystem::file_type::directory)

@@ -15,8 +15,8 @@ std::string countedPhrase(int n, Gender gender, std::string_view one, std::strin
 
 std::string taskPhrase(int number, int taskCount, std::string_view question, const std::vector<std::string>& options)
 {
-    std::string out =
-        "Задание " + std::to_string(number) + " из " + words::number(taskCount, Gender::Neuter, Case::Genitive) + ". ";
+    std::string out = "Задание " + std::to_string(number) + " из " +
+                      words::number(taskCount, Gender::Neuter, Case::Genitive) + ". ";
     out += question;
     // «Выделите целую часть: три вторых» has no stop of its own; the options must not run on from it.
     const std::size_t last = out.find_last_not_of(' ');

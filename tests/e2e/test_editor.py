@@ -172,9 +172,10 @@ def test_lesson_by_keyboard(session, launch, program_path, russian_keyboard):
     editor.wid = wid  # for the failure's screenshot
     make_lesson(wid)
     editor.screenshot("made", window="root")
-    # The boxes are heard by what they are for, not by the option they show.
+    # The boxes are heard by what they are for, not by the option they show:
+    # the task's, and those of a block's form, there while folded away.
     boxes = heard_boxes(editor)
-    if boxes != ["верный вариант", "порядок вариантов"]:
+    if boxes != ["верный вариант", "вид заданий", "какие дроби сравнивать", "порядок вариантов"]:
         raise Failure(f"the drop-down lists are heard as {boxes}")
     keys(wid, CTRL_S)
     poll("the saved file", lambda: os.path.exists(path))
@@ -293,3 +294,39 @@ def test_sigterm_while_asking(launch, russian_keyboard, asking):
     finally:
         shutil.rmtree(home, ignore_errors=True)
         shutil.rmtree(folder, ignore_errors=True)
+
+
+def test_block_by_keyboard(launch, program_path, russian_keyboard):
+    """A block of generated tasks added after the task, its count typed, saved: the file has
+    the block where it was put, --check counts its tasks, and one undo of the count is one Ctrl+Z."""
+    home = harness.make_home(prefix="fd-e2e-block-")
+    path = os.path.join(tempfile.mkdtemp(prefix="fd-editor-"), "урок.toml")
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(DRAFT_LESSON)
+    editor = launch(args=("--edit", path), home=home)
+    wid = editor.wid = editor_window()
+    press(wid, "alt+Cyrillic_be")  # «Добавить блок заданий»
+    editor_window(modified=True)
+    keys(wid, "alt+Cyrillic_es", "ctrl+Cyrillic_ef")  # «Сколько заданий», all of it
+    type_text("12")
+    keys(wid, "Tab")
+    time.sleep(0.5)
+    editor.screenshot("block", window="root")
+    keys(wid, CTRL_S)
+    editor_window(modified=False)
+    with open(path, "rb") as f:
+        lesson = tomllib.loads(f.read().decode("utf-8"))
+    if lesson.get("generate") != [{"kind": "to_mixed", "count": 12}] or len(lesson["task"]) != 1:
+        raise Failure(f"the saved lesson: {lesson}")
+    check = subprocess.run([program_path, "--check", path], capture_output=True, text=True, timeout=WAIT)
+    if check.returncode != 0 or "ошибок нет, заданий: 13" not in check.stdout:
+        raise Failure(f"--check of the saved lesson: {check.returncode}\n{check.stdout}{check.stderr}")
+    # The count typed undoes as one step, back to the block as it was added.
+    keys(wid, "ctrl+Cyrillic_ya")
+    editor_window(modified=True)
+    keys(wid, CTRL_S)
+    editor_window(modified=False)
+    with open(path, "rb") as f:
+        lesson = tomllib.loads(f.read().decode("utf-8"))
+    if lesson.get("generate") != [{"kind": "to_mixed", "count": 5}]:
+        raise Failure(f"after one undo: {lesson}")

@@ -47,7 +47,7 @@ lesson::Lesson read(const std::string& bytes)
 bool same(const lesson::Lesson& a, const lesson::Lesson& b)
 {
     if (a.topic != b.topic || a.shuffleTasks != b.shuffleTasks || a.shuffleOptions != b.shuffleOptions ||
-        a.tasks.size() != b.tasks.size())
+        a.tasks.size() != b.tasks.size() || a.blocks != b.blocks)
         return false;
     for (std::size_t i = 0; i < a.tasks.size(); ++i) {
         const drill::Task &x = a.tasks[i], &y = b.tasks[i];
@@ -100,6 +100,13 @@ void EditorModelTest::readsBackAsTheSameLesson_data()
     QTest::newRow("quotes, backslash, no-break space, literal string")
         << QByteArray("topic = 'Тема \\ без экранов'\n[[task]]\nquestion = \"Слово \\\"в кавычках\\\" и\\u00A0{3/4}\"\n"
                       "options = [\"1\\u00A0кг\", \"2\"]\nanswer = 1\n");
+    // The editor cannot change a block yet, but never loses one.
+    QTest::newRow("blocks of generated tasks")
+        << QByteArray("topic = \"Т\"\n[[generate]]\nkind = \"reduce\"\ncount = 3\nseed = 4\n[[task]]\n"
+                      "question = \"Да?\"\noptions = [\"да\", \"нет\"]\nanswer = 1\n[[generate]]\n"
+                      "kind = \"compare\"\ncount = 2\npairs = \"different\"\ndenominators = [3, 9]\n");
+    QTest::newRow("blocks alone")
+        << QByteArray("topic = \"Т\"\n[[generate]]\nkind = \"to_mixed\"\ncount = 5\nwholes = [2, 3]\n");
     QTest::newRow("a spoken option said as the program says it")
         << QByteArray("topic = \"Т\"\n[[task]]\nquestion = \"{1/2}\"\noptions = [\"{1/2}\", \"два\"]\nanswer = 1\n"
                       "spoken_options = [\"одна вторая\", \"два раза\"]\n");
@@ -109,8 +116,11 @@ void EditorModelTest::readsBackAsTheSameLesson()
 {
     QFETCH(QByteArray, file);
     const lesson::Lesson original = read(file.toStdString());
-    QVERIFY(!original.tasks.empty());
-    const std::string bytes = written(editor::draftOf(original));
+    QVERIFY(original.taskCount() > 0);
+    // Through the editor's model, as a file opened in the editor is held.
+    editor::LessonModel model;
+    model.reset(editor::draftOf(original));
+    const std::string bytes = written(model.draft());
     QVERIFY2(same(read(bytes), original), bytes.c_str());
     QVERIFY(!bytes.starts_with("\xEF\xBB\xBF"));
     QVERIFY(bytes.find('\r') == std::string::npos);

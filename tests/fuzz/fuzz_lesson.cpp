@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
+#include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -22,8 +23,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (read.lesson.has_value() == !read.problems.empty())
         std::abort();
     if (read.lesson) {
-        const auto& tasks = read.lesson->tasks;
-        if (tasks.empty() || tasks.size() > std::size_t(fd::drill::MaxTaskCount))
+        // Generated blocks as a start draws them, so their tasks keep the rules too.
+        const std::vector<fd::drill::Task> tasks = fd::lesson::drawTasks(*read.lesson, size);
+        if (tasks.empty() || tasks.size() > std::size_t(fd::drill::MaxTaskCount) ||
+            int(tasks.size()) != read.lesson->taskCount())
             std::abort();
         for (const fd::drill::Task& t : tasks) {
             if (t.optionCount() < fd::drill::MinOptionCount || t.optionCount() > fd::drill::AnswerCount ||

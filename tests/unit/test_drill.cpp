@@ -315,8 +315,8 @@ TEST_P(Shuffled, ShowsTheLessonInANewOrderWithTheAnswerFollowingItsOption)
             for (std::size_t i = 0; i < shown.size(); ++i) {
                 const Task& s = shown[i];
                 EXPECT_EQ(s.number, int(i) + 1) << "numbered in the shown order";
-                const auto from =
-                    std::find_if(lesson.begin(), lesson.end(), [&](const Task& t) { return t.question == s.question; });
+                const auto from = std::find_if(lesson.begin(), lesson.end(),
+                                               [&](const Task& t) { return t.question == s.question; });
                 ASSERT_NE(from, lesson.end());
                 const Task& l = *from;
                 questions.push_back(s.question);

@@ -68,6 +68,17 @@ std::string fields(const lesson::Lesson& l)
         for (std::size_t k = 0; k < t.options.size(); ++k)
             out += " option=" + t.options[k] + " | " + (k < t.spokenOptions.size() ? t.spokenOptions[k] : "?") + '\n';
     }
+    for (const lesson::GeneratedBlock& g : l.blocks) {
+        const generate::Block& b = g.block;
+        const auto range = [](generate::Range r, bool written) {
+            return std::to_string(r.low) + ".." + std::to_string(r.high) + (written ? " written" : "");
+        };
+        out += "block after " + std::to_string(g.after) + " kind=" + std::string(generate::keyOf(b.kind)) +
+               " count=" + std::to_string(b.count) + " denominators=" + range(b.denominators, b.denominatorsWritten) +
+               " wholes=" + range(b.wholes, b.wholesWritten) + " numbers=" + range(b.numbers, b.numbersWritten) +
+               " pairs=" + std::string(generate::keyOf(b.pairs)) + " question=" + b.question +
+               " seed=" + (b.seed ? std::to_string(*b.seed) : "none") + '\n';
+    }
     return out;
 }
 
@@ -137,6 +148,13 @@ const GoodFile kGoodFiles[] = {
          "false\n"},
     {"TaskShufflesAlone", "topic = \"Дроби\"\n" + Task2 + "shuffle_options = true\n"},
     {"ResultsFolder", "topic = \"Дроби\"\nresults_folder = '\\\\server\\уроки\\результаты 5 Б'\n" + Task2},
+    // Blocks of generated tasks where they stood, before, between and after the written ones.
+    {"GeneratedBlocks",
+     "topic = \"Дроби\"\n\n[[generate]]\nkind = \"compare\"\ncount = 2\npairs = \"same_numerator\"\n" + Task2 +
+         "\n[[generate]]\nkind = \"part_of_number\"\ncount = 3\ndenominators = [2, 5]\nnumbers = [10, 60]\n"
+         "question = \"Сколько будет {} от {}?\"\nseed = 17\n" +
+         Task2 + "\n[[generate]]\nkind = \"to_mixed\"\ncount = 1\nwholes = [2, 3]\n"},
+    {"OnlyGenerated", "topic = \"Дроби\"\n\n[[generate]]\nkind = \"reduce\"\ncount = 20\n"},
 };
 
 // The files above and every example lesson in lessons/, in one table.

@@ -865,7 +865,7 @@ TEST(BuiltinLesson, IsTheFileInLessons)
 
 TEST(ExampleLessons, ReadWithoutProblemsAndFitTheirPages)
 {
-    for (const char* name : {"fractions.toml", "comparing.toml"}) {
+    for (const char* name : {"fractions.toml", "comparing.toml", "generated.toml"}) {
         const Read read = load(std::filesystem::path(FD_LESSONS_DIR) / name, name, topicFont(), fd::app::FormPage);
         EXPECT_THAT(read.problems, IsEmpty()) << name;
     }

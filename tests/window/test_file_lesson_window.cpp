@@ -166,6 +166,42 @@ private slots:
         QVERIFY2(anotherFirst, "with this seed task 1 is always the page set ahead: the test cannot tell");
     }
 
+    // A lesson of generated tasks: each start and each «повторить» shows the
+    // tasks drawn for it from the run's seed, each page drawn and fitting, the
+    // right option the one the drill judges right.
+    void aGeneratedLessonDrawsNewTasksAtEachRepeat()
+    {
+        const lesson::Read read = lesson::load(FD_LESSONS_DIR "/generated.toml", "generated.toml",
+                                               app::lessonFont(app::Face::Unicode, 24), app::FormPage);
+        QVERIFY(read.lesson);
+        const lesson::Lesson& lesson = *read.lesson;
+        const int count = lesson.taskCount();
+        qputenv("FD_SHUFFLE_SEED", "11");
+        open(lesson, app::TaskPictures::typeset());
+        auto* picture = control<app::PictureBox>(*form, "Img_zad");
+        QStringList firsts;
+        for (int start = 0; start < 3; ++start) {
+            const std::vector<drill::Task> drawn = app::tasksOfStart(lesson, start);
+            QCOMPARE(int(drawn.size()), count);
+            for (int n = 1; n <= count; ++n) {
+                const drill::Task& shown = form->drillPanel().drill().task();
+                QCOMPARE(shown.question, drawn[std::size_t(n - 1)].question);
+                QVERIFY(lesson::pageFits(shown, app::FormPage));
+                QCOMPARE(picture->picture(), lesson::drawPage(shown, form->devicePixelRatioF(), app::FormPage));
+                if (!shown.kind.empty())
+                    QVERIFY(shown.mistakes[std::size_t(shown.answer - 1)].empty());
+                clickAnswer(shown.answer);
+                QCOMPARE(text("Lbl_np"), QString::number(n));
+                if (n < count)
+                    click("Btn_zd");
+            }
+            firsts << QString::fromStdString(form->drillPanel().drill().tasks()[1].question);
+            click("Btn_2");
+        }
+        qunsetenv("FD_SHUFFLE_SEED");
+        QVERIFY2(firsts[0] != firsts[1] || firsts[1] != firsts[2], qPrintable(firsts.join(QLatin1Char(' '))));
+    }
+
     // Without its picture a task is written out in full, every option with its number.
     void theWrittenStandInKeepsEveryOption()
     {

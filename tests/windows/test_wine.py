@@ -743,6 +743,26 @@ def case_console(prefix, folder, lesson):
                           f"wanted {code} and «{words}»")
 
 
+def case_generated(prefix, folder, linux_program):
+    """A lesson's generated tasks from one seed are the same tasks on Windows as on
+    Linux: the engine's output is fixed by the standard and our own rule maps it to a
+    range, whatever the standard library. Compared as --expand writes them out."""
+    if not linux_program or not os.access(linux_program, os.X_OK):
+        print(f"SKIP: no Linux program at {linux_program!r} to compare with")
+        sys.exit(77)
+    lesson = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "lessons", "generated.toml")
+    shutil.copy(lesson, prefix.drive_c("generated.toml"))
+    for seed in ("7", "18446744073709551615"):
+        res = subprocess.run([WINE, os.path.join(folder, EXE), "--expand", "--seed", seed, "C:\\generated.toml"],
+                             env=prefix.env, cwd=folder, capture_output=True, timeout=60, stdin=subprocess.DEVNULL)
+        linux = subprocess.run([linux_program, "--expand", "--seed", seed, lesson], capture_output=True, timeout=60,
+                               stdin=subprocess.DEVNULL, env={**os.environ, "QT_QPA_PLATFORM": "offscreen"})
+        got, want = res.stdout.decode("utf-8", "replace").replace("\r\n", "\n"), linux.stdout.decode("utf-8")
+        if res.returncode != 0 or linux.returncode != 0 or "[[task]]" not in want or got != want:
+            raise Failure(f"--seed {seed}: Windows exited {res.returncode} and wrote «{got[:400]}», "
+                          f"Linux exited {linux.returncode} and wrote «{want[:400]}»")
+
+
 def run_and_close(prefix, exe, artifacts, case, shortcut=None):
     p = ShortcutProgram(shortcut, artifacts, case, prefix) if shortcut else WineProgram(exe, artifacts, case, prefix)
     try:
@@ -758,7 +778,7 @@ def main():
     # ctest's timeout sends TERM: unwind, so Wine is stopped too.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit("terminated"))
     cases = [*WINDOW_CASES, "same-pictures", "scaled", "install", "zip", "notifications", "editor-files",
-             "console", "editor"]
+             "console", "editor", "generated"]
     if len(sys.argv) not in (4, 5) or sys.argv[1] not in cases:
         sys.exit(f"usage: test_wine.py {{{'|'.join(cases)}}} ARTIFACT_DIR FOLDER [FILE]")
     case, artifacts, folder = sys.argv[1:4]
@@ -787,6 +807,8 @@ def main():
             case_console(prefix, folder, extra)
         elif case == "editor":
             case_editor(prefix, folder, artifacts, extra)
+        elif case == "generated":
+            case_generated(prefix, folder, extra)
         else:
             case_zip(prefix, folder, artifacts, extra)
         print(f"{case}: ok")
