@@ -12,7 +12,8 @@
 #   bench - the test set plus Google Benchmark and the X DAMAGE headers
 #   fuzz  - the test set plus clang and libFuzzer, for tests/fuzz/run.sh
 # The test set also holds what the Windows program is built and tried with:
-# mingw-w64, apt's source tools for Qt's source, NSIS, and Wine.
+# mingw-w64, apt's source tools for the sources of Qt and the libraries, NSIS,
+# Wine, and poppler's pdftoppm.
 # Usage: bash scripts/deps.sh run|test|bench|fuzz   (or source it and call fd_deps SET)
 # Installs only what is missing; as a non-root user it prints the command to run.
 
@@ -24,6 +25,10 @@ FD_RUN_PKGS=(
   libtomlplusplus-dev
   # fontconfig's configuration is read on a thread of its own at start-up.
   libfontconfig-dev
+  # The teacher's window of the pupils' results: its chart, printing and PDF,
+  # and the .xlsx export. The Windows build takes their sources (and zlib's) at
+  # these packages' versions.
+  qt6-charts-dev libxlsxwriter-dev zlib1g-dev
 )
 FD_TEST_PKGS=(
   "${FD_RUN_PKGS[@]}"
@@ -58,6 +63,8 @@ FD_TEST_PKGS=(
   # installer with NSIS; its tests run it under Wine.
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 dpkg-dev ninja-build perl
   nsis wine wine64
+  # pdftoppm: a PDF the Windows program printed, looked at as a picture.
+  poppler-utils
 )
 FD_BENCH_PKGS=(
   "${FD_TEST_PKGS[@]}"

@@ -30,6 +30,7 @@ from harness import TITLE, X_TOOL, Failure, control_rect, poll, run  # noqa: E40
 import heard as orca  # noqa: E402  (what a pupil hears, shared with the Orca test)
 
 WINE = shutil.which("wine64") or "/usr/lib/wine/wine64"  # Debian keeps it off PATH
+PDFTOPPM = "/usr/bin/pdftoppm"  # poppler-utils: a printed PDF's page as a picture
 WINESERVER = shutil.which("wineserver") or "/usr/lib/wine/wineserver"
 EXE = "fraction-drill.exe"
 
@@ -691,6 +692,44 @@ def case_editor_files(prefix, folder, artifacts, probe):
         raise Failure(f"started through the shortcut, the program got {args}")
 
 
+def case_libraries(prefix, folder, artifacts, probe):
+    """The teacher's window's libraries from the program folder: libxlsxwriter writes a
+    workbook and Qt Charts a chart that Print Support prints to PDF, each into a Cyrillic
+    folder under a Cyrillic name (libxlsxwriter's MinGW build would take the name in the
+    ANSI code page); a text that looks like a formula stays a text."""
+    program = prefix.drive_c("Drobi")
+    shutil.copytree(folder, program)
+    shutil.copy(probe, program)
+    exe = windows_path(prefix, os.path.join(program, os.path.basename(probe)))
+    results = prefix.drive_c("результаты 5 «Б»")
+    os.makedirs(results)
+    book, pdf = os.path.join(results, "Итоги урока.xlsx"), os.path.join(results, "Диаграмма.pdf")
+    for option, path in (("--xlsx", book), ("--pdf", pdf)):
+        res = prefix.wine(exe, option, windows_path(prefix, path), check=False, timeout=120)
+        if res.returncode != 0 or not os.path.isfile(path):
+            raise Failure(f"{option} into {windows_path(prefix, path)} exited {res.returncode}, "
+                          f"left {sorted(os.listdir(results))}: {res.stderr.strip()[-400:]}")
+    with zipfile.ZipFile(book) as z:
+        workbook, sheet, strings = (z.read(f"xl/{n}.xml").decode("utf-8")
+                                    for n in ("workbook", "worksheets/sheet1", "sharedStrings"))
+    if 'name="Ученики"' not in workbook:
+        raise Failure(f"the workbook does not name its sheet «Ученики»: {workbook[-400:]}")
+    if "<f>" in sheet or "<t>=1+1</t>" not in strings or "<t>Ученик</t>" not in strings:
+        raise Failure(f"the texts are not text cells: sheet {sheet[-400:]}, strings {strings[-300:]}")
+    if '<c r="B2"><v>8</v></c>' not in sheet:
+        raise Failure(f"the number is not a number cell: {sheet[-400:]}")
+    shutil.copy(pdf, os.path.join(artifacts, "libraries-chart.pdf"))
+    page = os.path.join(artifacts, "libraries-chart")
+    run(PDFTOPPM, "-png", "-r", "50", "-singlefile", pdf, page, timeout=60)
+    chart = harness.Image.load(page + ".png")
+    # The bars, in the chart theme's first colour (a blue).
+    bars = sum(1 for i in range(0, len(chart.rgb), 3)
+               if chart.rgb[i + 2] > 150 and chart.rgb[i] < 100 and chart.rgb[i + 2] - chart.rgb[i + 1] > 30)
+    print(f"the PDF's page {chart.width}x{chart.height}: {bars} bar pixels")
+    if bars < 200:
+        raise Failure(f"the printed chart shows no bars ({bars} blue pixels; {page}.png)")
+
+
 def console_text(prefix, exe, *args):
     """What the program writes in a console: Wine gives a terminal's console to a
     program started on it, here a pseudo-terminal. Its answer, without the
@@ -758,7 +797,7 @@ def main():
     # ctest's timeout sends TERM: unwind, so Wine is stopped too.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit("terminated"))
     cases = [*WINDOW_CASES, "same-pictures", "scaled", "install", "zip", "notifications", "editor-files",
-             "console", "editor"]
+             "console", "editor", "libraries"]
     if len(sys.argv) not in (4, 5) or sys.argv[1] not in cases:
         sys.exit(f"usage: test_wine.py {{{'|'.join(cases)}}} ARTIFACT_DIR FOLDER [FILE]")
     case, artifacts, folder = sys.argv[1:4]
@@ -787,6 +826,8 @@ def main():
             case_console(prefix, folder, extra)
         elif case == "editor":
             case_editor(prefix, folder, artifacts, extra)
+        elif case == "libraries":
+            case_libraries(prefix, folder, artifacts, extra)
         else:
             case_zip(prefix, folder, artifacts, extra)
         print(f"{case}: ok")
