@@ -506,7 +506,7 @@ def case_editor(prefix, folder, artifacts, lesson):
 
 
 def case_install(prefix, folder, artifacts, installer):
-    """Silent install, the Start-menu shortcut, the installed program, and an uninstall
+    """Silent install, the Start-menu shortcuts, the installed program, and an uninstall
     that leaves the prefix as it found it."""
     before = prefix.files()
     prefix.wine(installer, "/S", timeout=120)
@@ -521,12 +521,13 @@ def case_install(prefix, folder, artifacts, installer):
     if not os.path.isfile(shortcut):
         found = sorted(f for f in prefix.files() - before if f.endswith(".lnk"))
         raise Failure(f"no Start-menu shortcut {os.path.relpath(shortcut, prefix.dir)}; new shortcuts: {found}")
-    editor = os.path.join(os.path.dirname(shortcut), "Редактор уроков.lnk")
-    if not os.path.isfile(editor):
-        raise Failure("no Start-menu shortcut «Редактор уроков» beside «Дроби»")
-    link = read_lnk(editor)
-    if not (link["target"] or "").lower().endswith("\\fraction-drill\\" + EXE) or link.get("arguments") != "--edit":
-        raise Failure(f"«Редактор уроков» should start {EXE} --edit; it holds {link}")
+    for name, option in (("Редактор уроков", "--edit"), ("Результаты учеников", "--results")):
+        extra = os.path.join(os.path.dirname(shortcut), name + ".lnk")
+        if not os.path.isfile(extra):
+            raise Failure(f"no Start-menu shortcut «{name}» beside «Дроби»")
+        link = read_lnk(extra)
+        if not (link["target"] or "").lower().endswith("\\fraction-drill\\" + EXE) or link.get("arguments") != option:
+            raise Failure(f"«{name}» should start {EXE} {option}; it holds {link}")
     # «Дроби» in a .toml file's Open with list, without taking the default.
     classes = r"HKLM\Software\Classes"
     if registry_value(prefix, classes + r"\.toml\OpenWithProgids", "fraction-drill.lesson") is None:
@@ -561,13 +562,15 @@ def case_zip(prefix, folder, artifacts, archive):
     tops = os.listdir(stick)
     if len(tops) != 1:
         raise Failure(f"the zip should hold one folder, holds {tops}")
-    # No Start menu for a zip: the editor is started from a batch file beside the program.
-    editor = os.path.join(stick, tops[0], "Редактор уроков.cmd")
-    if not os.path.isfile(editor):
-        raise Failure("the zip has no «Редактор уроков.cmd» beside the program")
-    with open(editor, "rb") as f:
-        if b'"%~dp0fraction-drill.exe" --edit %*\r\n' not in f.read():
-            raise Failure("«Редактор уроков.cmd» does not start fraction-drill.exe --edit from its own folder")
+    # No Start menu for a zip: the editor and the results window are started from
+    # batch files beside the program.
+    for name, option in (("Редактор уроков", "--edit"), ("Результаты учеников", "--results")):
+        batch = os.path.join(stick, tops[0], name + ".cmd")
+        if not os.path.isfile(batch):
+            raise Failure(f"the zip has no «{name}.cmd» beside the program")
+        with open(batch, "rb") as f:
+            if f'"%~dp0fraction-drill.exe" {option} %*\r\n'.encode() not in f.read():
+                raise Failure(f"«{name}.cmd» does not start fraction-drill.exe {option} from its own folder")
     run_and_close(prefix, os.path.join(stick, tops[0], EXE), artifacts, "zip-run")
 
 
