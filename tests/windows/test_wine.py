@@ -733,6 +733,166 @@ def case_libraries(prefix, folder, artifacts, probe):
         raise Failure(f"the printed chart shows no bars ({bars} blue pixels; {page}.png)")
 
 
+# The pupil and the share of the results case: a Cyrillic folder on a school
+# server, reached by its UNC path, which Wine maps to dosdevices/unc/SERVER/SHARE.
+PUPIL, CLASS = "Petrova Anya", "5B"
+SERVER, SHARE, RESULTS_FOLDER = "school", "klass", "результаты 5 Б"
+RESULTS_UNC = f"\\\\{SERVER}\\{SHARE}\\{RESULTS_FOLDER}"
+RESULT_WAIT = 30  # s
+
+
+def results_options_missing(prefix, exe):
+    """The command-line options of the results that this build's program lacks."""
+    res = prefix.wine(exe, "--help", check=False)
+    text = res.stdout + res.stderr
+    return [o for o in ("--results-folder", "--results", "--export") if not re.search(rf"{o}\b", text)]
+
+
+def visible_windows():
+    env = harness.tool_env()
+    return set(run("xdotool", "search", "--onlyvisible", "--name", ".", env=env, check=False).split())
+
+
+def window_name(wid):
+    return run("xdotool", "getwindowname", wid, env=harness.tool_env(), check=False).strip()
+
+
+def pupil_round(prefix, exe, artifacts, case, wrong_first=True, finish=True):
+    """The pupil's program on the results share: the name dialog filled in by keyboard,
+    then the drill, task 1 first answered wrongly; finished (every task right) or closed
+    mid-round. Returns once the program has ended."""
+    before = visible_windows()
+    p = WineProgram(exe, artifacts, case, prefix, args=("--results-folder", RESULTS_UNC))
+    env = harness.tool_env()
+    try:
+        dialog = poll("the dialog asking the pupil's name",
+                      lambda: sorted(w for w in visible_windows() - before if not window_name(w).startswith(TITLE)),
+                      90)[0]
+        p.note(f"name dialog {dialog} «{window_name(dialog)}»")
+        harness.focus(dialog)
+        # The class is remembered on the PC: typed over whatever it shows.
+        run("xdotool", "type", "--delay", "80", PUPIL, env=env, timeout=60)
+        run("xdotool", "key", "--delay", "80", "Tab", "ctrl+a", env=env)
+        run("xdotool", "type", "--delay", "80", CLASS, env=env, timeout=60)
+        run("xdotool", "key", "Return", env=env)
+        p.wid = poll("the lesson window", lambda: [w for w in visible_windows() - before
+                                                    if window_name(w).startswith(TITLE)], 60)[0]
+        p.settle()
+        answers = [t["answer"] for t in LESSON["task"]]
+        for n, right in enumerate(answers if finish else answers[:2], start=1):
+            if n > 1:
+                p.click(e2e.NEXT_BUTTON)
+            if n == 1 and wrong_first:
+                wrong = 1 if right != 1 else 2
+                p.click(e2e.answer_button(wrong))
+                p.wait_for_colour(e2e.indicator(wrong), e2e.RED, True)
+            p.click(e2e.answer_button(right))
+            p.wait_for_colour(e2e.indicator(right), e2e.GREEN, True)
+        p.screenshot(f"{case}-end")
+        p.click(e2e.CLOSE_BUTTON)
+        p.wait_exit(30)
+    except (Failure, subprocess.SubprocessError):
+        p.report()
+        raise
+    finally:
+        p.close()
+
+
+def result_files(folder):
+    try:
+        return sorted(n for n in os.listdir(folder) if n.endswith(".json"))
+    except FileNotFoundError:
+        return []
+
+
+def outbox_files(prefix):
+    """The round files kept under the users' local application data (the outbox)."""
+    found = []
+    for local in (prefix.drive_c("users", u, "AppData", "Local") for u in os.listdir(prefix.drive_c("users"))):
+        for base, _, names in os.walk(local):
+            found += [os.path.join(base, n) for n in names if n.endswith(".json")]
+    return sorted(found)
+
+
+def case_results(prefix, folder, artifacts):
+    """The pupils' rounds on a school share under Windows: written by the program through
+    the share's UNC path into a Cyrillic folder; kept in the outbox under %LOCALAPPDATA%
+    while the share is gone and sent at the next start; then read back by the teacher's
+    --results FOLDER --export, as a spreadsheet's CSV."""
+    exe = os.path.join(folder, EXE)
+    missing = results_options_missing(prefix, exe)
+    if missing:
+        print(f"SKIP: this build's {EXE} has no {', '.join(missing)} (the pupils' results are not in it)")
+        sys.exit(77)
+    share = tempfile.mkdtemp(prefix="fd-wine-share-")
+    results = os.path.join(share, RESULTS_FOLDER)
+    os.makedirs(results)
+    unc = os.path.join(prefix.dir, "dosdevices", "unc", SERVER)
+    os.makedirs(unc)
+    link = os.path.join(unc, SHARE)
+    try:
+        os.symlink(share, link)
+        pupil_round(prefix, exe, artifacts, "results-share")
+        first = poll("the finished round in the share's folder", lambda: result_files(results), RESULT_WAIT)
+        if len(first) != 1:
+            raise Failure(f"one round gave {first} in the share's folder")
+        # The share gone (the network down): the round, closed mid-way, waits in the outbox.
+        os.unlink(link)
+        pupil_round(prefix, exe, artifacts, "results-outbox", finish=False)
+        kept = poll("the round in the outbox under %LOCALAPPDATA%", lambda: outbox_files(prefix), RESULT_WAIT)
+        if len(kept) != 1 or result_files(results) != first:
+            raise Failure(f"with the share gone: outbox {kept}, share {result_files(results)}")
+        with open(kept[0], "rb") as f:
+            waiting = f.read()
+        # Back again: the next start sends it, once, as it was.
+        os.symlink(share, link)
+        p = WineProgram(exe, artifacts, "results-send", prefix, args=("--results-folder", RESULTS_UNC))
+        try:
+            both = poll("the outbox's round in the share", lambda: (lambda r: r if len(r) == 2 else None)(
+                result_files(results)), RESULT_WAIT)
+            poll("the outbox emptied", lambda: not outbox_files(prefix), RESULT_WAIT)
+        finally:
+            p.close()
+        sent = [n for n in both if n not in first]
+        with open(os.path.join(results, sent[0]), "rb") as f:
+            if f.read() != waiting:
+                raise Failure(f"the round sent from the outbox is not the one kept there ({sent[0]})")
+        if result_files(results) != both:
+            raise Failure(f"the share holds {result_files(results)} after the outbox was sent, not {both}")
+        # The teacher's export, without a window.
+        csv_path = prefix.drive_c("итоги.csv")
+        res = prefix.wine(exe, "--results", RESULTS_UNC, "--export", "C:\\итоги.csv", check=False, timeout=120)
+        if res.returncode != 0 or not os.path.isfile(csv_path):
+            raise Failure(f"--results {RESULTS_UNC} --export exited {res.returncode}: {res.stderr.strip()[-500:]}")
+        check_export(csv_path)
+    finally:
+        if os.path.islink(link):
+            os.unlink(link)
+        shutil.rmtree(share, ignore_errors=True)
+
+
+def check_export(path):
+    """The two rounds in the CSV the export wrote: UTF-8 with a BOM, «;» between the
+    cells, the pupil and class as typed, one finished round with 1 error and one not."""
+    import csv
+    with open(path, "rb") as f:
+        data = f.read()
+    if not data.startswith(b"\xef\xbb\xbf"):
+        raise Failure("the export has no UTF-8 byte order mark")
+    rows = list(csv.reader(data[3:].decode("utf-8").splitlines(), delimiter=";"))
+    head, body = rows[0], rows[1:]
+    print("export:\n  " + "\n  ".join(";".join(r) for r in rows))
+    for column in ("Ученик", "Класс", "Закончено", "Ошибки"):
+        if column not in head:
+            raise Failure(f"the export has no column «{column}»: {head}")
+    cell = lambda row, column: row[head.index(column)]
+    if len(body) != 2 or any((cell(r, "Ученик"), cell(r, "Класс")) != (PUPIL, CLASS) for r in body):
+        raise Failure(f"the export should hold two rounds of {PUPIL}, {CLASS}: {body}")
+    rounds = sorted((cell(r, "Закончено"), cell(r, "Ошибки")) for r in body)
+    if rounds[1] != ("да", "1") or rounds[0][0] != "нет":
+        raise Failure(f"expected a finished round with 1 error and an unfinished one, got {rounds}")
+
+
 def console_text(prefix, exe, *args):
     """What the program writes in a console: Wine gives a terminal's console to a
     program started on it, here a pseudo-terminal. Its answer, without the
@@ -800,7 +960,7 @@ def main():
     # ctest's timeout sends TERM: unwind, so Wine is stopped too.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit("terminated"))
     cases = [*WINDOW_CASES, "same-pictures", "scaled", "install", "zip", "notifications", "editor-files",
-             "console", "editor", "libraries"]
+             "console", "editor", "libraries", "results"]
     if len(sys.argv) not in (4, 5) or sys.argv[1] not in cases:
         sys.exit(f"usage: test_wine.py {{{'|'.join(cases)}}} ARTIFACT_DIR FOLDER [FILE]")
     case, artifacts, folder = sys.argv[1:4]
@@ -829,6 +989,8 @@ def main():
             case_console(prefix, folder, extra)
         elif case == "editor":
             case_editor(prefix, folder, artifacts, extra)
+        elif case == "results":
+            case_results(prefix, folder, artifacts)
         elif case == "libraries":
             case_libraries(prefix, folder, artifacts, extra)
         else:
