@@ -745,7 +745,7 @@ def results_options_missing(prefix, exe):
     """The command-line options of the results that this build's program lacks."""
     res = prefix.wine(exe, "--help", check=False)
     text = res.stdout + res.stderr
-    return [o for o in ("--results-folder", "--results", "--export") if not re.search(rf"{o}\b", text)]
+    return [o for o in ("--results-folder", "--results", "--export") if not re.search(rf"{o}(?![-\w])", text)]
 
 
 def visible_windows():
