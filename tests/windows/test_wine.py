@@ -765,9 +765,10 @@ def pupil_round(prefix, exe, artifacts, case, wrong_first=True, finish=True):
     p = WineProgram(exe, artifacts, case, prefix, args=("--results-folder", RESULTS_UNC))
     env = harness.tool_env()
     try:
+        # The dialog has the lesson window's title, in a smaller window.
         dialog = poll("the dialog asking the pupil's name",
-                      lambda: sorted(w for w in visible_windows() - before if not window_name(w).startswith(TITLE)),
-                      90)[0]
+                      lambda: sorted(w for w in visible_windows() - before
+                                     if harness.geometry(w, p.display)[2] < harness.CLIENT_SIZE[0]), 90)[0]
         p.note(f"name dialog {dialog} «{window_name(dialog)}»")
         harness.focus(dialog)
         # The class is remembered on the PC: typed over whatever it shows.
@@ -775,8 +776,9 @@ def pupil_round(prefix, exe, artifacts, case, wrong_first=True, finish=True):
         run("xdotool", "key", "--delay", "80", "Tab", "ctrl+a", env=env)
         run("xdotool", "type", "--delay", "80", CLASS, env=env, timeout=60)
         run("xdotool", "key", "Return", env=env)
-        p.wid = poll("the lesson window", lambda: [w for w in visible_windows() - before
+        p.wid = poll("the lesson window", lambda: [w for w in visible_windows() - before - {dialog}
                                                     if window_name(w).startswith(TITLE)], 60)[0]
+        p.note(f"lesson window «{window_name(p.wid)}»")
         p.settle()
         answers = [t["answer"] for t in LESSON["task"]]
         for n, right in enumerate(answers if finish else answers[:2], start=1):
@@ -817,8 +819,9 @@ def outbox_files(prefix):
 def case_results(prefix, folder, artifacts):
     """The pupils' rounds on a school share under Windows: written by the program through
     the share's UNC path into a Cyrillic folder; kept in the outbox under %LOCALAPPDATA%
-    while the share is gone and sent at the next start; then read back by the teacher's
-    --results FOLDER --export, as a spreadsheet's CSV."""
+    while the share is gone and sent, once and as it was, by the next start, whose own
+    round follows; then read back by the teacher's --results FOLDER --export, as a
+    spreadsheet's CSV."""
     exe = os.path.join(folder, EXE)
     missing = results_options_missing(prefix, exe)
     if missing:
@@ -844,21 +847,21 @@ def case_results(prefix, folder, artifacts):
             raise Failure(f"with the share gone: outbox {kept}, share {result_files(results)}")
         with open(kept[0], "rb") as f:
             waiting = f.read()
-        # Back again: the next start sends it, once, as it was.
+        # Back again: the next start sends it, once, as it was, then delivers its own round.
         os.symlink(share, link)
-        p = WineProgram(exe, artifacts, "results-send", prefix, args=("--results-folder", RESULTS_UNC))
-        try:
-            both = poll("the outbox's round in the share", lambda: (lambda r: r if len(r) == 2 else None)(
-                result_files(results)), RESULT_WAIT)
-            poll("the outbox emptied", lambda: not outbox_files(prefix), RESULT_WAIT)
-        finally:
-            p.close()
-        sent = [n for n in both if n not in first]
-        with open(os.path.join(results, sent[0]), "rb") as f:
+        pupil_round(prefix, exe, artifacts, "results-send", wrong_first=False)
+        every = poll("the outbox's round and the new one in the share",
+                     lambda: (lambda r: r if len(r) >= 3 else None)(result_files(results)), RESULT_WAIT)
+        poll("the outbox emptied", lambda: not outbox_files(prefix), RESULT_WAIT)
+        time.sleep(1)  # long enough for a second copy to show
+        if result_files(results) != every or len(every) != 3:
+            raise Failure(f"three rounds gave {result_files(results)} in the share's folder")
+        name = os.path.basename(kept[0])
+        if name not in every:
+            raise Failure(f"the outbox's {name} is not in the share: {every}")
+        with open(os.path.join(results, name), "rb") as f:
             if f.read() != waiting:
-                raise Failure(f"the round sent from the outbox is not the one kept there ({sent[0]})")
-        if result_files(results) != both:
-            raise Failure(f"the share holds {result_files(results)} after the outbox was sent, not {both}")
+                raise Failure(f"the round sent from the outbox is not the one kept there ({name})")
         # The teacher's export, without a window.
         csv_path = prefix.drive_c("итоги.csv")
         res = prefix.wine(exe, "--results", RESULTS_UNC, "--export", "C:\\итоги.csv", check=False, timeout=120)
@@ -872,8 +875,9 @@ def case_results(prefix, folder, artifacts):
 
 
 def check_export(path):
-    """The two rounds in the CSV the export wrote: UTF-8 with a BOM, «;» between the
-    cells, the pupil and class as typed, one finished round with 1 error and one not."""
+    """The three rounds in the CSV the export wrote: UTF-8 with a BOM, «;» between the
+    cells, the pupil and class as typed; finished with 1 error and with none, and one
+    closed after two tasks, the first answered wrongly."""
     import csv
     with open(path, "rb") as f:
         data = f.read()
@@ -886,11 +890,11 @@ def check_export(path):
         if column not in head:
             raise Failure(f"the export has no column «{column}»: {head}")
     cell = lambda row, column: row[head.index(column)]
-    if len(body) != 2 or any((cell(r, "Ученик"), cell(r, "Класс")) != (PUPIL, CLASS) for r in body):
-        raise Failure(f"the export should hold two rounds of {PUPIL}, {CLASS}: {body}")
+    if len(body) != 3 or any((cell(r, "Ученик"), cell(r, "Класс")) != (PUPIL, CLASS) for r in body):
+        raise Failure(f"the export should hold three rounds of {PUPIL}, {CLASS}: {body}")
     rounds = sorted((cell(r, "Закончено"), cell(r, "Ошибки")) for r in body)
-    if rounds[1] != ("да", "1") or rounds[0][0] != "нет":
-        raise Failure(f"expected a finished round with 1 error and an unfinished one, got {rounds}")
+    if rounds != [("да", "0"), ("да", "1"), ("нет", "1")]:
+        raise Failure(f"expected finished rounds with 0 and 1 errors and an unfinished one with 1, got {rounds}")
 
 
 def console_text(prefix, exe, *args):
