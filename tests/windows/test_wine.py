@@ -871,6 +871,8 @@ def case_results(prefix, folder, artifacts):
     finally:
         if os.path.islink(link):
             os.unlink(link)
+        # What the share received, kept with the screenshots.
+        shutil.copytree(results, os.path.join(artifacts, "results-share"), dirs_exist_ok=True)
         shutil.rmtree(share, ignore_errors=True)
 
 
