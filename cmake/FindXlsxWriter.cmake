@@ -13,6 +13,33 @@
 # XlsxWriter_LIBRARY.
 include(FindPackageHandleStandardArgs)
 
+# A path cached from a prefix that is gone, or (cross-compiling) from outside
+# the prefixes searched now, such as an older Qt for Windows build, is looked
+# up again.
+foreach(_fd_lxw_var IN ITEMS XlsxWriter_INCLUDE_DIR XlsxWriter_LIBRARY XlsxWriter_ZLIB_LIBRARY)
+  if(NOT ${_fd_lxw_var})
+    continue()
+  endif()
+  set(_fd_lxw_keep FALSE)
+  if(EXISTS "${${_fd_lxw_var}}")
+    set(_fd_lxw_keep TRUE)
+    if(CMAKE_CROSSCOMPILING AND CMAKE_FIND_ROOT_PATH)
+      set(_fd_lxw_keep FALSE)
+      foreach(_fd_lxw_root IN LISTS CMAKE_FIND_ROOT_PATH)
+        string(FIND "${${_fd_lxw_var}}" "${_fd_lxw_root}/" _fd_lxw_at)
+        if(_fd_lxw_at EQUAL 0)
+          set(_fd_lxw_keep TRUE)
+        endif()
+      endforeach()
+    endif()
+  endif()
+  if(NOT _fd_lxw_keep)
+    unset(${_fd_lxw_var} CACHE)
+  endif()
+endforeach()
+unset(_fd_lxw_keep)
+unset(_fd_lxw_at)
+
 if(NOT CMAKE_CROSSCOMPILING)
   find_package(PkgConfig QUIET)
   if(PKG_CONFIG_FOUND)
