@@ -1,6 +1,7 @@
 // The libraries of the teacher's window under Wine, as the Windows program links
-// them. With --xlsx FILE it writes a small workbook through libxlsxwriter (a
-// text that looks like a formula, a number, a Cyrillic sheet name); with --pdf
+// them. With --xlsx FILE [TEMP] it writes a small workbook through libxlsxwriter
+// (a text that looks like a formula, a number, a Cyrillic sheet name), its
+// temporary files in the folder TEMP where given, as the results' export does; with --pdf
 // FILE it draws a bar chart (Qt Charts) into a PDF through Qt Print Support's
 // printer. FILE is any Windows path, Cyrillic folders included. A failure prints
 // what went wrong and exits 1.
@@ -21,10 +22,13 @@
 
 namespace {
 
-int writeWorkbook(const QString& path)
+int writeWorkbook(const QString& path, const QString& temp)
 {
     const QByteArray name = path.toUtf8();
-    lxw_workbook* book = workbook_new(name.constData());
+    const QByteArray tempName = temp.toUtf8();
+    lxw_workbook_options options{};
+    options.tmpdir = temp.isEmpty() ? nullptr : const_cast<char*>(tempName.constData());
+    lxw_workbook* book = workbook_new_opt(name.constData(), &options);
     if (!book) {
         std::fprintf(stderr, "workbook_new failed for %s\n", name.constData());
         return 1;
@@ -82,10 +86,10 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     const QStringList args = QApplication::arguments().mid(1);
-    if (args.size() == 2 && args[0] == QLatin1String("--xlsx"))
-        return writeWorkbook(args[1]);
+    if ((args.size() == 2 || args.size() == 3) && args[0] == QLatin1String("--xlsx"))
+        return writeWorkbook(args[1], args.value(2));
     if (args.size() == 2 && args[0] == QLatin1String("--pdf"))
         return printChart(args[1]);
-    std::fprintf(stderr, "usage: fd-libraries-probe --xlsx FILE | --pdf FILE\n");
+    std::fprintf(stderr, "usage: fd-libraries-probe --xlsx FILE [TEMP] | --pdf FILE\n");
     return 2;
 }

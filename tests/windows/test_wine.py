@@ -733,6 +733,47 @@ def case_libraries(prefix, folder, artifacts, probe):
         raise Failure(f"the printed chart shows no bars ({bars} blue pixels; {page}.png)")
 
 
+def case_libraries_temp(prefix, folder, artifacts, probe):
+    """A teacher whose user name is outside the ANSI code page (a Tatar «Гөлназ» on a
+    Russian Windows, a Cyrillic name on an English one): %TMP% and the export's own
+    temporary folder both in her profile. libxlsxwriter makes its temporary files
+    there all the same, not in the program's folder, which a teacher cannot write to
+    (here a read-only mount as the current folder)."""
+    temp = prefix.drive_c("users", "Гөлназ", "Temp")
+    os.makedirs(temp)
+    for name in ("TMP", "TEMP"):
+        prefix.wine("reg", "add", r"HKCU\Environment", "/v", name, "/t", "REG_SZ",
+                    "/d", windows_path(prefix, temp), "/f")
+    prefix.wait()
+    program = tempfile.mkdtemp(prefix="fd-wine-program-")
+    try:
+        shutil.copytree(folder, program, dirs_exist_ok=True)
+        shutil.copy(probe, program)
+        locked = os.path.join(program, "locked")
+        os.makedirs(locked)
+        res = subprocess.run(["mount", "-t", "tmpfs", "-o", "ro,size=64k", "fd-ro", locked],
+                             capture_output=True, text=True)
+        if res.returncode != 0:
+            print(f"SKIP: a read-only folder could not be mounted here: {res.stderr.strip()}")
+            sys.exit(77)
+        try:
+            book = prefix.drive_c("Итоги урока.xlsx")
+            exe = os.path.join(program, os.path.basename(probe))
+            res = subprocess.run([WINE, exe, "--xlsx", windows_path(prefix, book), windows_path(prefix, temp)],
+                                 env=prefix.env, cwd=locked, capture_output=True, text=True, timeout=120,
+                                 stdin=subprocess.DEVNULL)
+            if res.returncode != 0 or not zipfile.is_zipfile(book):
+                raise Failure(f"with %TMP% in «{windows_path(prefix, temp)}» the workbook was not written "
+                              f"({res.returncode}): {res.stderr.strip()[-400:]}")
+            if os.listdir(temp):
+                raise Failure(f"the temporary files were left behind: {os.listdir(temp)}")
+        finally:
+            prefix.wait()
+            subprocess.run(["umount", locked], check=False)
+    finally:
+        shutil.rmtree(program, ignore_errors=True)
+
+
 # The pupil and the share of the results case: a Cyrillic folder on a school
 # server, reached by its UNC path, which Wine maps to dosdevices/unc/SERVER/SHARE.
 PUPIL, CLASS = "Petrova Anya", "5B"
@@ -966,7 +1007,7 @@ def main():
     # ctest's timeout sends TERM: unwind, so Wine is stopped too.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit("terminated"))
     cases = [*WINDOW_CASES, "same-pictures", "scaled", "install", "zip", "notifications", "editor-files",
-             "console", "editor", "libraries", "results"]
+             "console", "editor", "libraries", "libraries-temp", "results"]
     if len(sys.argv) not in (4, 5) or sys.argv[1] not in cases:
         sys.exit(f"usage: test_wine.py {{{'|'.join(cases)}}} ARTIFACT_DIR FOLDER [FILE]")
     case, artifacts, folder = sys.argv[1:4]
@@ -997,6 +1038,8 @@ def main():
             case_editor(prefix, folder, artifacts, extra)
         elif case == "results":
             case_results(prefix, folder, artifacts)
+        elif case == "libraries-temp":
+            case_libraries_temp(prefix, folder, artifacts, extra)
         elif case == "libraries":
             case_libraries(prefix, folder, artifacts, extra)
         else:
