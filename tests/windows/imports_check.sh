@@ -20,8 +20,7 @@ for f in "$folder"/*.dll; do
   shipped[${name,,}]=1
 done
 # What Qt loads at run time, which no import names; and the DLLs of the
-# teacher's window (its chart, printing), shipped whether or not this build's
-# exe already imports them.
+# teacher's results window (its chart; printing and PDF).
 for needed in platforms/qwindows.dll imageformats/qjpeg.dll imageformats/qgif.dll Qt6PrintSupport.dll Qt6Charts.dll; do
   [[ -f $folder/$needed ]] || { echo "FAIL: $needed is not shipped"; exit 1; }
 done
