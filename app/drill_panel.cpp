@@ -1,6 +1,7 @@
 #include "drill_panel.h"
 
 #include "control_names.h"
+#include "form_page.h"
 #include "look.h"
 #include "picture_box.h"
 #include "screen_reader.h"
@@ -17,7 +18,7 @@ namespace {
 constexpr QRect FrameDesign = rectOf(Control::TaskFrame);
 constexpr int FrameMargin = positionOf(Control::TaskPicture).x() - FrameDesign.x();
 static_assert(FrameDesign.marginsRemoved({FrameMargin, FrameMargin, FrameMargin, FrameMargin}) ==
-                  QRect(positionOf(Control::TaskPicture), QSize(drill::PictureWidth, drill::MaxPictureHeight)),
+                  QRect(positionOf(Control::TaskPicture), QSize(FormPage.width, FormPage.maxHeight)),
               "app/form.json: the task picture has the same margin to its frame on every side");
 
 const QString HeadingWord = QStringLiteral("Задание  "); // two spaces before the number
@@ -49,7 +50,18 @@ void setTextColour(QLabel* label, QColor colour)
 DrillPanel::DrillPanel(QWidget* window, std::vector<drill::Task> tasks, TaskPictures pictures, drill::Shuffle shuffle)
     : QWidget(window), pictures_(std::move(pictures)), drill_(*this, std::move(tasks), shuffle)
 {
-    setGeometry(window->rect());
+    build();
+}
+
+DrillPanel::DrillPanel(QWidget* window, drill::TaskSource source, TaskPictures pictures, drill::Shuffle shuffle)
+    : QWidget(window), pictures_(std::move(pictures)), drill_(*this, std::move(source), shuffle)
+{
+    build();
+}
+
+void DrillPanel::build()
+{
+    setGeometry(parentWidget()->rect());
     createTaskArea();
     createCounters();
     createAnswerBox();
@@ -206,8 +218,11 @@ void DrillPanel::sayTask()
 {
     // A pupil quicker than the start has heard what matters already.
     if (announcer_->lastPhrase().isEmpty())
-        announcer_->say(spoken::task(drill_.task(), drill_.taskCount()));
+        announcer_->say((first_.isEmpty() ? QString() : first_ + QLatin1Char(' ')) +
+                        spoken::task(drill_.task(), drill_.taskCount()));
 }
+
+void DrillPanel::sayNow(const QString& phrase) { announcer_->say(phrase); }
 
 void DrillPanel::say(const QString& phrase)
 {

@@ -26,6 +26,8 @@ public:
     // the window. It paints nothing of its own. tasks: the lesson, at least one,
     // in the order and with the options shuffle gives them.
     DrillPanel(QWidget* window, std::vector<drill::Task> tasks, TaskPictures pictures, drill::Shuffle shuffle = {});
+    // The same with each start's and repeat's tasks taken from source.
+    DrillPanel(QWidget* window, drill::TaskSource source, TaskPictures pictures, drill::Shuffle shuffle = {});
 
     const drill::Drill& drill() const { return drill_; }
 
@@ -36,6 +38,12 @@ public:
     // Reads the task on show to screen readers: at start, once the window is up,
     // unless something has been said already.
     void sayTask();
+    // Said before the task when sayTask reads it: who is working, say.
+    void sayFirst(const QString& phrase) { first_ = phrase; }
+    // Said to screen readers now, apart from what the drill says.
+    void sayNow(const QString& phrase);
+    // The drill's events to listener as well; see drill::Drill::setListener.
+    void listenToDrill(drill::DrillListener* listener) { drill_.setListener(listener); }
 
 signals:
     // «повторить» has started the drill again.
@@ -47,6 +55,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void build();
     void createTaskArea();
     void createCounters();
     void createAnswerBox();
@@ -85,6 +94,7 @@ private:
     QPushButton* closeButton_ = nullptr;
     Announcer* announcer_ = nullptr;
     QStringList collected_;
+    QString first_;
     drill::Counts countsShown_;
     bool markedRight_ = false;
     drill::Drill drill_;

@@ -5,6 +5,7 @@
 #include "drill_panel.h"
 #include "keep_above.h"
 #include "look.h"
+#include "phrases.h"
 #include "picture_box.h"
 #include "screen_fit.h"
 #include "screen_reader.h"
@@ -19,12 +20,18 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <random>
 
 namespace fd::app {
 namespace {
 
 constexpr std::chrono::milliseconds TaskSayDelay{700};
+// Below the task's frame at its tallest (it ends at y 377), above the answer box (y 398).
+constexpr QRect KeptHereLine{18, 379, 736, 18};
+static_assert(KeptHereLine.top() > rectOf(Control::TaskFrame).bottom() &&
+                  KeptHereLine.bottom() < rectOf(Control::AnswerBox).top(),
+              "the line under the task's frame overlaps no control");
 static_assert(rectOf(Control::Owl).size() == QSize(assets::OwlSize.width, assets::OwlSize.height),
               "app/form.json: the owl's place is its picture's size");
 
@@ -39,21 +46,42 @@ drill::Shuffle shuffleOf(const lesson::Lesson& lesson)
                                  [](const drill::Task& t) { return t.shuffleOptions.value_or(false); });
     if (!any)
         return shuffle;
-    bool fixed = false;
-    const qulonglong seed = qEnvironmentVariable("FD_SHUFFLE_SEED").toULongLong(&fixed);
-    static const std::uint64_t startSeed = QRandomGenerator::global()->generate64();
-    shuffle.seed = fixed ? seed : startSeed;
+    shuffle.seed = runSeed();
     return shuffle;
 }
 
 } // namespace
+
+namespace {
+std::optional<std::uint64_t> givenSeed;
+}
+
+void setRunSeed(std::uint64_t seed) { givenSeed = seed; }
+
+std::uint64_t runSeed()
+{
+    if (givenSeed)
+        return *givenSeed;
+    bool fixed = false;
+    const qulonglong seed = qEnvironmentVariable("FD_SHUFFLE_SEED").toULongLong(&fixed);
+    static const std::uint64_t startSeed = QRandomGenerator::global()->generate64();
+    return fixed ? seed : startSeed;
+}
+
+std::vector<drill::Task> tasksOfStart(const lesson::Lesson& lesson, int start)
+{
+    if (lesson.blocks.empty())
+        return lesson.tasks;
+    // Each start its own seed, all made from the run's one seed.
+    return lesson::drawTasks(lesson, runSeed() + std::uint64_t(start) * 0xd1b54a32d192ed03ull);
+}
 
 drill::Task firstShownTask(const lesson::Lesson& lesson)
 {
     // As the drill's first start draws it: from a fresh engine of the same seed.
     const drill::Shuffle shuffle = shuffleOf(lesson);
     std::mt19937_64 random(shuffle.seed);
-    return drill::shownOrder(lesson.tasks, shuffle, random).front();
+    return drill::shownOrder(tasksOfStart(lesson, 0), shuffle, random).front();
 }
 
 LessonWindow::LessonWindow(Clock clock, QWidget* parent)
@@ -85,7 +113,11 @@ LessonWindow::LessonWindow(const lesson::Lesson& lesson, TaskPictures pictures, 
     owl->move(positionOf(Control::Owl));
     owl->setPicture(loadPicture(assets::OwlPicture));
 
-    drillPanel_ = new DrillPanel(this, lesson.tasks, std::move(pictures), shuffleOf(lesson));
+    if (lesson.blocks.empty())
+        drillPanel_ = new DrillPanel(this, lesson.tasks, std::move(pictures), shuffleOf(lesson));
+    else
+        drillPanel_ = new DrillPanel(
+            this, [lesson](int start) { return tasksOfStart(lesson, start); }, std::move(pictures), shuffleOf(lesson));
     stopwatchPanel_ = new StopwatchPanel(this, std::move(clock));
     connect(drillPanel_, &DrillPanel::repeated, stopwatchPanel_, &StopwatchPanel::zero);
     connect(drillPanel_, &DrillPanel::closeRequested, this, &QWidget::close);
@@ -94,6 +126,31 @@ LessonWindow::LessonWindow(const lesson::Lesson& lesson, TaskPictures pictures, 
     setFixedSize(scaled(FormSize));
 
     placeOnScreen();
+}
+
+void LessonWindow::setPupil(const QString& pupil, const QString& schoolClass)
+{
+    setWindowTitle(QStringLiteral("ОБЫКНОВЕННЫЕ ДРОБИ — %1, %2").arg(pupil, schoolClass));
+    drillPanel_->sayFirst(spoken::fromWords(words::pupilPhrase(pupil.toStdString(), schoolClass.toStdString())));
+}
+
+void LessonWindow::listenToDrill(drill::DrillListener* listener) { drillPanel_->listenToDrill(listener); }
+
+void LessonWindow::showKeptHere()
+{
+    const QString line = spoken::fromWords(words::ResultKeptHere);
+    if (!keptHere_) {
+        // In the strip between the task's frame, at its tallest, and the answer box: no control moves.
+        keptHere_ = new QLabel(this);
+        keptHere_->setFont(lessonFont(Face::Sans, scaled(13)));
+        QPalette calm = keptHere_->palette();
+        calm.setColor(QPalette::WindowText, QColor(0x30, 0x50, 0x80));
+        keptHere_->setPalette(calm);
+        keptHere_->setGeometry(scaled(KeptHereLine));
+        keptHere_->setText(line);
+    }
+    keptHere_->show();
+    drillPanel_->sayNow(line);
 }
 
 void LessonWindow::placeOnScreen()

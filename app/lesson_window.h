@@ -12,14 +12,27 @@
 #include <QSize>
 #include <QWidget>
 
+class QLabel;
+
 namespace fd::app {
 
+class Announcer;
 class DrillPanel;
 
 // The task a lesson window shows first at this start of the program: the
 // lesson's first, or where the lesson shuffles, the one its drill will draw
 // first, so that its page can be set ahead.
 drill::Task firstShownTask(const lesson::Lesson& lesson);
+
+// The program's one seed for this run: FD_SHUFFLE_SEED where it is set (for
+// tests), else drawn at random once.
+std::uint64_t runSeed();
+// Fixes the run's seed, before anything is drawn (the program's --seed).
+void setRunSeed(std::uint64_t seed);
+// The lesson's tasks at a start of its drill (0 the first, then each
+// «повторить»), in the order written: a lesson's generated blocks draw new
+// tasks for each from the run's seed, unless a block has its own.
+std::vector<drill::Task> tasksOfStart(const lesson::Lesson& lesson, int start);
 
 class LessonWindow : public QWidget {
     Q_OBJECT
@@ -37,6 +50,17 @@ public:
     // its caption bar and its left part stay on screen.
     void placeOnScreen();
 
+    // Who is working, where the rounds are written for the teacher: in the
+    // title after the window's name, and said to screen readers once, at the
+    // start, before the task. Before the window is shown.
+    void setPupil(const QString& pupil, const QString& schoolClass);
+    // What the pupil does in the drill, told to listener as well (see
+    // drill::Drill::setListener); it hears the round on show begin now.
+    void listenToDrill(drill::DrillListener* listener);
+    // One calm line under the task, shown and said: the round could not reach
+    // the teacher's folder and waits on this computer.
+    void showKeptHere();
+
     const DrillPanel& drillPanel() const { return *drillPanel_; }
     const StopwatchPanel& stopwatchPanel() const { return *stopwatchPanel_; }
 
@@ -48,6 +72,7 @@ protected:
 private:
     DrillPanel* drillPanel_ = nullptr;
     StopwatchPanel* stopwatchPanel_ = nullptr;
+    QLabel* keptHere_ = nullptr;
     bool placed_ = false;
     bool taskSaid_ = false;
     QMargins frameSeen_;

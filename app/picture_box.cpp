@@ -1,5 +1,6 @@
 #include "picture_box.h"
 
+#include "form_page.h"
 #include "pages.h"
 #include "pictures.h"
 #include "screen_fit.h"
@@ -171,7 +172,7 @@ TaskPictures TaskPictures::builtin()
             },
             [](const drill::Task& task) {
                 const assets::TaskPage* page = builtinPage(task);
-                return QSize(drill::PictureWidth, page ? page->height : drill::MaxPictureHeight);
+                return QSize(FormPage.width, page ? page->height : FormPage.maxHeight);
             }};
 }
 
@@ -194,9 +195,9 @@ TaskPictures TaskPictures::typeset(std::shared_future<FirstPage> first)
     auto height = [heights, first, isFirst](const drill::Task& task) {
         auto [it, added] = heights->try_emplace(wordsOf(task), 0);
         if (added)
-            it->second = !isFirst(task)     ? lesson::pageHeight(task)
+            it->second = !isFirst(task)     ? lesson::pageHeight(task, FormPage)
                          : first.get().fits ? first.get().height
-                                            : drill::MaxPictureHeight;
+                                            : FormPage.maxHeight;
         return it->second;
     };
     return {[height, first, isFirst](const drill::Task& task) {
@@ -205,7 +206,7 @@ TaskPictures TaskPictures::typeset(std::shared_future<FirstPage> first)
                 // The highest ratio of any screen, as for the built-in pictures.
                 return drawFormPage(task, qGuiApp ? qGuiApp->devicePixelRatio() : 1.0, height(task));
             },
-            [height](const drill::Task& task) { return QSize(drill::PictureWidth, height(task)); }};
+            [height](const drill::Task& task) { return QSize(FormPage.width, height(task)); }};
 }
 
 PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {}

@@ -63,7 +63,7 @@ struct TaskPictures {
     // The built-in lesson's pre-drawn pages (fd::assets::TaskPages), task n on page n.
     static TaskPictures builtin();
     // Set from the task's words when it comes on show, at the screen's device
-    // pixel ratio, PictureWidth wide: a teacher's lesson.
+    // pixel ratio, FormPage.width wide: a teacher's lesson.
     static TaskPictures typeset();
     // The same, with the first page set elsewhere (a thread of its own) and
     // waited for when first wanted; a page that does not fit comes without

@@ -1,5 +1,6 @@
 #include "screen_fit.h"
 
+#include "form_page.h"
 #include "pages.h"
 #include "picture_box.h"
 
@@ -78,7 +79,7 @@ void scaleChildren(QWidget* window)
 
 QImage drawFormPage(const drill::Task& task, qreal ratio, int height)
 {
-    return lesson::drawPage(task, ratio * theFormScale, height);
+    return lesson::drawPage(task, ratio * theFormScale, QSize(FormPage.width, height));
 }
 
 } // namespace fd::app

@@ -1,6 +1,8 @@
 #include "spoken_lesson.h"
 
 #include "console.h"
+#include "form_page.h"
+#include "lesson_window.h"
 #include "look.h"
 #include "pages.h"
 #include "screen_reader.h"
@@ -12,9 +14,11 @@ namespace fd::app {
 
 std::string spokenLesson(const lesson::Lesson& lesson)
 {
-    const int count = static_cast<int>(lesson.tasks.size());
+    // Generated tasks as the first start draws them.
+    const std::vector<drill::Task> tasks = tasksOfStart(lesson, 0);
+    const int count = static_cast<int>(tasks.size());
     std::string out;
-    for (const drill::Task& task : lesson.tasks) {
+    for (const drill::Task& task : tasks) {
         if (!out.empty())
             out += '\n';
         out += spoken::task(task, count).toStdString() + '\n';
@@ -28,7 +32,7 @@ int printSpokenLesson(const QString& file)
     if (!file.isEmpty()) {
         const std::string name = file.toStdString();
         lesson::Read read = lesson::readFile(std::filesystem::path(std::u8string(name.begin(), name.end())), name);
-        lesson::checkPages(read, lessonFont(Face::Unicode, 24));
+        lesson::checkPages(read, lessonFont(Face::Unicode, 24), FormPage);
         if (!read.lesson) {
             for (const lesson::Problem& p : read.problems)
                 platform::printErr(p.text() + '\n');

@@ -1,14 +1,14 @@
 #include "startup.h"
 
 #include "fonts.h"
+#include "form_page.h"
 #include "lesson_window.h"
 #include "look.h"
 #include "pages.h"
 #include "screen_fit.h"
 
-#include <QCommandLineParser>
-
 #include <filesystem>
+#include <memory>
 #include <utility>
 
 namespace fd::app {
@@ -29,57 +29,11 @@ auto begin(Job job)
 
 } // namespace
 
-CommandLine parseCommandLine(QCommandLineParser& parser, const QStringList& arguments)
-{
-    CommandLine request;
-    // Qt's own options (-platform, -style, …) are single-dash words; the
-    // application object takes them from argv later.
-    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    if (!parser.parse(arguments)) {
-        request.mistake = parser.errorText();
-        return request;
-    }
-    if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"))) {
-        request.action = CommandLine::Action::Help;
-        return request;
-    }
-    if (parser.isSet(QStringLiteral("version"))) {
-        request.action = CommandLine::Action::Version;
-        return request;
-    }
-    const QStringList files = parser.positionalArguments();
-    const bool checking = parser.isSet(QStringLiteral("check"));
-    const bool drawing = parser.isSet(QStringLiteral("pictures"));
-    const bool speaking = parser.isSet(QStringLiteral("spoken"));
-    const bool editing = parser.isSet(QStringLiteral("edit"));
-    request.verbose = parser.isSet(QStringLiteral("verbose"));
-    if (files.size() > 1)
-        request.mistake = QStringLiteral("урок открывается из одного файла, а названо %1").arg(files.size());
-    else if (int(checking) + int(drawing) + int(speaking) + int(editing) > 1)
-        request.mistake = QStringLiteral("--check, --pictures, --spoken и --edit вместе не бывают");
-    else if ((checking || drawing) && files.isEmpty())
-        request.mistake = QStringLiteral("не назван файл урока");
-    if (!request.mistake.isEmpty())
-        return request;
-    using Action = CommandLine::Action;
-    request.action = checking   ? Action::Check
-                     : drawing  ? Action::Pictures
-                     : speaking ? Action::Spoken
-                     : editing  ? Action::Edit
-                                : Action::Window;
-    request.file = files.value(0);
-    if (drawing)
-        request.picturesDir = parser.value(QStringLiteral("pictures"));
-    return request;
-}
-
-Startup::Startup(const CommandLine& request) : builtinLesson_(request.file.isEmpty())
+Startup::Startup(const QString& file, bool readLesson) : builtinLesson_(file.isEmpty())
 {
     fonts_ = begin(platform::readFontConfiguration);
-    if (!request.file.isEmpty() && request.readsLesson())
-        lesson_ = begin([path = pathOf(request.file), name = request.file.toStdString()] {
-            return lesson::readFile(path, name);
-        });
+    if (!file.isEmpty() && readLesson)
+        lesson_ = begin([path = pathOf(file), name = file.toStdString()] { return lesson::readFile(path, name); });
 }
 
 Startup::~Startup()
@@ -108,21 +62,30 @@ lesson::Read Startup::takeLesson() { return lesson_.get(); }
 
 void Startup::setPages(lesson::Read read, qreal ratio)
 {
-    // A page that does not fit is not drawn: that would warn of a crowded page.
-    firstPage_ = begin([task = firstShownTask(*read.lesson), ratio] {
-                     TaskPictures::FirstPage page;
-                     page.words = TaskPictures::wordsOf(task);
-                     page.fits = lesson::pageFits(task);
-                     if (page.fits) {
-                         page.height = lesson::pageHeight(task);
-                         page.picture = drawFormPage(task, ratio, page.height);
-                     }
-                     return page;
-                 }).share();
-    // Each page is set once: after the first one, the check finds it set.
-    checked_ = begin([read = std::move(read), first = firstPage_]() mutable {
-        first.wait();
-        lesson::checkPages(read, lessonFont(Face::Unicode, 24));
+    // One thread sets the first page and then checks them all: Qt's font
+    // engines are the thread's own, so a second thread would load the
+    // typesetter's five faces again (about a third of the check) and hold
+    // more memory for them. Each page is set once: the check finds the first
+    // one set.
+    auto first = std::make_shared<std::promise<TaskPictures::FirstPage>>();
+    firstPage_ = first->get_future().share();
+    checked_ = begin([read = std::move(read), ratio, first]() mutable {
+        try {
+            // A page that does not fit is not drawn: that would warn of a crowded page.
+            const drill::Task task = firstShownTask(*read.lesson);
+            TaskPictures::FirstPage page;
+            page.words = TaskPictures::wordsOf(task);
+            page.fits = lesson::pageFits(task, FormPage);
+            if (page.fits) {
+                page.height = lesson::pageHeight(task, FormPage);
+                page.picture = drawFormPage(task, ratio, page.height);
+            }
+            first->set_value(std::move(page));
+        } catch (...) {
+            first->set_exception(std::current_exception());
+            throw;
+        }
+        lesson::checkPages(read, lessonFont(Face::Unicode, 24), FormPage);
         return std::move(read);
     });
 }

@@ -13,41 +13,19 @@
 
 #include <QApplication>
 #include <QString>
-#include <QStringList>
 
 #include <future>
 #include <optional>
 #include <string>
 
-class QCommandLineParser;
-
 namespace fd::app {
-
-// What the command line asks for, read once, before the application object
-// exists: checking a file or drawing its pictures needs fonts but no screen.
-struct CommandLine {
-    enum class Action { Window, Check, Pictures, Spoken, Edit, Help, Version };
-    Action action = Action::Window;
-    QString file;         // the teacher's lesson; empty: the built-in one (for Edit: a new lesson)
-    QString picturesDir;  // where --pictures writes
-    bool verbose = false; // syntax errors with the TOML parser's own words too
-    QString mistake;      // a usage mistake, in words; then nothing else counts
-
-    bool showsWindow() const { return action == Action::Window; } // the pupil's window
-    bool needsScreen() const { return action == Action::Window || action == Action::Edit; }
-    // Whether the lesson file is read as the drill reads it, and so worth reading ahead.
-    bool readsLesson() const { return action == Action::Window || action == Action::Check || action == Action::Pictures; }
-};
-
-// The program's own options and Qt's usual ones; `arguments` as the platform
-// reads the command line, the program's name first.
-CommandLine parseCommandLine(QCommandLineParser& parser, const QStringList& arguments);
 
 class Startup {
 public:
     // Begins reading fontconfig's configuration (a third of the start-up on
-    // Linux; it needs no display), and the lesson file if one is named.
-    explicit Startup(const CommandLine& request);
+    // Linux; it needs no display), and the lesson file if one is named and
+    // readLesson asks for it read as the drill reads it.
+    Startup(const QString& file, bool readLesson);
     ~Startup();
     Startup(const Startup&) = delete;
     Startup& operator=(const Startup&) = delete;

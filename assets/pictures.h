@@ -16,7 +16,7 @@ struct Size {
     int height;
 };
 
-// The built-in lesson's pages, task by task; fd::drill::PictureWidth wide.
+// The built-in lesson's pages, task by task; the form's picture width wide (app/form_page.h).
 struct TaskPage {
     std::string_view path;
     int height;

@@ -2,9 +2,10 @@
 // (its pages set, as --check and the program do before any window), then every
 // page drawn at device pixel ratio 1 and 2, as the window draws each task when
 // it comes on show. Also the built-in lesson's reading, which every start pays.
+#include "form_page.h"
 #include "lesson.h"
-#include "twenty_tasks.h"
 #include "pages.h"
+#include "twenty_tasks.h"
 
 #include <QFont>
 #include <QGuiApplication>
@@ -30,7 +31,7 @@ void readCheckAndDraw(benchmark::State& state, const std::string& text, std::opt
     for (auto _ : state) {
         fd::lesson::forgetPages(); // each run sets every page, as a start-up does
         fd::lesson::Read read = fd::lesson::parse(text, "урок.toml");
-        fd::lesson::checkPages(read, topicFont());
+        fd::lesson::checkPages(read, topicFont(), fd::app::FormPage);
         if (!read.lesson) {
             state.SkipWithError("the lesson has problems");
             break;
@@ -38,7 +39,7 @@ void readCheckAndDraw(benchmark::State& state, const std::string& text, std::opt
         benchmark::DoNotOptimize(read);
         if (ratio)
             for (const fd::drill::Task& t : read.lesson->tasks)
-                benchmark::DoNotOptimize(fd::lesson::drawPage(t, *ratio).constBits());
+                benchmark::DoNotOptimize(fd::lesson::drawPage(t, *ratio, fd::app::FormPage).constBits());
     }
 }
 

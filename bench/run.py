@@ -3,7 +3,7 @@
 
     python3 bench/run.py BUILD_DIR [--runs N] [--cpu-seconds S] [--cpu-turns T]
 
-BUILD_DIR holds app/fraction-drill and bench/{fd-floor,fd-xwatch,fd-decode-bench,fd-lesson-bench}
+BUILD_DIR holds program/fraction-drill and bench/{fd-floor,fd-xwatch,fd-decode-bench,fd-lesson-bench}
 (bash bench/run.sh builds them). Runs alternate between the two programs, turn by
 turn, so a machine that slows down or speeds up during the run affects both alike.
 Prints figures and the targets they are meant to meet; never fails on a figure.
@@ -288,7 +288,7 @@ def main():
     a = ap.parse_args()
 
     b = os.path.abspath(a.build_dir)
-    ours = os.path.join(b, "app", "fraction-drill")
+    ours = os.path.join(b, "program", "fraction-drill")
     floor = os.path.join(b, "bench", "fd-floor")
     xwatch = os.path.join(b, "bench", "fd-xwatch")
     decode_bench = os.path.join(b, "bench", "fd-decode-bench")
@@ -362,6 +362,13 @@ def main():
     print(f"{'picture':<12} {'size':>9} {'time':>10}")
     for name, w, h, t, unit in dec:
         print(f"{name:<12} {f'{w}x{h}':>9} {t:>7.1f} {unit}")
+
+    # A pupil's round written to a results folder on this disk: the last answer's cost.
+    round_bench = os.path.join(b, "bench", "fd-round-bench")
+    if os.access(round_bench, os.X_OK):
+        print()
+        print("a pupil's round recorded and written (fd-round-bench, 200 rounds; target: under 5 ms added)")
+        print(subprocess.run([round_bench], capture_output=True, text=True, check=False).stdout.rstrip())
 
 
 if __name__ == "__main__":

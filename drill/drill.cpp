@@ -36,8 +36,12 @@ void shuffleOptions(Task& task, std::mt19937_64& random)
     Task mixed = task;
     for (std::size_t i = 0; i < order.size(); ++i) {
         mixed.options[i] = task.options[order[i]];
+        if (order[i] < task.lessonOptions.size())
+            mixed.lessonOptions[i] = task.lessonOptions[order[i]];
         if (order[i] < task.spokenOptions.size() && i < mixed.spokenOptions.size())
             mixed.spokenOptions[i] = task.spokenOptions[order[i]];
+        if (order[i] < task.mistakes.size() && i < mixed.mistakes.size())
+            mixed.mistakes[i] = task.mistakes[order[i]];
         if (int(order[i]) + 1 == task.answer)
             mixed.answer = int(i) + 1;
     }
@@ -48,15 +52,22 @@ void shuffleOptions(Task& task, std::mt19937_64& random)
 
 std::vector<Task> shownOrder(const std::vector<Task>& lesson, const Shuffle& shuffle, std::mt19937_64& random)
 {
+    std::vector<std::size_t> order(lesson.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    if (shuffle.tasks)
+        order = permutation(lesson.size(), random);
     std::vector<Task> shown;
     shown.reserve(lesson.size());
-    if (shuffle.tasks) {
-        for (const std::size_t i : permutation(lesson.size(), random))
-            shown.push_back(lesson[i]);
-        for (std::size_t i = 0; i < shown.size(); ++i)
-            shown[i].number = int(i) + 1;
-    } else {
-        shown = lesson;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const Task& written = lesson[order[i]];
+        Task& task = shown.emplace_back(written);
+        if (shuffle.tasks)
+            task.number = int(i) + 1;
+        task.lessonNumber = written.lessonNumber ? written.lessonNumber : written.number;
+        task.lessonOptions.clear();
+        for (int n = 1; n <= task.optionCount(); ++n)
+            task.lessonOptions.push_back(n);
     }
     for (Task& task : shown)
         if (task.shuffleOptions.value_or(shuffle.options))
@@ -71,13 +82,44 @@ Drill::Drill(DrillView& view, std::vector<Task> tasks, Shuffle shuffle)
         throw std::invalid_argument("a drill needs at least one task");
 }
 
-void Drill::showTask() { view_.showTask(task()); }
+Drill::Drill(DrillView& view, TaskSource source, Shuffle shuffle)
+    : Drill(view, source ? source(0) : std::vector<Task>{}, shuffle)
+{
+    source_ = std::move(source);
+    starts_ = 1;
+}
+
+void Drill::showTask()
+{
+    view_.showTask(task());
+    if (listener_)
+        listener_->taskShown(task());
+}
+
+void Drill::setListener(DrillListener* listener)
+{
+    listener_ = listener;
+    if (listener_ && started_) {
+        listener_->roundStarted(tasks_);
+        listener_->taskShown(task());
+    }
+}
 
 void Drill::start()
 {
+    // The first start shows the tasks taken when the drill was made; each later one draws anew.
+    if (source_ && !fresh_) {
+        lesson_ = source_(starts_++);
+        if (lesson_.empty())
+            throw std::invalid_argument("a drill needs at least one task");
+    }
+    fresh_ = false;
     tasks_ = shownOrder(lesson_, shuffle_, random_);
     counts_ = {};
     solved_ = false;
+    started_ = true;
+    if (listener_)
+        listener_->roundStarted(tasks_);
     view_.showVerdict(Verdict::None);
     view_.showCounts(counts_);
     showTask();
@@ -95,6 +137,8 @@ bool Drill::answer(int n)
         ++counts_.wrong;
         view_.showVerdict(Verdict::Wrong);
         view_.showCounts(counts_);
+        if (listener_)
+            listener_->answered(n, false, counts_, false);
         return true;
     }
     solved_ = true;
@@ -103,6 +147,8 @@ bool Drill::answer(int n)
     view_.showCounts(counts_);
     if (finished())
         view_.showFinished(true);
+    if (listener_)
+        listener_->answered(n, true, counts_, finished());
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "task.h"
 
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -40,6 +41,21 @@ public:
     virtual void showFinished(bool finished) = 0;
 };
 
+// What the pupil did, told to whoever keeps a record of the round, after the
+// view has been told. A round runs from a start or a repeat to the last right
+// answer.
+class DrillListener {
+public:
+    virtual ~DrillListener() = default;
+    // A round begins, with the tasks in the order it shows them.
+    virtual void roundStarted(const std::vector<Task>& shown) = 0;
+    // The task on show changed to this one of the round's tasks.
+    virtual void taskShown(const Task& task) = 0;
+    // Answer n (1..AnswerCount, as shown) was given to the task on show and
+    // judged; counts are the ones after it, finished whether it ended the round.
+    virtual void answered(int n, bool right, const Counts& counts, bool finished) = 0;
+};
+
 // Whether the drill mixes the lesson up, and from what seed. The drill reads
 // no clock and draws no random number of its own: the same seed gives the
 // same orders, start after start.
@@ -56,12 +72,25 @@ struct Shuffle {
 // what it mixes up.
 std::vector<Task> shownOrder(const std::vector<Task>& lesson, const Shuffle& shuffle, std::mt19937_64& random);
 
+// The tasks of one start, as the lesson has them: start counts the drill's
+// starts from 0 (its first start, then each repeat). A lesson of generated
+// tasks draws new ones for each; a written lesson gives the same every time.
+using TaskSource = std::function<std::vector<Task>(int start)>;
+
 class Drill {
 public:
     // tasks: the lesson, at least one task, shown in this order and numbered
     // by the lesson unless shuffle mixes them up (see shownOrder).
     // An empty list is a programming error and throws std::invalid_argument.
     Drill(DrillView& view, std::vector<Task> tasks, Shuffle shuffle = {});
+    // The same with the tasks taken from source at each start and repeat; the
+    // first start's are taken here, so task() has one before start().
+    Drill(DrillView& view, TaskSource source, Shuffle shuffle = {});
+
+    // From now on, listener hears what happens (nullptr: no one does). Set
+    // after the start, it hears the round on show begin now: its start, and the
+    // task on show. The listener must outlive the drill or be unset.
+    void setListener(DrillListener* listener);
 
     // Task 1 on show with zero counts; the view starts out unfinished. Where
     // the lesson shuffles, each start and repeat draws a new order.
@@ -87,7 +116,12 @@ private:
     void showTask();
 
     DrillView& view_;
-    std::vector<Task> lesson_; // as the lesson has them
+    DrillListener* listener_ = nullptr;
+    bool started_ = false;
+    TaskSource source_;        // null: the lesson's tasks are the same at every start
+    int starts_ = 0;           // starts taken from source_ so far
+    bool fresh_ = true;        // lesson_ is not yet shown: the next start shows it
+    std::vector<Task> lesson_; // as the lesson has them, for this start
     Shuffle shuffle_;
     std::mt19937_64 random_;
     std::vector<Task> tasks_; // as shown

@@ -7,8 +7,6 @@
 // Markup of the words: {12/7} a stacked fraction, _x_ an italic letter standing
 // for a number; U+00A0 (no-break space) keeps words together on a line.
 
-#include "form_layout.h"
-
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,10 +16,6 @@ namespace fd::drill {
 inline constexpr int AnswerCount = 4;    // answer buttons offered for every task
 inline constexpr int MinOptionCount = 2; // a task offers 2..AnswerCount options
 inline constexpr int MaxTaskCount = 20;  // tasks in one lesson, at most
-// Every task picture's width, and the tallest picture the frame above the answer box
-// holds: the task picture's place on the form.
-inline constexpr int PictureWidth = form::place("Img_zad").width;
-inline constexpr int MaxPictureHeight = form::place("Img_zad").height;
 
 struct Task {
     int number = 1;                   // its place in the lesson, from 1
@@ -34,6 +28,18 @@ struct Task {
     // The task's own shuffle_options, where it says one: false keeps options
     // such as «1), 2), 3) in this order» in place whatever the lesson says.
     std::optional<bool> shuffleOptions;
+    // A generated task's kind (for example "to_mixed"); empty for a task written in the file.
+    std::string kind;
+    // Per option, by name, the pupil's mistake that gives it (for example «сложили
+    // знаменатели»); an empty string for the right option. No entries at all for a
+    // written task.
+    std::vector<std::string> mistakes;
+    // Where a task on show stands in the lesson as written, once the drill has
+    // put the lesson in the order it shows (number is then its place on show):
+    // its place there, and for each option as shown, that option's number
+    // there. 0 and empty: as shown.
+    int lessonNumber = 0;
+    std::vector<int> lessonOptions{};
 
     int optionCount() const { return static_cast<int>(options.size()); }
 };

@@ -25,6 +25,7 @@ LessonDraft draftOf(const lesson::Lesson& lesson)
     d.topic = lesson.topic;
     d.shuffleTasks = lesson.shuffleTasks;
     d.shuffleOptions = lesson.shuffleOptions;
+    d.blocks = lesson.blocks;
     for (const drill::Task& t : lesson.tasks) {
         TaskDraft task;
         task.question = t.question;
@@ -48,6 +49,7 @@ lesson::Lesson lessonOf(const LessonDraft& draft)
     l.topic = draft.topic;
     l.shuffleTasks = draft.shuffleTasks;
     l.shuffleOptions = draft.shuffleOptions;
+    l.blocks = draft.blocks;
     int number = 0;
     for (const TaskDraft& t : draft.tasks) {
         drill::Task task;
@@ -77,23 +79,15 @@ std::string* textAt(LessonDraft& draft, Spot spot)
         return spot.option >= 0 && spot.option < int(v.size()) ? &v[std::size_t(spot.option)] : nullptr;
     };
     switch (spot.field) {
-    case Field::Question:
-        return &t.question;
-    case Field::SpokenQuestion:
-        return &t.spokenQuestion;
-    case Field::Option:
-        return at(t.options);
-    case Field::SpokenOption:
-        return at(t.spokenOptions);
-    default:
-        return nullptr;
+    case Field::Question: return &t.question;
+    case Field::SpokenQuestion: return &t.spokenQuestion;
+    case Field::Option: return at(t.options);
+    case Field::SpokenOption: return at(t.spokenOptions);
+    default: return nullptr;
     }
 }
 
-const std::string* textAt(const LessonDraft& draft, Spot spot)
-{
-    return textAt(const_cast<LessonDraft&>(draft), spot);
-}
+const std::string* textAt(const LessonDraft& draft, Spot spot) { return textAt(const_cast<LessonDraft&>(draft), spot); }
 
 std::string taskTitle(const LessonDraft& draft, int task)
 {

@@ -27,6 +27,9 @@ struct TaskDraft {
 struct LessonDraft {
     std::string topic;
     std::vector<TaskDraft> tasks;
+    // The file's blocks of generated tasks, kept as they were read and written
+    // back where they stood, so a save never loses one.
+    std::vector<lesson::GeneratedBlock> blocks;
     bool shuffleTasks = false;
     bool shuffleOptions = false;
     bool operator==(const LessonDraft&) const = default;

@@ -1,5 +1,6 @@
 #include "editor_window.h"
 
+#include "form_page.h"
 #include "lesson_window.h"
 #include "lesson_writer.h"
 #include "look.h"
@@ -381,11 +382,11 @@ QWidget* EditorWindow::buildPreview()
     pageArea_->setWidget(page_);
     pageArea_->setWidgetResizable(false);
     // As wide as the page, as tall as the room for it in the drill's window.
-    pageArea_->setMinimumWidth(drill::PictureWidth / 2);
-    pageArea_->setMaximumWidth(drill::PictureWidth + 2 * pageArea_->frameWidth() +
+    pageArea_->setMinimumWidth(app::FormPage.width / 2);
+    pageArea_->setMaximumWidth(app::FormPage.width + 2 * pageArea_->frameWidth() +
                                pageArea_->verticalScrollBar()->sizeHint().width());
-    pageArea_->setMinimumHeight(drill::MaxPictureHeight / 2);
-    pageArea_->setMaximumHeight(drill::MaxPictureHeight + 2 * pageArea_->frameWidth() +
+    pageArea_->setMinimumHeight(app::FormPage.maxHeight / 2);
+    pageArea_->setMaximumHeight(app::FormPage.maxHeight + 2 * pageArea_->frameWidth() +
                                 pageArea_->horizontalScrollBar()->sizeHint().height());
     layout->addWidget(pageArea_, 1);
     room_ = new QLabel(box);
@@ -574,21 +575,21 @@ void EditorWindow::showPreview()
     QStringList options;
     for (const std::string& o : task.options)
         options << qs(o);
-    const typeset::PageFit fit = typeset::fitPage(qs(task.question), options, drill::PictureWidth);
+    const typeset::PageFit fit = typeset::fitPage(qs(task.question), options, app::FormPage.width);
     // Drawn as the drill draws it; a page too tall is drawn whole, to show by how much.
-    const int height = std::max(lesson::pageHeight(task), fit.height);
-    QImage picture = lesson::drawPage(task, devicePixelRatioF(), height);
-    if (height > drill::MaxPictureHeight) {
+    const int height = std::max(lesson::pageHeight(task, app::FormPage), fit.height);
+    QImage picture = lesson::drawPage(task, devicePixelRatioF(), QSize(app::FormPage.width, height));
+    if (height > app::FormPage.maxHeight) {
         // Where the drill's frame ends: what is below it would be cut off.
         picture = picture.convertToFormat(QImage::Format_RGB32);
         QPainter painter(&picture);
         painter.setPen(QPen(QColor(0xc0, 0, 0), 2, Qt::DashLine));
-        painter.drawLine(0, drill::MaxPictureHeight, drill::PictureWidth, drill::MaxPictureHeight);
+        painter.drawLine(0, app::FormPage.maxHeight, app::FormPage.width, app::FormPage.maxHeight);
     }
     page_->setPixmap(QPixmap::fromImage(picture));
-    page_->resize(drill::PictureWidth, height);
+    page_->resize(app::FormPage.width, height);
     page_->setAccessibleDescription(app::spoken::task(task, int(l.tasks.size())));
-    const int room = drill::MaxPictureHeight - fit.height;
+    const int room = app::FormPage.maxHeight - fit.height;
     QString text = room >= 0 ? QStringLiteral("осталось %1").arg(points(room))
                              : QStringLiteral("не помещается: на %1 выше").arg(points(-room));
     if (fit.overflow > 0)
@@ -720,7 +721,7 @@ void EditorWindow::resizeEvent(QResizeEvent* event)
     // there is room for it, the form never narrower than a third of the rest.
     const int total = split_->width();
     const int list = std::clamp(total / 6, 150, 240);
-    const int page = std::min(drill::PictureWidth + 30, (total - list) * 2 / 3);
+    const int page = std::min(app::FormPage.width + 30, (total - list) * 2 / 3);
     split_->setSizes({list, total - list - page, page});
 }
 
@@ -956,7 +957,6 @@ void EditorWindow::writeShortcut()
 
 int run(QApplication& app, const QString& path)
 {
-    app::prepareApplication(app);
     EditorWindow window;
     // A teacher logging off with unsaved changes is asked too.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &window, [&window](QSessionManager& manager) {

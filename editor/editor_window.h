@@ -134,7 +134,8 @@ private:
     std::unique_ptr<app::LessonWindow> pupil_; // the lesson as last tried
 };
 
-// `fraction-drill --edit [FILE]`: the editor as the program's window.
+// `fraction-drill --edit [FILE]`: the editor as the program's window, on an
+// application the program has already set up.
 int run(QApplication& app, const QString& path);
 
 } // namespace fd::editor

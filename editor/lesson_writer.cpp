@@ -1,6 +1,7 @@
 #include "lesson_writer.h"
 
 #include "markup.h"
+#include "utf8.h"
 #include "words.h"
 
 #include <cstdio>
@@ -38,7 +39,7 @@ std::string tomlString(std::string_view s)
     std::string out = "\"";
     for (std::size_t i = 0; i < s.size();) {
         char32_t c;
-        const std::size_t len = typeset::decodeUtf8(s, i, c);
+        const std::size_t len = text::decodeUtf8(s, i, c);
         if (len == 0) { // not UTF-8: the editor's text always is, but a file must stay readable
             escapeInto(out, 0xfffd);
             ++i;
@@ -94,7 +95,7 @@ std::string commentBlock(std::string_view header)
             out += "# ";
         for (std::size_t i = 0; i < line.size();) {
             char32_t c;
-            const std::size_t len = typeset::decodeUtf8(line, i, c);
+            const std::size_t len = text::decodeUtf8(line, i, c);
             if (len == 0 || (c < 0x20 && c != '\t') || c == 0x7f)
                 out += len == 0 ? "\uFFFD" : " ";
             else
@@ -165,6 +166,27 @@ struct Scanner {
     }
 };
 
+// A block of generated tasks: its kind and count, then only what the file set.
+void writeBlock(std::string& out, const generate::Block& b)
+{
+    out += "[[generate]]\n";
+    out += "kind = " + tomlString(std::string(generate::keyOf(b.kind))) + '\n';
+    out += "count = " + std::to_string(b.count) + '\n';
+    const auto range = [&](const char* key, bool written, generate::Range r) {
+        if (written)
+            out += std::string(key) + " = [" + std::to_string(r.low) + ", " + std::to_string(r.high) + "]\n";
+    };
+    range("denominators", b.denominatorsWritten, b.denominators);
+    range("wholes", b.wholesWritten, b.wholes);
+    range("numbers", b.numbersWritten, b.numbers);
+    if (b.pairs != generate::Pairs::Any)
+        out += "pairs = " + tomlString(std::string(generate::keyOf(b.pairs))) + '\n';
+    if (!b.question.empty())
+        out += "question = " + tomlString(b.question) + '\n';
+    if (b.seed)
+        out += "seed = " + std::to_string(*b.seed) + '\n';
+}
+
 } // namespace
 
 std::string writeLesson(const lesson::Lesson& lesson, std::string_view headerComments)
@@ -177,9 +199,22 @@ std::string writeLesson(const lesson::Lesson& lesson, std::string_view headerCom
         out += "shuffle_tasks = true\n";
     if (lesson.shuffleOptions)
         out += "shuffle_options = true\n";
-    for (const drill::Task& task : lesson.tasks) {
+    std::size_t block = 0;
+    const auto blocksAfter = [&](std::size_t written) {
+        for (; block < lesson.blocks.size() && lesson.blocks[block].after <= written; ++block) {
+            out += '\n';
+            writeBlock(out, lesson.blocks[block].block);
+        }
+    };
+    for (std::size_t i = 0; i < lesson.tasks.size(); ++i) {
+        blocksAfter(i);
         out += '\n';
-        writeTask(out, task);
+        writeTask(out, lesson.tasks[i]);
+    }
+    blocksAfter(lesson.tasks.size());
+    for (; block < lesson.blocks.size(); ++block) {
+        out += '\n';
+        writeBlock(out, lesson.blocks[block].block);
     }
     return out;
 }

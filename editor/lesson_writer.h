@@ -11,7 +11,8 @@
 namespace fd::editor {
 
 // The comment block (if any) first, then the topic and the lesson's settings,
-// then one [[task]] block per task with its keys always in the same order:
+// then one [[task]] block per task with its keys always in the same order
+// (and each [[generate]] block where it stood, with only the keys it set):
 // question, options, answer, spoken_question, spoken_options, shuffle_options.
 // UTF-8 without BOM, LF line ends; a no-break space and other invisible
 // characters are written as escapes (\u00A0), so a teacher sees them in a text

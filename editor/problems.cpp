@@ -1,8 +1,10 @@
 #include "problems.h"
 
+#include "form_page.h"
 #include "lesson_writer.h"
 #include "markup.h"
 #include "pages.h"
+#include "utf8.h"
 
 #include <utility>
 
@@ -39,7 +41,7 @@ std::size_t byteAt(std::string_view line, int column)
     std::size_t i = 0;
     for (int c = 1; c < column && i < line.size(); ++c) {
         char32_t cp;
-        const std::size_t len = typeset::decodeUtf8(line, i, cp);
+        const std::size_t len = text::decodeUtf8(line, i, cp);
         i += len ? len : 1;
     }
     return i;
@@ -78,7 +80,7 @@ InValue scanValue(std::string_view text, std::size_t end)
             i += e == 'u' ? 6 : e == 'U' ? 10 : 2;
         } else {
             char32_t cp;
-            const std::size_t len = typeset::decodeUtf8(text, i, cp);
+            const std::size_t len = text::decodeUtf8(text, i, cp);
             i += len ? len : 1;
         }
         ++v.character;
@@ -154,7 +156,7 @@ std::vector<FieldProblem> problemsOf(const LessonDraft& draft, std::string_view 
 {
     const std::string bytes = writeLesson(lessonOf(draft), headerComments);
     lesson::Read read = lesson::parse(bytes, fileName);
-    lesson::checkPages(read, topicFont);
+    lesson::checkPages(read, topicFont, app::FormPage);
     std::vector<FieldProblem> out;
     for (lesson::Problem& p : read.problems) {
         FieldProblem f = locate(bytes, p.place);

@@ -8,6 +8,7 @@
 //   topic = "Сравнение дробей"
 //   shuffle_tasks = true             # optional: tasks in a new order each start
 //   shuffle_options = true           # optional: options too
+//   results_folder = "результаты"    # optional: where each pupil's round is written
 //   [[task]]
 //   question = "Какая дробь больше?"
 //   options = ["{1/2}", "{1/3}"]
@@ -15,7 +16,11 @@
 //   spoken_question = "…"            # optional: how it is read aloud
 //   spoken_options = ["…", "…"]      # optional, one per option
 //   shuffle_options = false          # optional: this task's options stay put
+//   [[generate]]                     # tasks drawn afresh at each start (blocks.h)
+//   kind = "to_mixed"
+//   count = 5
 
+#include "generate.h"
 #include "task.h"
 
 #include <cstddef>
@@ -27,14 +32,39 @@
 
 namespace fd::lesson {
 
+// A [[generate]] table of the file: its block, standing after that many of
+// the written tasks.
+struct GeneratedBlock {
+    generate::Block block;
+    std::size_t after = 0;
+    bool operator==(const GeneratedBlock&) const = default;
+};
+
 struct Lesson {
     std::string topic;
-    std::vector<drill::Task> tasks; // 1..drill::MaxTaskCount, numbered from 1
+    // The written tasks, numbered from 1; with the blocks, 1..drill::MaxTaskCount in all.
+    std::vector<drill::Task> tasks;
+    std::vector<GeneratedBlock> blocks; // in the order written
     // shuffle_tasks, shuffle_options: a new order at each start and repeat.
     // Both off unless the file says so, so a lesson shows as it is written.
     bool shuffleTasks = false;
     bool shuffleOptions = false; // a task's own shuffle_options overrides this
+    // results_folder as written: a relative one is the lesson file's folder's.
+    // Empty: the rounds are written nowhere.
+    std::string resultsFolder;
+
+    // The tasks a start shows: the written ones and every block's count.
+    int taskCount() const;
 };
+
+// Longer, a results folder's path would leave a Windows path no room for the file's name.
+inline constexpr std::size_t MaxResultsFolderLength = 200;
+
+// The tasks of one start, in the order written (the drill mixes them where
+// shuffle_tasks says so), numbered from 1: the written tasks as they are and
+// each block's drawn from seed (a block's own seed goes first). A lesson
+// without blocks gives its tasks unchanged.
+std::vector<drill::Task> drawTasks(const Lesson& lesson, std::uint64_t seed);
 
 // Where a task's words stand in the file, for the problems found later, when
 // the pages are set (see pages.h).
@@ -44,10 +74,22 @@ struct Place {
     bool operator==(const Place&) const = default;
 };
 
+// Where in the lesson a problem stands, as the editor needs it.
+struct Location {
+    int task = -1;      // from 0; -1: the lesson's own keys, or the file as a whole
+    std::string key;    // the key as the file names it ("question", "options", "answer",
+                        // "spoken_question", "spoken_options", "shuffle_options", "topic",
+                        // "shuffle_tasks", ...); empty: the task or the lesson as a whole
+    int option = -1;    // from 0 for options / spoken_options; -1: none
+    int character = -1; // the character (not byte) of the value's decoded text, from 0; -1: none
+    bool operator==(const Location&) const = default;
+};
+
 struct Problem {
     std::string file; // as the teacher named it
     Place place;
     std::string message;
+    Location at;
     // «FILE:LINE:COLUMN: message», as compilers and editors write it.
     std::string text() const;
     bool operator==(const Problem&) const = default;
@@ -58,8 +100,24 @@ struct Read {
     std::optional<Lesson> lesson;  // only when there are no problems
     std::vector<Problem> problems; // in the order of the file
     std::vector<Place> questions;  // where each task's question stands, task by task
+    std::vector<Place> blocks;     // where each [[generate]] stands, block by block
     Place topic;                   // where the topic stands
 };
+
+// How many tasks a lesson holds, and how many options a task offers.
+inline constexpr int MinTaskCount = 1;
+inline constexpr int MaxTaskCount = drill::MaxTaskCount;
+inline constexpr int MinOptionCount = drill::MinOptionCount;
+inline constexpr int MaxOptionCount = drill::AnswerCount;
+
+// A spoken field (spoken_question, one of spoken_options) that is blank,
+// empty or only spaces, means the automatic reading of the written markup:
+// the reader reads it so, and so does everything that shows a lesson.
+bool isBlankSpoken(std::string_view field);
+// What is heard of a field: the spoken field as written, or, where it is
+// blank, the automatic reading of the markup (nothing where the markup is
+// not sound: such a lesson has a problem already).
+std::string spokenReading(std::string_view spoken, std::string_view markup);
 
 inline constexpr std::size_t MaxFileBytes = 1024 * 1024;
 // Problems told at most; then one line says how many more there are.

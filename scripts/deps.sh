@@ -9,7 +9,7 @@
 #          lesson falls back to, the AT-SPI accessibility bus and its Python
 #          bindings, the Orca screen reader with speech-dispatcher and the
 #          locale sources for the Russian it speaks)
-#   bench - the test set plus Google Benchmark and the X DAMAGE headers
+#   bench - the test set plus Google Benchmark, the X DAMAGE headers and the profilers
 #   fuzz  - the test set plus clang and libFuzzer, for tests/fuzz/run.sh
 # The test set also holds what the Windows program is built and tried with:
 # mingw-w64, apt's source tools for the sources of Qt and the libraries, NSIS,
@@ -25,10 +25,13 @@ FD_RUN_PKGS=(
   libtomlplusplus-dev
   # fontconfig's configuration is read on a thread of its own at start-up.
   libfontconfig-dev
-  # The teacher's window of the pupils' results: its chart, printing and PDF,
-  # and the .xlsx export. The Windows build takes their sources (and zlib's) at
-  # these packages' versions.
-  qt6-charts-dev libxlsxwriter-dev zlib1g-dev
+  # The teacher's window of the pupils' results: its chart (Qt Charts' CMake
+  # files need Qt OpenGL's, which Debian's qt6-charts-dev does not bring),
+  # printing and PDF, and the .xlsx export. The Windows build takes the
+  # sources of Qt Charts, libxlsxwriter and zlib at these packages' versions.
+  qt6-charts-dev libqt6opengl6-dev libxlsxwriter-dev zlib1g-dev
+  # Qt's own dialogs in Russian (the folder, save and print dialogs).
+  qt6-translations-l10n
 )
 FD_TEST_PKGS=(
   "${FD_RUN_PKGS[@]}"
@@ -50,6 +53,11 @@ FD_TEST_PKGS=(
   at-spi2-core dbus-daemon python3-gi gir1.2-atspi-2.0
   # The end-to-end cases are pytest tests, run one by one by ctest.
   python3-pytest
+  # The results exports read back by a real .xlsx reader.
+  python3-openpyxl
+  # Pupils' rounds delivered to a real SMB share: Samba on the loopback,
+  # mounted through FUSE (tests/share).
+  samba smbclient smbnetfs
   orca speech-dispatcher locales
   # The desktops the window is tried under, on X11 and (GNOME's and KDE's)
   # Wayland: mutter; marco with MATE's settings schemas and muffin with
@@ -69,6 +77,8 @@ FD_TEST_PKGS=(
 FD_BENCH_PKGS=(
   "${FD_TEST_PKGS[@]}"
   libbenchmark-dev libxcb-damage0-dev
+  # Where the start-up's milliseconds and megabytes go (docs/benchmarks.md).
+  linux-perf heaptrack
 )
 # The lesson reader's libFuzzer run by hand (tests/fuzz/run.sh); not in CI.
 FD_FUZZ_PKGS=(

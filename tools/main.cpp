@@ -3,6 +3,7 @@
 // The output is byte-for-byte repeatable: no clocks, fixed seeds.
 #include "drawing.h"
 #include "encoders.h"
+#include "form_layout.h"
 
 #include "lesson.h"
 #include "pictures.h"
@@ -75,7 +76,7 @@ int main(int argc, char** argv)
         for (std::size_t i = 0; i < tasks.size(); ++i) {
             const fd::assets::TaskPage& page = fd::assets::TaskPages[i];
             const QString name = named(page.path, scale);
-            const QSize size(fd::drill::PictureWidth, page.height);
+            const QSize size(fd::form::place("Img_zad").width, page.height);
             report(fdgen::writeJpeg(fdgen::drawTaskPage(tasks[i], size, scale), name, 95), name);
         }
         const QString owl = named(fd::assets::OwlPicture, scale);

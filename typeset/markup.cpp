@@ -1,12 +1,14 @@
 #include "markup.h"
 
+#include "markup_tokens.h"
+
 #include <vector>
 
 namespace fd::typeset {
 
 std::optional<MarkupError> checkMarkup(std::string_view markup)
 {
-    using words::TokenKind;
+    using text::TokenKind;
     auto fail = [](MarkupProblem p, int column) { return std::optional<MarkupError>(MarkupError{p, column}); };
 
     bool printable = false; // anything but spaces seen
@@ -17,9 +19,9 @@ std::optional<MarkupError> checkMarkup(std::string_view markup)
     int italicColumn = 0; // of the open '_', 0 outside italic
     bool italicHasText = false;
 
-    const std::vector<words::Token> tokens = words::tokenize(markup);
+    const std::vector<text::Token> tokens = text::tokenize(markup);
     for (std::size_t t = 0; t < tokens.size(); ++t) {
-        const words::Token& token = tokens[t];
+        const text::Token& token = tokens[t];
         const int column = token.column;
         switch (token.kind) {
         case TokenKind::InvalidUtf8: return fail(MarkupProblem::InvalidUtf8, column);

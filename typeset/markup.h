@@ -10,8 +10,6 @@
 // and nothing else: the text is UTF-8 without control characters, and '*' is
 // refused because bold is the option numbers' alone.
 
-#include "markup_tokens.h"
-
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -45,9 +43,6 @@ struct MarkupError {
     int column;
     bool operator==(const MarkupError&) const = default;
 };
-
-// Strict UTF-8, as the markup is read (markup_tokens.h).
-using words::decodeUtf8;
 
 // Never throws; linear in the length of the markup.
 std::optional<MarkupError> checkMarkup(std::string_view markup);

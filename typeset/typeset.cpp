@@ -83,7 +83,7 @@ Box Typesetter::text(const QString& s, const QFont& f) const
 
 Box Typesetter::inlineRuns(Tokens markup, bool inFraction, std::vector<Box> parts) const
 {
-    using words::TokenKind;
+    using text::TokenKind;
     const int px = inFraction ? style_.fracPx : style_.textPx;
     Face face = Regular;
     QString run;
@@ -93,7 +93,7 @@ Box Typesetter::inlineRuns(Tokens markup, bool inFraction, std::vector<Box> part
         run.clear();
     };
     for (std::size_t i = 0; i < markup.size(); ++i) {
-        const words::Token& t = markup[i];
+        const text::Token& t = markup[i];
         if (t.kind == TokenKind::Italic) {
             flush();
             face = face == Italic ? Regular : Italic;
@@ -104,7 +104,7 @@ Box Typesetter::inlineRuns(Tokens markup, bool inFraction, std::vector<Box> part
         } else if (t.kind == TokenKind::FractionOpen && !inFraction) {
             flush();
             // Unchecked markup may lack the '}': the rest is then the fraction.
-            const words::Fraction f = words::fractionAt(markup, i);
+            const text::Fraction f = text::fractionAt(markup, i);
             parts.push_back(fraction(f.numerator, f.denominator));
             i = f.close;
         } else if (t.kind == TokenKind::NoBreakSpace && i + 1 < markup.size() &&
@@ -152,23 +152,23 @@ Box Typesetter::fraction(Tokens num, Tokens den) const
 
 namespace {
 
-bool endsInDigit(const std::vector<words::Token>& word)
+bool endsInDigit(const std::vector<text::Token>& word)
 {
-    return !word.empty() && word.back().kind == words::TokenKind::Text && word.back().text.back() >= '0' &&
+    return !word.empty() && word.back().kind == text::TokenKind::Text && word.back().text.back() >= '0' &&
            word.back().text.back() <= '9';
 }
 
 // The markup's tokens, the spaces between them dropped, word by word. A mixed
 // number written with a space, "2 {1/3}", is one word, set as "2{1/3}" is: the
 // whole part beside its fraction, never a line apart.
-std::vector<std::vector<words::Token>> spaced(std::vector<words::Token> tokens)
+std::vector<std::vector<text::Token>> spaced(std::vector<text::Token> tokens)
 {
-    std::vector<std::vector<words::Token>> out(1);
+    std::vector<std::vector<text::Token>> out(1);
     for (std::size_t i = 0; i < tokens.size(); ++i) {
-        const words::Token& t = tokens[i];
-        const bool mixed = t.kind == words::TokenKind::Space && i + 1 < tokens.size() &&
-                           tokens[i + 1].kind == words::TokenKind::FractionOpen && endsInDigit(out.back());
-        if (t.kind != words::TokenKind::Space)
+        const text::Token& t = tokens[i];
+        const bool mixed = t.kind == text::TokenKind::Space && i + 1 < tokens.size() &&
+                           tokens[i + 1].kind == text::TokenKind::FractionOpen && endsInDigit(out.back());
+        if (t.kind != text::TokenKind::Space)
             out.back().push_back(t);
         else if (!out.back().empty() && !mixed)
             out.emplace_back();
@@ -178,9 +178,9 @@ std::vector<std::vector<words::Token>> spaced(std::vector<words::Token> tokens)
     return out;
 }
 
-std::vector<words::Token> tokensOf(const QByteArray& utf8)
+std::vector<text::Token> tokensOf(const QByteArray& utf8)
 {
-    return words::tokenize(std::string_view(utf8.constData(), std::size_t(utf8.size())));
+    return text::tokenize(std::string_view(utf8.constData(), std::size_t(utf8.size())));
 }
 
 } // namespace
@@ -198,8 +198,8 @@ Box Typesetter::numbered(int number, const QString& markup) const
 {
     // "3)" in bold, tied to the first word by a no-break space.
     const QByteArray utf8 = markup.toUtf8();
-    std::vector<words::Token> tokens = tokensOf(utf8);
-    tokens.insert(tokens.begin(), words::Token{words::TokenKind::NoBreakSpace, "\u00a0", 0});
+    std::vector<text::Token> tokens = tokensOf(utf8);
+    tokens.insert(tokens.begin(), text::Token{text::TokenKind::NoBreakSpace, "\u00a0", 0});
     const auto pieces = spaced(std::move(tokens));
     std::vector<Box> out;
     for (std::size_t k = 0; k < pieces.size(); ++k) {

@@ -59,7 +59,7 @@ private:
     QFont font(int px, Face face) const;
     const QFont& runFont(bool inFraction, Face face) const;
     Box text(const QString& s, const QFont& f) const;
-    using Tokens = std::span<const words::Token>;
+    using Tokens = std::span<const text::Token>;
     Box fraction(Tokens num, Tokens den) const;
     // One word's markup, set as one box; parts: boxes that come before its own, in the same run.
     Box inlineRuns(Tokens markup, bool inFraction, std::vector<Box> parts = {}) const;

@@ -15,9 +15,14 @@ std::string countedPhrase(int n, Gender gender, std::string_view one, std::strin
 
 std::string taskPhrase(int number, int taskCount, std::string_view question, const std::vector<std::string>& options)
 {
-    std::string out = "Задание " + std::to_string(number) + " из " +
-                      words::number(taskCount, Gender::Neuter, Case::Genitive) + ". ";
+    std::string out =
+        "Задание " + std::to_string(number) + " из " + words::number(taskCount, Gender::Neuter, Case::Genitive) + ". ";
     out += question;
+    // «Выделите целую часть: три вторых» has no stop of its own; the options must not run on from it.
+    const std::size_t last = out.find_last_not_of(' ');
+    if (!options.empty() && last != std::string::npos &&
+        std::string_view(".?!:").find(out[last]) == std::string_view::npos && !out.substr(0, last + 1).ends_with("…"))
+        out += '.';
     for (std::size_t i = 0; i < options.size(); ++i)
         out += " Вариант " + std::to_string(i + 1) + ", " + options[i] + '.';
     return out;
@@ -35,6 +40,11 @@ std::string countsPhrase(int rightBefore, int wrongBefore, int right, int wrong)
     if (wrong != wrongBefore)
         out += (out.empty() ? "Ошибки " : ", ошибки ") + std::to_string(wrong);
     return out.empty() ? out : out + '.';
+}
+
+std::string pupilPhrase(std::string_view pupil, std::string_view schoolClass)
+{
+    return "Работает " + std::string(pupil) + ", класс " + std::string(schoolClass) + ".";
 }
 
 std::string finishedPhrase(int right, int wrong)

@@ -16,6 +16,13 @@ inline constexpr std::string_view NotDone = "Не выполнено.";
 inline constexpr std::string_view NextComesNext = "Теперь нажмите далее.";
 inline constexpr std::string_view AgainFromTheStart = "Начинаем сначала.";
 
+// Where the rounds are written for the teacher: who is working, said once at
+// the start («Работает Иванов Пётр, класс 5 Б.»), and the one calm line said
+// when a round could not reach the teacher's folder and waits on this computer.
+std::string pupilPhrase(std::string_view pupil, std::string_view schoolClass);
+inline constexpr std::string_view ResultKeptHere =
+    "Результат сохранён на этом компьютере и будет передан учителю позже.";
+
 // Descriptions of the controls that have one.
 inline constexpr std::string_view VerdictDescription = "проверка ответа";
 inline constexpr std::string_view AnswerMark = "отметка ответа";

@@ -2,6 +2,7 @@
 // and signs, and these are read left to right, each number in the case that
 // the word or sign before it governs.
 #include "markup_tokens.h"
+#include "utf8.h"
 #include "words.h"
 
 #include <array>
@@ -14,6 +15,11 @@
 
 namespace fd::words {
 namespace {
+
+using text::decodeUtf8;
+using text::Token;
+using text::tokenize;
+using text::TokenKind;
 
 using Tokens = std::span<const Token>;
 constexpr long long Limit = 999'999;
@@ -301,7 +307,7 @@ void lex(Tokens tokens, std::vector<Item>& items, int depth = 0)
         case TokenKind::Space:
         case TokenKind::NoBreakSpace: items.push_back({ItemKind::Space, " "}); break;
         case TokenKind::FractionOpen: {
-            const Fraction parts = fractionAt(tokens, i);
+            const text::Fraction parts = fractionAt(tokens, i);
             if (!parts.hasBar) { // not a fraction: its words
                 lex(parts.numerator, items, depth + 1);
             } else {

@@ -2,6 +2,7 @@
 // edit reaches the file and undoes to the same bytes, and every problem is
 // found at its task and field and goes when mended.
 #include "draft.h"
+#include "form_page.h"
 #include "lesson_model.h"
 #include "lesson_writer.h"
 #include "look.h"
@@ -86,8 +87,7 @@ private slots:
 void EditorModelTest::readsBackAsTheSameLesson_data()
 {
     QTest::addColumn<QByteArray>("file");
-    for (const QString& name : QDir(QStringLiteral(FD_LESSONS_DIR)).entryList({QStringLiteral("*.toml")}))
-        QTest::newRow(qPrintable(name)) << readAll(QStringLiteral(FD_LESSONS_DIR "/") + name);
+    // The example lessons' round trip is the writer's (tests/unit/test_editor_files.cpp).
     QTest::newRow("comments and odd spacing")
         << QByteArray("# урок\n\n   topic=   \"Тема\"   # тема\n\n[[task]]   \n  question =\"Вопрос {1/2}?\"\n"
                       "options=[ \"да\" ,\n  \"нет\" , ]\nanswer=1\n");
@@ -136,8 +136,14 @@ void EditorModelTest::editReachesTheFileAndUndoesByteForByte_data()
         [](const lesson::Lesson& l) {
             return l.tasks[0].spokenOptions == std::vector<std::string>{"правильная", "неправильной"};
         });
-    row("spoken option back to the program's own", [](auto& m) { m.setText({1, Field::SpokenOption, 2}, ""); },
-        [](const lesson::Lesson& l) { return l.tasks[1].spokenOptions[2] == "=" || l.tasks[1].spokenOptions[2] == "равно"; });
+    row(
+        "spoken option back to the program's own",
+        [](auto& m) {
+            m.setText({1, Field::SpokenOption, 2}, "");
+        },
+        [](const lesson::Lesson& l) {
+            return l.tasks[1].spokenOptions[2] == "равно";
+        }); // «=» read as a teacher reads it
     row("add option", [](auto& m) { m.addOption(0); m.setText({0, Field::Option, 2}, "ни той, ни другой"); },
         [](const lesson::Lesson& l) { return l.tasks[0].options.size() == 3 && l.tasks[0].options[2] == "ни той, ни другой"; });
     row("remove the right option's neighbour before it", [](auto& m) { m.removeOption(1, 0); },
@@ -245,7 +251,7 @@ void EditorModelTest::problemIsFoundAtItsFieldAndGoesWhenMended()
         QCOMPARE(p.position, position);
     // Exactly what --check says of the written file.
     lesson::Read r = lesson::parse(written(model.draft()), "урок.toml");
-    lesson::checkPages(r, topicFont());
+    lesson::checkPages(r, topicFont(), app::FormPage);
     QCOMPARE(r.problems.front().text(), p.problem.text());
     while (model.history().canUndo())
         model.history().undo();

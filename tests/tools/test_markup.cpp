@@ -1,5 +1,6 @@
 // The typesetter on bad task words: the check names the problem and the
 // column, and the typesetter always returns.
+#include "form_layout.h"
 #include "markup.h"
 #include "typeset.h"
 
@@ -105,8 +106,8 @@ TEST_P(TypesetterOnBadMarkup, ReturnsAPage)
 {
     const std::string_view m = GetParam().markup;
     const QString markup = QString::fromUtf8(m.data(), static_cast<qsizetype>(m.size()));
-    const QImage page = composePage(markup, {markup, markup}, QSize(fd::drill::PictureWidth, 200));
-    EXPECT_EQ(page.size(), QSize(fd::drill::PictureWidth, 200));
+    const QImage page = composePage(markup, {markup, markup}, QSize(fd::form::place("Img_zad").width, 200));
+    EXPECT_EQ(page.size(), QSize(fd::form::place("Img_zad").width, 200));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TypesetterOnBadMarkup, ::testing::ValuesIn(kBad), caseName);

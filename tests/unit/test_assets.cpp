@@ -8,6 +8,7 @@
 // test_resource_pictures.cpp loads the same pictures the way the program does,
 // and checks that each @2x file shows what its 1x picture shows.
 
+#include "form_layout.h"
 #include "pictures.h"
 #include "task.h"
 
@@ -196,7 +197,7 @@ std::vector<Asset> committedAssets()
         all.push_back({fileOf(fd::assets::hiDpiPath(resource)), kind, width * s, height * s});
     };
     for (const fd::assets::TaskPage& t : fd::assets::TaskPages)
-        add(t.path, Kind::Task, fd::drill::PictureWidth, t.height);
+        add(t.path, Kind::Task, fd::form::place("Img_zad").width, t.height);
     for (std::string_view digit : fd::assets::DigitPictures)
         add(digit, Kind::Digit, fd::assets::DigitSize.width, fd::assets::DigitSize.height);
     add(fd::assets::OwlPicture, Kind::Owl, fd::assets::OwlSize.width, fd::assets::OwlSize.height);

@@ -133,7 +133,7 @@ TEST(ShortLesson, OneTaskIsALessonToo)
 TEST(ShortLesson, NoTasksIsRefused)
 {
     FakeView view;
-    EXPECT_THROW(Drill(view, {}), std::invalid_argument);
+    EXPECT_THROW(Drill(view, std::vector<Task>{}), std::invalid_argument);
 }
 
 // There is no button 0 or 5: such an answer would mark a place past the buttons.
@@ -258,7 +258,8 @@ TEST_F(DrillTest, RepeatStartsAgainWithZeroCounts)
 
 // A lesson whose every task and option can be told apart: task k asks
 // «Вопрос k», its options are «k.1» … and are read «сказано k.1» …, and the
-// right one is not always the first.
+// right one is not always the first. Even tasks are generated ones: each wrong
+// option names its mistake «ошибка k.i», the right one none.
 std::vector<Task> distinctLesson(std::vector<std::optional<bool>> ownShuffle)
 {
     std::vector<Task> tasks;
@@ -273,6 +274,11 @@ std::vector<Task> distinctLesson(std::vector<std::optional<bool>> ownShuffle)
             t.spokenOptions.push_back("сказано " + t.options.back());
         }
         t.answer = n % t.optionCount() + 1;
+        if (n % 2 == 0) {
+            t.kind = "reduce";
+            for (int k = 1; k <= t.optionCount(); ++k)
+                t.mistakes.push_back(k == t.answer ? "" : "ошибка " + t.options[std::size_t(k - 1)]);
+        }
         t.shuffleOptions = ownShuffle[i];
         tasks.push_back(t);
     }
@@ -309,8 +315,8 @@ TEST_P(Shuffled, ShowsTheLessonInANewOrderWithTheAnswerFollowingItsOption)
             for (std::size_t i = 0; i < shown.size(); ++i) {
                 const Task& s = shown[i];
                 EXPECT_EQ(s.number, int(i) + 1) << "numbered in the shown order";
-                const auto from = std::find_if(lesson.begin(), lesson.end(),
-                                               [&](const Task& t) { return t.question == s.question; });
+                const auto from =
+                    std::find_if(lesson.begin(), lesson.end(), [&](const Task& t) { return t.question == s.question; });
                 ASSERT_NE(from, lesson.end());
                 const Task& l = *from;
                 questions.push_back(s.question);
@@ -320,7 +326,16 @@ TEST_P(Shuffled, ShowsTheLessonInANewOrderWithTheAnswerFollowingItsOption)
                 ASSERT_EQ(s.spokenOptions.size(), s.options.size());
                 for (std::size_t k = 0; k < s.options.size(); ++k)
                     EXPECT_EQ(s.spokenOptions[k], "сказано " + s.options[k]) << "read aloud as shown";
+                ASSERT_EQ(s.mistakes.size(), l.mistakes.size());
+                for (std::size_t k = 0; k < s.mistakes.size(); ++k)
+                    EXPECT_EQ(s.mistakes[k], int(k) + 1 == s.answer ? "" : "ошибка " + s.options[k])
+                        << "each mistake stays with its option";
                 EXPECT_EQ(s.options[std::size_t(s.answer - 1)], l.options[std::size_t(l.answer - 1)]);
+                EXPECT_EQ(s.lessonNumber, l.number) << "where the lesson has it";
+                ASSERT_EQ(s.lessonOptions.size(), s.options.size());
+                for (std::size_t k = 0; k < s.options.size(); ++k)
+                    EXPECT_EQ(s.options[k], l.options[std::size_t(s.lessonOptions[k] - 1)])
+                        << "each shown option knows its number in the lesson";
                 if (!l.shuffleOptions.value_or(c.options)) {
                     EXPECT_EQ(s.options, l.options) << "options that do not shuffle stay put";
                 } else if (s.options.size() > 2) {
@@ -417,6 +432,84 @@ TEST(Shuffle, OffShowsTheLessonAsWritten)
                       std::tie(l.number, l.answer, l.question, l.options, l.spokenQuestion, l.spokenOptions));
         }
     }
+}
+
+// What a listener hears, one line an event, as a round's record is built from them.
+class Journal : public DrillListener {
+public:
+    std::vector<std::string> heard;
+    void roundStarted(const std::vector<Task>& shown) override
+    {
+        heard.push_back("round of " + std::to_string(shown.size()));
+    }
+    void taskShown(const Task& t) override { heard.push_back("task " + std::to_string(t.lessonNumber)); }
+    void answered(int n, bool right, const Counts& c, bool finished) override
+    {
+        heard.push_back("answer " + std::to_string(n) + (right ? " right " : " wrong ") + std::to_string(c.right) +
+                        "/" + std::to_string(c.wrong) + (finished ? " finished" : ""));
+    }
+};
+
+TEST(Listener, HearsEveryRoundFromItsStartToTheLastRightAnswer)
+{
+    FakeView view;
+    Journal journal;
+    std::vector<Task> lesson = fixtureTasks();
+    lesson.resize(2);
+    Drill drill(view, lesson);
+    drill.start();
+    drill.answer(1);             // task 1's answer is 2
+    drill.setListener(&journal); // set late: hears the round on show begin now
+    drill.answer(1);
+    drill.answer(2);
+    drill.answer(3); // solved already: nothing
+    drill.next();
+    drill.next();    // refused: nothing
+    drill.answer(9); // no such button: nothing
+    drill.answer(1);
+    drill.repeat();
+    drill.setListener(nullptr);
+    drill.answer(2);
+    EXPECT_EQ(journal.heard,
+              (std::vector<std::string>{"round of 2", "task 1", "answer 1 wrong 0/2", "answer 2 right 1/2", "task 2",
+                                        "answer 1 right 2/2 finished", "round of 2", "task 1"}));
+}
+
+// A lesson of generated tasks: each start and each repeat takes the tasks of
+// that start from the source, the first as soon as the drill is made, and
+// still mixes them up where the lesson says so.
+TEST(TaskSource, EachStartAndRepeatShowsTheTasksDrawnForIt)
+{
+    std::vector<int> asked;
+    const TaskSource source = [&](int start) {
+        asked.push_back(start);
+        std::vector<Task> tasks = distinctLesson({std::nullopt, std::nullopt, std::nullopt});
+        for (Task& t : tasks)
+            t.question += " старт " + std::to_string(start);
+        return tasks;
+    };
+    for (const bool shuffled : {false, true}) {
+        SCOPED_TRACE(shuffled ? "shuffled" : "as written");
+        asked.clear();
+        FakeView view;
+        Drill drill(view, source, {shuffled, shuffled, 5});
+        EXPECT_EQ(asked, std::vector<int>{0}) << "the first start's tasks, before start()";
+        EXPECT_NE(drill.task().question.find("старт 0"), std::string::npos);
+        for (int start = 0; start < 3; ++start) {
+            start == 0 ? drill.start() : drill.repeat();
+            EXPECT_EQ(asked.size(), std::size_t(start + 1));
+            EXPECT_EQ(view.now.counts, (Counts{1, 0, 0}));
+            EXPECT_FALSE(view.now.finished);
+            ASSERT_EQ(drill.taskCount(), 3);
+            for (const Task& t : drill.tasks())
+                EXPECT_NE(t.question.find("старт " + std::to_string(start)), std::string::npos) << t.question;
+        }
+    }
+    FakeView view;
+    int calls = 0;
+    Drill drill(view, TaskSource([&](int) { return ++calls == 1 ? fixtureTasks() : std::vector<Task>{}; }));
+    drill.start();
+    EXPECT_THROW(drill.repeat(), std::invalid_argument) << "a source that runs dry is a programming error";
 }
 
 } // namespace

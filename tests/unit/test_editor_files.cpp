@@ -3,6 +3,7 @@
 // keeps and those it would drop; saving that leaves the old file whole on a
 // read-only disk, a vanished folder and a full disk, and succeeds once mended;
 // the pupils' desktop shortcut as a desktop starts it.
+#include "form_page.h"
 #include "lesson.h"
 #include "lesson_writer.h"
 #include "pages.h"
@@ -41,7 +42,7 @@ using fd::test::topicFont;
 lesson::Read check(std::string_view text)
 {
     lesson::Read read = lesson::parse(text, "урок.toml");
-    lesson::checkPages(read, topicFont());
+    lesson::checkPages(read, topicFont(), fd::app::FormPage);
     return read;
 }
 
@@ -76,15 +77,6 @@ std::string readAll(const std::filesystem::path& p)
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-// Whether the reader knows the shuffle settings yet.
-bool readerShuffles()
-{
-    return lesson::parse("topic = \"Т\"\nshuffle_tasks = true\n[[task]]\nquestion = \"Да?\"\n"
-                         "options = [\"да\", \"нет\"]\nanswer = 1\n",
-                         "t.toml")
-        .problems.empty();
-}
-
 // Read, written with the file's comment block, read back: the same lesson,
 // clean for the reader and the page check; written again: the same bytes.
 void expectRoundTrip(const std::string& original)
@@ -104,28 +96,9 @@ void expectRoundTrip(const std::string& original)
     EXPECT_NE(written.substr(0, 3), "\xef\xbb\xbf");
 }
 
-class ExampleLesson : public ::testing::TestWithParam<std::string> {};
-
-TEST_P(ExampleLesson, ReadsBackAsTheSameLesson)
-{
-    expectRoundTrip(readAll(std::filesystem::path(FD_LESSONS_DIR) / GetParam()));
-}
-
-std::vector<std::string> exampleLessons()
-{
-    std::vector<std::string> out;
-    for (const auto& entry : std::filesystem::directory_iterator(FD_LESSONS_DIR))
-        if (entry.path().extension() == ".toml")
-            out.push_back(entry.path().filename().string());
-    return out;
-}
-
-INSTANTIATE_TEST_SUITE_P(Lessons, ExampleLesson, ::testing::ValuesIn(exampleLessons()));
-
 struct GoodFile {
-    const char* name;
+    std::string name;
     std::string text;
-    bool shuffles = false; // needs a reader that knows the shuffle settings
 };
 
 const std::string Task2 = "[[task]]\nquestion = \"Верно?\"\noptions = [\"да\", \"нет\"]\nanswer = 2\n";
@@ -161,22 +134,28 @@ const GoodFile kGoodFiles[] = {
     {"ShuffleSettings",
      "topic = \"Дроби\"\nshuffle_tasks = true\nshuffle_options = true\n" + Task2 +
          "[[task]]\nquestion = \"По порядку?\"\noptions = [\"1)\", \"2)\", \"3)\"]\nanswer = 1\nshuffle_options = "
-         "false\n",
-     true},
-    {"TaskShufflesAlone", "topic = \"Дроби\"\n" + Task2 + "shuffle_options = true\n", true},
+         "false\n"},
+    {"TaskShufflesAlone", "topic = \"Дроби\"\n" + Task2 + "shuffle_options = true\n"},
 };
+
+// The files above and every example lesson in lessons/, in one table.
+std::vector<GoodFile> goodFiles()
+{
+    std::vector<GoodFile> out(std::begin(kGoodFiles), std::end(kGoodFiles));
+    for (const auto& entry : std::filesystem::directory_iterator(FD_LESSONS_DIR))
+        if (entry.path().extension() == ".toml") {
+            std::string name = "lessons_" + entry.path().stem().string();
+            out.push_back({std::move(name), readAll(entry.path())});
+        }
+    return out;
+}
 
 class GoodFileRoundTrip : public ::testing::TestWithParam<GoodFile> {};
 
-TEST_P(GoodFileRoundTrip, ReadsBackAsTheSameLesson)
-{
-    if (GetParam().shuffles && !readerShuffles())
-        GTEST_SKIP() << "the reader does not know shuffle_tasks and shuffle_options yet";
-    expectRoundTrip(GetParam().text);
-}
+TEST_P(GoodFileRoundTrip, ReadsBackAsTheSameLesson) { expectRoundTrip(GetParam().text); }
 
-INSTANTIATE_TEST_SUITE_P(Files, GoodFileRoundTrip, ::testing::ValuesIn(kGoodFiles),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Files, GoodFileRoundTrip, ::testing::ValuesIn(goodFiles()),
+                         [](const auto& info) { return info.param.name; });
 
 // The layout itself, as lessons/comparing.toml has it: the comment block, a
 // blank line, the topic, then one block per task with its keys in order; the

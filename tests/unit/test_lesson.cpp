@@ -1,6 +1,7 @@
 // Reading a lesson file: every mistake a teacher can make, each with its exact
 // message and place (line, and column in characters); the file-level refusals;
 // the built-in lesson exactly as the program has always had it; the example lessons.
+#include "form_page.h"
 #include "lesson.h"
 #include "pages.h"
 #include "topic_font.h"
@@ -26,6 +27,10 @@
 namespace fd::lesson {
 
 void PrintTo(const Problem& p, std::ostream* os) { *os << p.text(); }
+void PrintTo(const Location& l, std::ostream* os)
+{
+    *os << "task " << l.task << ", key «" << l.key << "», option " << l.option << ", character " << l.character;
+}
 
 namespace {
 
@@ -41,7 +46,7 @@ using fd::test::topicFont;
 Read readText(const std::string& text)
 {
     Read read = parse(text, "урок.toml");
-    checkPages(read, topicFont());
+    checkPages(read, topicFont(), fd::app::FormPage);
     return read;
 }
 
@@ -81,262 +86,280 @@ struct BadFile {
 const BadFile kBadFiles[] = {
     {"AnswerAsText",
      "topic = \"Тема\"\n"
-         "[[task]]\n"
-         "question = \"Да?\"\n"
-         "options = [\"да\", \"нет\"]\n"
-         "answer = \"2\"\n",
+     "[[task]]\n"
+     "question = \"Да?\"\n"
+     "options = [\"да\", \"нет\"]\n"
+     "answer = \"2\"\n",
      {"5:10: номер верного варианта (answer) — целое число без кавычек, например answer = 2"}},
     {"AnswerOutOfRange",
      "topic = \"Тема\"\n"
-         "[[task]]\n"
-         "question = \"Да?\"\n"
-         "options = [\"да\", \"нет\", \"не знаю\"]\n"
-         "answer = 4\n",
+     "[[task]]\n"
+     "question = \"Да?\"\n"
+     "options = [\"да\", \"нет\", \"не знаю\"]\n"
+     "answer = 4\n",
      {"5:10: верный вариант answer = 4, а вариантов всего 3"}},
     {"AnswerZero",
      "topic = \"Тема\"\n"
-         "[[task]]\n"
-         "question = \"Да?\"\n"
-         "options = [\"да\", \"нет\"]\n"
-         "answer = 0\n",
+     "[[task]]\n"
+     "question = \"Да?\"\n"
+     "options = [\"да\", \"нет\"]\n"
+     "answer = 0\n",
      {"5:10: номер верного варианта (answer) начинается с 1"}},
     {"BlankFile",
      "\n"
-         "  \n",
+     "  \n",
      {"1:1: файл пустой: в нём нет ни темы, ни заданий"}},
     {"ColumnAfterEscape",
      "topic = \"Тема\"\n"
-         "[[task]]\n"
-         "question = \"Дробь\\u00A0{12}?\"\n"
-         "options = [\"да\", \"нет\"]\n"
-         "answer = 1\n",
+     "[[task]]\n"
+     "question = \"Дробь\\u00A0{12}?\"\n"
+     "options = [\"да\", \"нет\"]\n"
+     "answer = 1\n",
      {"3:27: в вопросе: в дроби нет черты «/»: пишите, например, {12/7}"}},
-    {"EmptyFile",
-     "",
-     {"1:1: файл пустой: в нём нет ни темы, ни заданий"}},
+    {"EmptyFile", "", {"1:1: файл пустой: в нём нет ни темы, ни заданий"}},
     {"EmptyQuestion",
      "topic = \"Тема\"\n"
-         "[[task]]\n"
-         "question = \"\"\n"
-         "options = [\"да\", \"нет\"]\n"
-         "answer = 1\n",
+     "[[task]]\n"
+     "question = \"\"\n"
+     "options = [\"да\", \"нет\"]\n"
+     "answer = 1\n",
      {"3:13: в вопросе: пусто: нечего напечатать"}},
     {"EmptyTopic",
      "topic = \" \"\n"
-         "[[task]]\n"
-         "question = \"Да?\"\n"
-         "options = [\"да\", \"нет\"]\n"
-         "answer = 1\n",
+     "[[task]]\n"
+     "question = \"Да?\"\n"
+     "options = [\"да\", \"нет\"]\n"
+     "answer = 1\n",
      {"1:9: тема урока пустая"}},
     {"FiveOptions",
      "topic = \"Тема\"\n"
-         "[[task]]\n"
-         "question = \"Да?\"\n"
-         "options = [\"1\", \"2\", \"3\", \"4\", \"5\"]\n"
-         "answer = 1\n",
+     "[[task]]\n"
+     "question = \"Да?\"\n"
+     "options = [\"1\", \"2\", \"3\", \"4\", \"5\"]\n"
+     "answer = 1\n",
      {"4:11: вариантов ответа должно быть от 2 до 4, а здесь 5"}},
     {"LongTopic",
      "topic = \"Правильные и неправильные дроби, Правильные и неправильные дроби, Правильные и неправильные дроби, \"\n"
-         "[[task]]\n"
-         "question = \"Да?\"\n"
-         "options = [\"да\", \"нет\"]\n"
-         "answer = 1\n",
+     "[[task]]\n"
+     "question = \"Да?\"\n"
+     "options = [\"да\", \"нет\"]\n"
+     "answer = 1\n",
      {"1:9: тема урока не помещается в строку над заданием: она длиннее на 658 пикс., сократите её"}},
     {"MissingAnswer",
      "topic = \"Тема\"\n"
-         "[[task]]\n"
-         "question = \"Да?\"\n"
-         "options = [\"да\", \"нет\"]\n",
+     "[[task]]\n"
+     "question = \"Да?\"\n"
+     "options = [\"да\", \"нет\"]\n",
      {"2:1: в задании 1 не указан верный вариант: допишите answer = его номер"}},
     {"MissingOptions",
      "topic = \"Тема\"\n"
-         "[[task]]\n"
-         "question = \"Да?\"\n"
-         "answer = 1\n",
+     "[[task]]\n"
+     "question = \"Да?\"\n"
+     "answer = 1\n",
      {"2:1: в задании 1 нет вариантов ответа: допишите options = [\"…\", \"…\"]"}},
     {"MissingQuestion",
      "topic = \"Тема\"\n"
-         "[[task]]\n"
-         "options = [\"да\", \"нет\"]\n"
-         "answer = 1\n",
+     "[[task]]\n"
+     "options = [\"да\", \"нет\"]\n"
+     "answer = 1\n",
      {"2:1: в задании 1 нет вопроса: допишите question = \"…\""}},
-    {"MissingTasks",
-     "topic = \"Тема\"\n",
-     {"1:1: в уроке нет ни одного задания: каждое начинается строкой [[task]]"}},
+    {"MissingTasks", "topic = \"Тема\"\n", {"1:1: в уроке нет ни одного задания: каждое начинается строкой [[task]]"}},
     {"MissingTopic",
      "[[task]]\n"
-         "question = \"Да?\"\n"
-         "options = [\"да\", \"нет\"]\n"
-         "answer = 1\n",
+     "question = \"Да?\"\n"
+     "options = [\"да\", \"нет\"]\n"
+     "answer = 1\n",
      {"1:1: нет темы урока: допишите в начало файла строку topic = \"…\""}},
     {"NoSlash",
      "topic = \"Тема\"\n"
-         "[[task]]\n"
-         "question = \"Дробь {12}?\"\n"
-         "options = [\"да\", \"нет\"]\n"
-         "answer = 1\n",
+     "[[task]]\n"
+     "question = \"Дробь {12}?\"\n"
+     "options = [\"да\", \"нет\"]\n"
+     "answer = 1\n",
      {"3:22: в вопросе: в дроби нет черты «/»: пишите, например, {12/7}"}},
     {"OneOption",
      "topic = \"Тема\"\n"
-         "[[task]]\n"
-         "question = \"Да?\"\n"
-         "options = [\"да\"]\n"
-         "answer = 1\n",
+     "[[task]]\n"
+     "question = \"Да?\"\n"
+     "options = [\"да\"]\n"
+     "answer = 1\n",
      {"4:11: вариантов ответа должно быть от 2 до 4, а здесь 1"}},
     {"OptionNotText",
      "topic = \"Тема\"\n"
-         "[[task]]\n"
-         "question = \"Да?\"\n"
-         "options = [\"да\", 2]\n"
-         "answer = 1\n",
+     "[[task]]\n"
+     "question = \"Да?\"\n"
+     "options = [\"да\", 2]\n"
+     "answer = 1\n",
      {"4:18: вариант 2 пишется в кавычках"}},
     {"ShuffleAsWord",
      "topic = \"Тема\"\n"
-         "shuffle_tasks = \"да\"\n"
-         "shufle_options = true\n"
-         + OkTask,
+     "shuffle_tasks = \"да\"\n"
+     "shufle_options = true\n" +
+         OkTask,
      {"2:17: перемешивать задания (shuffle_tasks) — true или false, без кавычек: shuffle_tasks = true",
       "3:1: неизвестное поле «shufle_options»: может быть, «shuffle_options»?"}},
     {"ShuffleAsNumber",
      "topic = \"Тема\"\n"
-         "shuffle_options = 1\n"
-         + OkTask +
-         "shuffle_options = 0\n",
+     "shuffle_options = 1\n" +
+         OkTask + "shuffle_options = 0\n",
      {"2:19: перемешивать варианты (shuffle_options) — true или false, без кавычек: shuffle_options = true",
       "7:19: перемешивать варианты (shuffle_options) — true или false, без кавычек: shuffle_options = true"}},
     {"SingleTaskTable",
      "topic = \"Тема\"\n"
-         "[task]\n"
-         "question = \"Да?\"\n",
+     "[task]\n"
+     "question = \"Да?\"\n",
      {"2:1: задания записываются под заголовком [[task]], в двойных квадратных скобках"}},
     {"SpokenCount",
      "topic = \"Тема\"\n"
-         "[[task]]\n"
-         "question = \"Да?\"\n"
-         "options = [\"да\", \"нет\"]\n"
-         "answer = 1\n"
-         "spoken_options = [\"да\"]\n",
+     "[[task]]\n"
+     "question = \"Да?\"\n"
+     "options = [\"да\", \"нет\"]\n"
+     "answer = 1\n"
+     "spoken_options = [\"да\"]\n",
      {"6:18: вариантов ответа 2, а как их читать (spoken_options) записано для 1"}},
-    {"SpokenEmpty",
+    {"SpokenNotText",
      "topic = \"Тема\"\n"
-         "[[task]]\n"
-         "question = \"Да?\"\n"
-         "options = [\"да\", \"нет\"]\n"
-         "answer = 1\n"
-         "spoken_question = \"\"\n",
-     {"6:19: как читать вопрос (spoken_question) пишется в кавычках и не пустым: spoken_question = \"…\""}},
+     "[[task]]\n"
+     "question = \"Да?\"\n"
+     "options = [\"да\", \"нет\"]\n"
+     "answer = 1\n"
+     "spoken_question = 1\n"
+     "spoken_options = [\"да\", 2]\n",
+     {"6:19: как читать вопрос (spoken_question) пишется в кавычках: spoken_question = \"…\"",
+      "7:25: как читать вариант 2 пишется в кавычках"}},
     {"SyntaxBackslash",
      "topic = \"Тема\"\n"
-         "[[task]]\n"
-         "question = \"Дробь {1\\2}\"\n",
-     {"3:22: обратная косая черта «\\» в кавычках начинает особый знак; для дроби пишите «/», а саму «\\» — двумя: «\\\\»"}},
+     "[[task]]\n"
+     "question = \"Дробь {1\\2}\"\n",
+     {"3:22: обратная косая черта «\\» в кавычках начинает особый знак; для дроби пишите «/», а саму «\\» — двумя: "
+      "«\\\\»"}},
     {"SyntaxCyrillicKey",
      "topic = \"Тема\"\n"
-         "[[task]]\n"
-         "вопрос = \"Да?\"\n",
+     "[[task]]\n"
+     "вопрос = \"Да?\"\n",
      {"3:1: здесь ожидается имя поля и знак «=», например question = \"…\"; имена полей пишутся латиницей"}},
     {"SyntaxCyrillicTableName",
      "topic = \"Тема\"\n"
-         "[[задание]]\n",
+     "[[задание]]\n",
      {"2:3: после «[» ожидается имя: задание начинается строкой [[task]]"}},
     {"SyntaxLoneBracket",
      "topic = \"Тема\"\n"
-         "[\n",
+     "[\n",
      {"2:2: после «[» ожидается имя: задание начинается строкой [[task]]"}},
     {"SyntaxUnclosedTableHeader",
      "topic = \"Тема\"\n"
-         "[[task]\n"
-         "question = \"Да?\"\n",
+     "[[task]\n"
+     "question = \"Да?\"\n",
      {"2:8: задание начинается строкой [[task]]: две квадратные скобки с каждой стороны"}},
     {"SyntaxDuplicateKey",
      "topic = \"Тема\"\n"
-         "[[task]]\n"
-         "question = \"Да?\"\n"
-         "question = \"Нет?\"\n",
+     "[[task]]\n"
+     "question = \"Да?\"\n"
+     "question = \"Нет?\"\n",
      {"4:12: это поле или задание уже записано выше"}},
     {"SyntaxMissingComma",
      "topic = \"Тема\"\n"
-         "[[task]]\n"
-         "question = \"Да?\"\n"
-         "options = [\"да\" \"нет\"]\n"
-         "answer = 1\n",
+     "[[task]]\n"
+     "question = \"Да?\"\n"
+     "options = [\"да\" \"нет\"]\n"
+     "answer = 1\n",
      {"4:17: варианты в квадратных скобках разделяются запятыми: [\"да\", \"нет\"]"}},
     {"SyntaxMissingEquals",
      "topic = \"Тема\"\n"
-         "[[task]]\n"
-         "question \"Да?\"\n",
+     "[[task]]\n"
+     "question \"Да?\"\n",
      {"3:10: здесь ожидается имя поля и знак «=», например question = \"…\"; имена полей пишутся латиницей"}},
     {"SyntaxUnclosedQuote",
      "topic = \"Тема\"\n"
-         "[[task]]\n"
-         "question = \"Какая дробь больше?\n"
-         "options = [\"да\", \"нет\"]\n"
-         "answer = 1\n",
+     "[[task]]\n"
+     "question = \"Какая дробь больше?\n"
+     "options = [\"да\", \"нет\"]\n"
+     "answer = 1\n",
      {"3:32: текст не закрыт кавычкой в конце строки"}},
     {"TooManyTasks",
      std::string("topic = \"Тема\"\n") + repeat(OkTask, 21),
      {"82:1: заданий больше 20: в уроке их может быть не больше 20, а здесь 21"}},
     {"TooTall",
      "topic = \"Тема\"\n"
-         "[[task]]\n"
-         "question = \"Очень длинный вопрос про дроби {1/2} и {3/4}. Очень длинный вопрос про дроби {1/2} и {3/4}. Очень длинный вопрос про дроби {1/2} и {3/4}. Очень длинный вопрос про дроби {1/2} и {3/4}. Очень длинный вопрос про дроби {1/2} и {3/4}. Очень длинный вопрос про дроби {1/2} и {3/4}. Очень длинный вопрос про дроби {1/2} и {3/4}. Очень длинный вопрос про дроби {1/2} и {3/4}.\"\n"
-         "options = [\"да\", \"нет\", \"может быть\", \"не знаю\"]\n"
-         "answer = 1\n",
-     {"3:12: задание 1 не помещается в окне: вместе с вариантами оно выше места для рисунка на 134 пикс., сократите вопрос или варианты"}},
+     "[[task]]\n"
+     "question = \"Очень длинный вопрос про дроби {1/2} и {3/4}. Очень длинный вопрос про дроби {1/2} и {3/4}. Очень "
+     "длинный вопрос про дроби {1/2} и {3/4}. Очень длинный вопрос про дроби {1/2} и {3/4}. Очень длинный вопрос про "
+     "дроби {1/2} и {3/4}. Очень длинный вопрос про дроби {1/2} и {3/4}. Очень длинный вопрос про дроби {1/2} и {3/4}. "
+     "Очень длинный вопрос про дроби {1/2} и {3/4}.\"\n"
+     "options = [\"да\", \"нет\", \"может быть\", \"не знаю\"]\n"
+     "answer = 1\n",
+     {"3:12: задание 1 не помещается в окне: вместе с вариантами оно выше места для рисунка на 134 пикс., сократите "
+      "вопрос или варианты"}},
     // Fits as written, the fractions in one row; shuffled, a fraction in each row makes both rows tall.
     {"TooTallShuffled",
      "topic = \"Тема\"\n"
-         "shuffle_options = true\n"
-         "[[task]]\n"
-         "question = \"Какая дробь {1/2} и\\u00A0больше\\u00A0всех\\u00A0остальных\\u00A0дробей\\u00A0на\\u00A0свете\\u00A0вот\\u00A0так {1/2} и\\u00A0больше\\u00A0всех\\u00A0остальных\\u00A0дробей\\u00A0на\\u00A0свете\\u00A0вот\\u00A0так больше\"\n"
-         "options = [\"{1/2} mmmmm\", \"{3/4} mmmmm\", \"x mmmmm\", \"y mmmmm\"]\n"
-         "answer = 1\n",
-     {"4:12: задание 1 с вариантами в другом порядке не помещается в окне: вместе с вариантами оно выше места для рисунка на 14 пикс., сократите вопрос или варианты"}},
+     "shuffle_options = true\n"
+     "[[task]]\n"
+     "question = \"Какая дробь {1/2} "
+     "и\\u00A0больше\\u00A0всех\\u00A0остальных\\u00A0дробей\\u00A0на\\u00A0свете\\u00A0вот\\u00A0так {1/2} "
+     "и\\u00A0больше\\u00A0всех\\u00A0остальных\\u00A0дробей\\u00A0на\\u00A0свете\\u00A0вот\\u00A0так больше\"\n"
+     "options = [\"{1/2} mmmmm\", \"{3/4} mmmmm\", \"x mmmmm\", \"y mmmmm\"]\n"
+     "answer = 1\n",
+     {"4:12: задание 1 с вариантами в другом порядке не помещается в окне: вместе с вариантами оно выше места для "
+      "рисунка на 14 пикс., сократите вопрос или варианты"}},
     {"TooWideWord",
      "topic = \"Тема\"\n"
-         "[[task]]\n"
-         "question = \"Очень\\u00A0Очень\\u00A0Очень\\u00A0Очень\\u00A0Очень\\u00A0Очень\\u00A0Очень\\u00A0Очень\\u00A0Очень\\u00A0Очень\\u00A0Очень\\u00A0Очень\\u00A0Очень\\u00A0Очень\\u00A0Очень\\u00A0Очень\\u00A0Очень\\u00A0Очень\\u00A0Очень\\u00A0Очень\\u00A0длинно?\"\n"
-         "options = [\"да\", \"нет\"]\n"
-         "answer = 1\n",
+     "[[task]]\n"
+     "question = "
+     "\"Очень\\u00A0Очень\\u00A0Очень\\u00A0Очень\\u00A0Очень\\u00A0Очень\\u00A0Очень\\u00A0Очень\\u00A0Очень\\u00A0Оче"
+     "нь\\u00A0Очень\\u00A0Очень\\u00A0Очень\\u00A0Очень\\u00A0Очень\\u00A0Очень\\u00A0Очень\\u00A0Очень\\u00A0Очень\\u"
+     "00A0Очень\\u00A0длинно?\"\n"
+     "options = [\"да\", \"нет\"]\n"
+     "answer = 1\n",
      {"3:12: задание 1: слово или вариант шире страницы на 1041 пикс., разбейте его пробелом или сократите"}},
     {"UnclosedBrace",
      "topic = \"Тема\"\n"
-         "[[task]]\n"
-         "question = \"Дробь {12/7 правильная?\"\n"
-         "options = [\"да\", \"нет\"]\n"
-         "answer = 1\n",
+     "[[task]]\n"
+     "question = \"Дробь {12/7 правильная?\"\n"
+     "options = [\"да\", \"нет\"]\n"
+     "answer = 1\n",
      {"3:19: в вопросе: скобка «{» не закрыта скобкой «}»"}},
     {"UnclosedItalic",
      "topic = \"Тема\"\n"
-         "[[task]]\n"
-         "question = \"Да?\"\n"
-         "options = [\"_x > 5\", \"нет\"]\n"
-         "answer = 1\n",
+     "[[task]]\n"
+     "question = \"Да?\"\n"
+     "options = [\"_x > 5\", \"нет\"]\n"
+     "answer = 1\n",
      {"4:13: в варианте 1: знак «_» открывает курсив, но в том же слове он не закрыт: пишите _x_"}},
     {"UnknownKey",
      "topic = \"Тема\"\n"
-         "[[task]]\n"
-         "question = \"Да?\"\n"
-         "options = [\"да\", \"нет\"]\n"
-         "anwser = 1\n",
+     "[[task]]\n"
+     "question = \"Да?\"\n"
+     "options = [\"да\", \"нет\"]\n"
+     "anwser = 1\n",
      {"2:1: в задании 1 не указан верный вариант: допишите answer = его номер",
       "5:1: неизвестное поле «anwser»: может быть, «answer»?"}},
     {"UnknownKeyFar",
      "topic = \"Тема\"\n"
-         "[[task]]\n"
-         "question = \"Да?\"\n"
-         "options = [\"да\", \"нет\"]\n"
-         "answer = 1\n"
-         "picture = \"a.png\"\n",
-     {"6:1: неизвестное поле «picture»; в задании бывают только question, options, answer, spoken_question, spoken_options, shuffle_options"}},
+     "[[task]]\n"
+     "question = \"Да?\"\n"
+     "options = [\"да\", \"нет\"]\n"
+     "answer = 1\n"
+     "picture = \"a.png\"\n",
+     {"6:1: неизвестное поле «picture»; в задании бывают только question, options, answer, spoken_question, "
+      "spoken_options, shuffle_options"}},
     {"UnknownTopKey",
      "topic = \"Тема\"\n"
-         "author = \"Я\"\n"
-         "[[task]]\n"
-         "question = \"Да?\"\n"
-         "options = [\"да\", \"нет\"]\n"
-         "answer = 1\n",
-     {"2:1: неизвестное поле «author»; в уроке бывают только topic, task, shuffle_tasks, shuffle_options"}},
+     "author = \"Я\"\n"
+     "[[task]]\n"
+     "question = \"Да?\"\n"
+     "options = [\"да\", \"нет\"]\n"
+     "answer = 1\n",
+     {"2:1: неизвестное поле «author»; в уроке бывают только topic, task, generate, shuffle_tasks, shuffle_options, "
+      "results_folder"}},
+    {"ResultsFolderNotText", "topic = \"Тема\"\nresults_folder = 5\n" + OkTask,
+     {"2:18: папка результатов (results_folder) пишется в кавычках: results_folder = \"результаты\""}},
+    {"ResultsFolderEmpty", "topic = \"Тема\"\nresults_folder = \" \"\n" + OkTask,
+     {"2:18: папка результатов пустая: назовите папку, results_folder = \"результаты\", или уберите строку"}},
+    {"ResultsFolderTab", "topic = \"Тема\"\nresults_folder = \"a\\tb\"\n" + OkTask,
+     {"2:18: в имени папки результатов не может быть табуляций, переводов строки и других управляющих знаков"}},
+    {"ResultsFolderTooLong", "topic = \"Тема\"\nresults_folder = \"" + std::string(201, 'x') + "\"\n" + OkTask,
+     {"2:18: имя папки результатов длиннее 200 знаков"}},
 };
 
 // Mistakes the TOML parser finds before the reader sees a lesson: each its
@@ -490,15 +513,15 @@ TEST(GoodFile, TheSameQuestionWithOtherOptionsIsAnotherPage)
     drill::Task wide = few;
     wide.options.back() += " или {1/3}, или {1/4}, или {1/5}, или {1/6},"
                            " или {1/7}, или {1/8}, или {1/9}, или {1/10}";
-    const int fewHeight = pageHeight(few);
-    EXPECT_TRUE(pageFits(few));
-    EXPECT_GT(pageHeight(many), fewHeight);
-    EXPECT_FALSE(pageFits(wide));
-    EXPECT_EQ(pageHeight(few), fewHeight);
+    const int fewHeight = pageHeight(few, fd::app::FormPage);
+    EXPECT_TRUE(pageFits(few, fd::app::FormPage));
+    EXPECT_GT(pageHeight(many, fd::app::FormPage), fewHeight);
+    EXPECT_FALSE(pageFits(wide, fd::app::FormPage));
+    EXPECT_EQ(pageHeight(few, fd::app::FormPage), fewHeight);
 
     forgetPages(); // and set afresh, the same
-    EXPECT_EQ(pageHeight(few), fewHeight);
-    EXPECT_FALSE(pageFits(wide));
+    EXPECT_EQ(pageHeight(few, fd::app::FormPage), fewHeight);
+    EXPECT_FALSE(pageFits(wide, fd::app::FormPage));
 }
 
 TEST(GoodFile, SpokenFormsGivenAreUsedAndMissingOnesAreMadeFromTheMarkup)
@@ -513,6 +536,176 @@ TEST(GoodFile, SpokenFormsGivenAreUsedAndMissingOnesAreMadeFromTheMarkup)
     const drill::Task& t = read.lesson->tasks.front();
     EXPECT_EQ(t.spokenQuestion, "Что больше: одна вторая или две третьих?");
     EXPECT_THAT(t.spokenOptions, ElementsAre("половина", "две трети"));
+}
+
+// A blank spoken field, empty or only spaces, is the automatic reading, as
+// one not written at all; a written one is heard as written.
+TEST(GoodFile, BlankSpokenFieldsAreTheAutomaticReading)
+{
+    struct Case {
+        const char* spoken; // the spoken lines of the task
+        const char* question;
+        std::vector<std::string> options;
+    };
+    const std::string automatic = "Какая дробь одна вторая?";
+    const Case cases[] = {
+        {"", "Какая дробь одна вторая?", {"правильная", "неправильная"}},
+        {"spoken_question = \"\"\n", "Какая дробь одна вторая?", {"правильная", "неправильная"}},
+        {"spoken_question = \"   \"\n", "Какая дробь одна вторая?", {"правильная", "неправильная"}},
+        {"spoken_question = \"\u00a0\\t\"\n", "Какая дробь одна вторая?", {"правильная", "неправильная"}},
+        {"spoken_question = \"Дробь половина какая?\"\n", "Дробь половина какая?", {"правильная", "неправильная"}},
+        {"spoken_options = [\"  \", \"не такая\"]\n", "Какая дробь одна вторая?", {"правильная", "не такая"}},
+    };
+    for (const Case& c : cases) {
+        const Read read = readText("topic = \"Тема\"\n[[task]]\nquestion = \"Какая дробь {1/2}?\"\n"
+                                   "options = [\"правильная\", \"неправильная\"]\nanswer = 1\n" +
+                                   std::string(c.spoken));
+        ASSERT_TRUE(read.lesson) << c.spoken << ::testing::PrintToString(read.problems);
+        EXPECT_EQ(read.lesson->tasks[0].spokenQuestion, c.question) << c.spoken;
+        EXPECT_EQ(read.lesson->tasks[0].spokenOptions, c.options) << c.spoken;
+    }
+    // The same rule for whoever shows a lesson without reading a file.
+    EXPECT_TRUE(isBlankSpoken(""));
+    EXPECT_TRUE(isBlankSpoken(" \u00a0\t\n"));
+    EXPECT_FALSE(isBlankSpoken(" да "));
+    EXPECT_EQ(spokenReading("   ", "Какая дробь {1/2}?"), automatic);
+    EXPECT_EQ(spokenReading("половина", "Какая дробь {1/2}?"), "половина");
+    EXPECT_EQ(spokenReading("", "дробь {1/}"), ""); // broken markup has a problem of its own
+}
+
+// Where each problem stands in the lesson, as data: its task, its key, its
+// option and the character of the value, for the reader's problems and the
+// page check's alike.
+struct Located {
+    const char* name;
+    std::string text;
+    Location at; // of the first problem
+};
+
+void PrintTo(const Located& c, std::ostream* os) { *os << c.name; }
+
+std::string task(const std::string& question, const std::string& options, const std::string& rest = "answer = 1\n")
+{
+    return "[[task]]\nquestion = \"" + question + "\"\noptions = [" + options + "]\n" + rest;
+}
+
+const std::string TwoOptions = "\"да\", \"нет\"";
+
+const Located kLocated[] = {
+    {"EmptyFile", "", {}},
+    {"SyntaxError", "topic = \"Тема\"\n[[task]]\nquestion \"Да?\"\n", {}},
+    {"NoTopic", OkTask, {-1, "topic"}},
+    {"BlankTopic", "topic = \"  \"\n" + OkTask, {-1, "topic", -1, 0}},
+    {"TopicWithATab", "topic = \"Тема\\tурока\"\n" + OkTask, {-1, "topic", -1, 4}},
+    {"TopicTooLong", "topic = \"" + repeat("Очень длинная тема ", 20) + "\"\n" + OkTask, {-1, "topic"}},
+    {"UnknownLessonKey", "topic = \"Тема\"\ncolour = 1\n" + OkTask, {-1, "colour"}},
+    {"ShuffleTasksAsText", "topic = \"Тема\"\nshuffle_tasks = \"да\"\n" + OkTask, {-1, "shuffle_tasks"}},
+    {"NoTasks", "topic = \"Тема\"\n", {-1, "task"}},
+    {"UnknownTaskKey", "topic = \"Тема\"\n" + OkTask + OkTask + "picture = 1\n", {1, "picture"}},
+    {"NoQuestion",
+     "topic = \"Тема\"\n" + OkTask + "[[task]]\noptions = [" + TwoOptions + "]\nanswer = 1\n",
+     {1, "question"}},
+    {"EmptyQuestion", "topic = \"Тема\"\n" + OkTask + task("", TwoOptions), {1, "question", -1, 0}},
+    {"MarkupInTheQuestion",
+     "topic = \"Тема\"\n" + task("Дробь\u00a0\\\"{12/}\\\"", TwoOptions),
+     {0, "question", -1, 11}},
+    {"MarkupInAnOption",
+     "topic = \"Тема\"\n" + OkTask + task("Да?", "\"да\", \"нет\", \"ровно {12}\""),
+     {1, "options", 2, 9}},
+    {"OptionNotText", "topic = \"Тема\"\n" + task("Да?", "\"да\", 2"), {0, "options", 1}},
+    {"OneOption", "topic = \"Тема\"\n" + task("Да?", "\"да\""), {0, "options"}},
+    {"AnswerPastTheOptions", "topic = \"Тема\"\n" + task("Да?", TwoOptions, "answer = 3\n"), {0, "answer"}},
+    {"NoAnswer", "topic = \"Тема\"\n" + task("Да?", TwoOptions, ""), {0, "answer"}},
+    {"TaskShuffleAsNumber",
+     "topic = \"Тема\"\n" + task("Да?", TwoOptions, "answer = 1\nshuffle_options = 1\n"),
+     {0, "shuffle_options"}},
+    {"SpokenOptionsCount",
+     "topic = \"Тема\"\n" + task("Да?", TwoOptions, "answer = 1\nspoken_options = [\"да\"]\n"),
+     {0, "spoken_options"}},
+    {"SpokenOptionNotText",
+     "topic = \"Тема\"\n" + task("Да?", TwoOptions, "answer = 1\nspoken_options = [\"да\", 2]\n"),
+     {0, "spoken_options", 1}},
+    {"PageTooTall",
+     "topic = \"Тема\"\n" + OkTask + task(repeat("слово ", 100) + "{1/2}?", TwoOptions),
+     {1, "question"}},
+    {"WordWiderThanThePage", "topic = \"Тема\"\n" + task("Да?", "\"" + repeat("ш", 80) + "\", \"нет\""), {0, ""}},
+    {"TwentyOneTasks", "topic = \"Тема\"\n" + repeat(OkTask, 21), {20, ""}},
+};
+
+class LocatedProblems : public ::testing::TestWithParam<Located> {};
+
+TEST_P(LocatedProblems, StandWhereTheFileHasThem)
+{
+    const Read read = readText(GetParam().text);
+    ASSERT_FALSE(read.problems.empty());
+    EXPECT_EQ(read.problems.front().at, GetParam().at) << read.problems.front().text();
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LocatedProblems, ::testing::ValuesIn(kLocated),
+                         [](const ::testing::TestParamInfo<Located>& info) { return info.param.name; });
+
+// The room a page leaves, as the page check judges it: the worst order where
+// the options are shuffled, and the check's own words for it.
+TEST(PageRoom, IsThePageChecksJudgement)
+{
+    const PageSize& size = fd::app::FormPage;
+    drill::Task few;
+    few.question = "Да?";
+    few.options = {"да", "нет"};
+    const PageRoom left = roomOf(few, false, size);
+    EXPECT_TRUE(left.fits());
+    EXPECT_GT(left.height, 0);
+    EXPECT_EQ(left.text, "осталось " + std::to_string(left.height) + " пикс.");
+
+    drill::Task tall = few;
+    tall.question = repeat("слово ", 100);
+    const PageRoom missing = roomOf(tall, false, size);
+    EXPECT_FALSE(missing.fits());
+    EXPECT_LT(missing.height, 0);
+    EXPECT_EQ(missing.text, "выше места для рисунка на " + std::to_string(-missing.height) + " пикс.");
+    Read read = parse("topic = \"Тема\"\n" + task(tall.question, TwoOptions), "урок.toml");
+    checkPages(read, topicFont(), size);
+    ASSERT_FALSE(read.problems.empty());
+    EXPECT_THAT(read.problems.front().message, HasSubstr(missing.text));
+
+    // Options of unlike widths take another row count in another order: the
+    // worst order leaves no more room than the written one.
+    drill::Task mixed = few;
+    mixed.options = {"{1/2}", repeat("длинный ", 6), "{3/4}", "да"};
+    EXPECT_LE(roomOf(mixed, true, size).height, roomOf(mixed, false, size).height);
+
+    drill::Task wide = few;
+    wide.options = {repeat("ш", 80), "нет"};
+    const PageRoom tooWide = roomOf(wide, false, size);
+    EXPECT_FALSE(tooWide.fits());
+    EXPECT_GT(tooWide.overflow, 0);
+    EXPECT_THAT(tooWide.text, HasSubstr("шире страницы на " + std::to_string(tooWide.overflow) + " пикс."));
+}
+
+// An editor sets a page at every keystroke: the pages remembered stay within
+// bounds, and a page set again after it was forgotten is the same.
+TEST(PageCache, StaysBoundedAndRight)
+{
+    const PageSize& size = fd::app::FormPage;
+    forgetPages();
+    drill::Task first;
+    first.question = "Какая дробь {1/2}?";
+    first.options = {"правильная", "неправильная"};
+    const int firstHeight = pageHeight(first, size);
+    drill::Task typed = first;
+    for (std::size_t i = 0; i < 3 * PagesRemembered; ++i) {
+        typed.question += i % 7 == 6 ? " " : "а";
+        pageHeight(typed, size);
+        EXPECT_LE(pagesRemembered(), PagesRemembered);
+    }
+    EXPECT_EQ(pagesRemembered(), PagesRemembered);
+    // The first page, long forgotten, is set again just as before, and a
+    // page still remembered is the one set.
+    EXPECT_EQ(pageHeight(first, size), firstHeight);
+    const int typedHeight = pageHeight(typed, size);
+    forgetPages();
+    EXPECT_EQ(pagesRemembered(), 0u);
+    EXPECT_EQ(pageHeight(typed, size), typedHeight);
 }
 
 // The shuffle settings: off unless written; a task's own is kept apart from
@@ -536,6 +729,20 @@ TEST(GoodFile, ShuffleSettingsAreReadWhereWritten)
     for (const drill::Task& t : mixed.lesson->tasks)
         own.push_back(t.shuffleOptions);
     EXPECT_THAT(own, ElementsAre(false, std::nullopt, true));
+}
+
+TEST(GoodFile, TheResultsFolderIsReadAsWritten)
+{
+    EXPECT_EQ(readText("topic = \"Тема\"\n" + OkTask).lesson->resultsFolder, "");
+    std::string long200;
+    for (int i = 0; i < 200; ++i)
+        long200 += "я";
+    for (const std::string& folder : std::vector<std::string>{"результаты", "\\\\server\\уроки\\5 Б",
+                                                              "/srv/школа/результаты", long200}) {
+        const Read r = readText("topic = \"Тема\"\nresults_folder = '" + folder + "'\n" + OkTask);
+        ASSERT_TRUE(r.lesson) << ::testing::PrintToString(r.problems);
+        EXPECT_EQ(r.lesson->resultsFolder, folder);
+    }
 }
 
 // A lesson file on disk: what is not a lesson file is refused before it is parsed.
@@ -564,7 +771,8 @@ protected:
 
 TEST_F(LessonFiles, AGoodFileIsReadAsItsText)
 {
-    const Read read = load(write("урок.toml", "topic = \"Тема\"\n" + OkTask), "урок.toml", topicFont());
+    const Read read =
+        load(write("урок.toml", "topic = \"Тема\"\n" + OkTask), "урок.toml", topicFont(), fd::app::FormPage);
     EXPECT_THAT(read.problems, IsEmpty());
     ASSERT_TRUE(read.lesson);
     EXPECT_EQ(read.lesson->tasks.size(), 1u);
@@ -658,7 +866,7 @@ TEST(BuiltinLesson, IsTheFileInLessons)
 TEST(ExampleLessons, ReadWithoutProblemsAndFitTheirPages)
 {
     for (const char* name : {"fractions.toml", "comparing.toml"}) {
-        const Read read = load(std::filesystem::path(FD_LESSONS_DIR) / name, name, topicFont());
+        const Read read = load(std::filesystem::path(FD_LESSONS_DIR) / name, name, topicFont(), fd::app::FormPage);
         EXPECT_THAT(read.problems, IsEmpty()) << name;
     }
 }

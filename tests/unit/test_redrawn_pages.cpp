@@ -2,6 +2,7 @@
 // drawn again from lessons/fractions.toml, as the generator draws it, and
 // compared with the committed picture within the JPEG encoder's rounding. A
 // word changed without the pictures redrawn ({12/7} made {12/5}) fails here.
+#include "form_layout.h"
 #include "lesson.h"
 #include "pictures.h"
 #include "typeset.h"
@@ -72,7 +73,7 @@ TEST_P(RedrawnPage, IsTheCommittedPictureAtBothScales)
     const fd::assets::TaskPage& page = fd::assets::TaskPages[i];
     for (const int scale : {1, fd::assets::HiDpiScale}) {
         SCOPED_TRACE("scale " + std::to_string(scale));
-        const QImage drawn = draw(t.question, t.options, QSize(fd::drill::PictureWidth, page.height), scale);
+        const QImage drawn = draw(t.question, t.options, QSize(fd::form::place("Img_zad").width, page.height), scale);
         const QImage file = committed(page.path, scale);
         ASSERT_EQ(file.size(), drawn.size());
         const Difference d = compare(drawn, file);
@@ -91,7 +92,7 @@ TEST(RedrawnPage, SeesAChangedFractionAndADroppedOption)
 {
     const fd::drill::Task& t = fd::lesson::builtin().tasks.front();
     const fd::assets::TaskPage& page = fd::assets::TaskPages.front();
-    const QSize size(fd::drill::PictureWidth, page.height);
+    const QSize size(fd::form::place("Img_zad").width, page.height);
     const QImage file = committed(page.path, 1);
     EXPECT_GT(compare(draw("Какой является дробь {12/5}?", t.options, size, 1), file).badPixels, 20);
     EXPECT_GT(compare(draw(t.question, {t.options.front()}, size, 1), file).badPixels, 20);

@@ -5,6 +5,7 @@
 // load with device pixel ratio 2, and each is its 1x picture drawn larger: a
 // stale or swapped @2x file shows a HiDPI pupil another task than a 1x one.
 
+#include "form_layout.h"
 #include "pictures.h"
 #include "task.h"
 
@@ -43,7 +44,7 @@ std::vector<Picture> onePictures()
 {
     std::vector<Picture> all;
     for (const fd::assets::TaskPage& t : fd::assets::TaskPages)
-        all.push_back({std::string(t.path), Kind::Task, fd::drill::PictureWidth, t.height, 1});
+        all.push_back({std::string(t.path), Kind::Task, fd::form::place("Img_zad").width, t.height, 1});
     for (std::string_view digit : fd::assets::DigitPictures)
         all.push_back({std::string(digit), Kind::Digit, fd::assets::DigitSize.width, fd::assets::DigitSize.height, 1});
     all.push_back(

@@ -1,8 +1,6 @@
 // Russian numbers, fractions and markup in words: every unit and gender in the
 // forms that go wrong (11–14, 21, 22, 25), the six cases, denominators after 1,
-// 2–4 and 5+, the markup's tokens, and the phrase table: markup read as a
-// teacher reads it.
-#include "markup_tokens.h"
+// 2–4 and 5+, and the phrase table: markup read as a teacher reads it.
 #include "words.h"
 
 #include <gtest/gtest.h>
@@ -13,11 +11,6 @@
 #include <vector>
 
 namespace fd::words {
-
-void PrintTo(const Token& t, std::ostream* os)
-{
-    *os << "{" << static_cast<int>(t.kind) << " «" << t.text << "» " << t.column << "}";
-}
 
 namespace {
 
@@ -436,40 +429,6 @@ INSTANTIATE_TEST_SUITE_P(Nominative, Phrases, ::testing::ValuesIn(kNominative));
 INSTANTIATE_TEST_SUITE_P(Units, Phrases, ::testing::ValuesIn(kUnits));
 INSTANTIATE_TEST_SUITE_P(MixedAndDecimal, Phrases, ::testing::ValuesIn(kMixedAndDecimal));
 INSTANTIATE_TEST_SUITE_P(AsWritten, Phrases, ::testing::ValuesIn(kAsWritten));
-
-// The markup's tokens, which the check, the typesetter and the reading share.
-struct TokensCase {
-    std::string_view markup;
-    std::vector<Token> tokens;
-};
-
-
-using K = TokenKind;
-const TokensCase kTokens[] = {
-    {"{12/7}", {{K::FractionOpen, "{", 1}, {K::Text, "12", 2}, {K::FractionBar, "/", 4}, {K::Text, "7", 5},
-                {K::FractionClose, "}", 6}}},
-    {"Дробь _x_", {{K::Text, "Дробь", 1}, {K::Space, " ", 6}, {K::Italic, "_", 7}, {K::Text, "x", 8},
-                   {K::Italic, "_", 9}}},
-    {"72\u00a0мин", {{K::Text, "72", 1}, {K::NoBreakSpace, "\u00a0", 3}, {K::Text, "мин", 4}}},
-    {"в\u00a0\u00a0{1/2}", {{K::Text, "в", 1}, {K::NoBreakSpace, "\u00a0", 2}, {K::NoBreakSpace, "\u00a0", 3},
-                            {K::FractionOpen, "{", 4}, {K::Text, "1", 5}, {K::FractionBar, "/", 6},
-                            {K::Text, "2", 7}, {K::FractionClose, "}", 8}}},
-    // A slash outside a fraction is text; every slash inside an open one is a bar.
-    {"1/2 }", {{K::Text, "1/2", 1}, {K::Space, " ", 4}, {K::FractionClose, "}", 5}}},
-    {"{1/2/3", {{K::FractionOpen, "{", 1}, {K::Text, "1", 2}, {K::FractionBar, "/", 3}, {K::Text, "2", 4},
-                {K::FractionBar, "/", 5}, {K::Text, "3", 6}}},
-    {"д\xff*\t", {{K::Text, "д", 1}, {K::InvalidUtf8, "\xff", 2}, {K::Asterisk, "*", 3}, {K::Control, "\t", 4}}},
-    {"", {}},
-};
-
-class Tokens : public ::testing::TestWithParam<TokensCase> {};
-
-TEST_P(Tokens, CoverTheMarkupInOrder)
-{
-    EXPECT_EQ(tokenize(GetParam().markup), GetParam().tokens);
-}
-
-INSTANTIATE_TEST_SUITE_P(Table, Tokens, ::testing::ValuesIn(kTokens));
 
 TEST(Markup, IsWrittenForTheEyeWithoutItsMarks)
 {

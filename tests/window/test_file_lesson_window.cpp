@@ -2,6 +2,7 @@
 // heading, counters and end at the lesson's own count, and the task in words;
 // the written stand-in when a picture cannot be had; keys with Ctrl or Alt
 // answer nothing.
+#include "form_page.h"
 #include "window_fixture.h"
 
 #include "pages.h"
@@ -26,7 +27,7 @@ class FileLessonWindow : public QObject {
     static lesson::Lesson comparing()
     {
         const lesson::Read read = lesson::load(FD_LESSONS_DIR "/comparing.toml", "comparing.toml",
-                                               app::lessonFont(app::Face::Unicode, 24));
+                                               app::lessonFont(app::Face::Unicode, 24), app::FormPage);
         return read.lesson ? *read.lesson : lesson::Lesson{};
     }
     void open(const lesson::Lesson& lesson, app::TaskPictures pictures)
@@ -71,7 +72,7 @@ private slots:
             QCOMPARE(text("Lbl_nz"), QString::number(task.number));
             auto* picture = control<app::PictureBox>(*form, "Img_zad");
             QVERIFY(!picture->picture().isNull());
-            QCOMPARE(picture->size(), QSize(drill::PictureWidth, lesson::pageHeight(task)));
+            QCOMPARE(picture->size(), QSize(app::FormPage.width, lesson::pageHeight(task, app::FormPage)));
             QCOMPARE(control<QWidget>(*form, "Shp_z")->height(), picture->height() + 10);
             QVERIFY(picture->accessibleName().startsWith(QStringLiteral("Задание %1 из пяти. ").arg(task.number)));
             clickAnswer(task.answer % 4 + 1); // wrong first
@@ -97,8 +98,8 @@ private slots:
         const qreal ratio = form->devicePixelRatioF();
         QCOMPARE(ratio, qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1")).toDouble());
         QCOMPARE(picture->picture().devicePixelRatio(), ratio);
-        QCOMPARE(picture->picture().width(), qRound(drill::PictureWidth * ratio));
-        QCOMPARE(picture->size().width(), drill::PictureWidth);
+        QCOMPARE(picture->picture().width(), qRound(app::FormPage.width * ratio));
+        QCOMPARE(picture->size().width(), app::FormPage.width);
     }
 
     void theTaskIsSpokenFromItsMarkup()
@@ -122,8 +123,8 @@ private slots:
         qputenv("FD_SHUFFLE_SEED", "5");
         std::promise<app::TaskPictures::FirstPage> first;
         const drill::Task& written = lesson.tasks.front();
-        first.set_value({app::TaskPictures::wordsOf(written), true, lesson::pageHeight(written),
-                         lesson::drawPage(written, qApp->devicePixelRatio())});
+        first.set_value({app::TaskPictures::wordsOf(written), true, lesson::pageHeight(written, app::FormPage),
+                         lesson::drawPage(written, qApp->devicePixelRatio(), app::FormPage)});
         open(lesson, app::TaskPictures::typeset(first.get_future().share()));
         // What the program sets ahead is what the drill shows first.
         QCOMPARE(app::TaskPictures::wordsOf(app::firstShownTask(lesson)),
@@ -139,8 +140,8 @@ private slots:
                 QCOMPARE(shown.number, n);
                 anotherFirst |= n == 1 && app::TaskPictures::wordsOf(shown) != app::TaskPictures::wordsOf(written);
                 QCOMPARE(text("Lbl_zad"), QStringLiteral("Задание  %1").arg(n));
-                QCOMPARE(picture->size(), QSize(drill::PictureWidth, lesson::pageHeight(shown)));
-                QCOMPARE(picture->picture(), lesson::drawPage(shown, form->devicePixelRatioF()));
+                QCOMPARE(picture->size(), QSize(app::FormPage.width, lesson::pageHeight(shown, app::FormPage)));
+                QCOMPARE(picture->picture(), lesson::drawPage(shown, form->devicePixelRatioF(), app::FormPage));
                 const QString said = picture->accessibleName();
                 QVERIFY2(said.startsWith(QStringLiteral("Задание %1 из пяти. ").arg(n)), qPrintable(said));
                 for (int k = 1; k <= shown.optionCount(); ++k)

@@ -1,6 +1,7 @@
 // The window at a device pixel ratio above 1 (ctest runs it with QT_SCALE_FACTOR=2 and 1.5):
 // the pictures are the @2x drawings, at their 1x logical size, and as crisp as the text
 // beside them; a 1x picture enlarged would be visibly softer, and that is shown too.
+#include "form_page.h"
 #include "window_fixture.h"
 
 #include "pictures.h"
@@ -109,7 +110,7 @@ private slots:
     void picturesAreTheirHiDpiDrawings_data()
     {
         QTest::addColumn<QSize>("size"); // logical
-        QTest::newRow("Img_zad") << QSize(fd::drill::PictureWidth, fd::assets::TaskPages[0].height);
+        QTest::newRow("Img_zad") << QSize(fd::app::FormPage.width, fd::assets::TaskPages[0].height);
         QTest::newRow("Image1") << QSize(fd::assets::OwlSize.width, fd::assets::OwlSize.height);
         for (const char* cell : kDigitCells)
             QTest::newRow(cell) << QSize(fd::assets::DigitSize.width, fd::assets::DigitSize.height);

@@ -1,5 +1,6 @@
 // Every built-in picture reaches the screen; one that cannot be read is named on
 // standard error and shows as its placeholder, never as an empty frame.
+#include "form_page.h"
 #include "window_fixture.h"
 
 #include "pictures.h"
@@ -153,7 +154,7 @@ private slots:
     void everyPictureOfTheWindowLoads_data()
     {
         QTest::addColumn<QSize>("size");
-        QTest::newRow("Img_zad") << QSize(fd::drill::PictureWidth, fd::assets::TaskPages[0].height);
+        QTest::newRow("Img_zad") << QSize(fd::app::FormPage.width, fd::assets::TaskPages[0].height);
         QTest::newRow("Image1") << sizeOf(fd::assets::OwlSize);
         for (const char* cell : {"Img_he", "Img_md", "Img_me", "Img_sd", "Img_se", "Img_s_01"})
             QTest::newRow(cell) << sizeOf(fd::assets::DigitSize);
@@ -175,7 +176,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         for (int n = 1; n <= fd::assets::TaskPageCount; ++n) {
             QCOMPARE(window.drillPanel().drill().taskNumber(), n);
-            expectPicture(window, "Img_zad", QSize(fd::drill::PictureWidth, fd::assets::TaskPages[std::size_t(n - 1)].height));
+            expectPicture(window, "Img_zad",
+                          QSize(fd::app::FormPage.width, fd::assets::TaskPages[std::size_t(n - 1)].height));
             if (QTest::currentTestFailed())
                 return;
             const QByteArray answer = "k" + QByteArray::number(window.drillPanel().drill().task().answer);

@@ -1,6 +1,7 @@
 // On a screen smaller than the window (here 800 × 600, a classroom projector),
 // the whole form is drawn smaller: every control on screen, the pictures drawn
 // for that scale. The scale is chosen as the program does, before the window.
+#include "form_page.h"
 #include "pages.h"
 #include "screen_fit.h"
 #include "window_fixture.h"
@@ -95,9 +96,9 @@ private slots:
     {
         const fd::lesson::Lesson lesson = fd::lesson::builtin();
         const fd::drill::Task& task = lesson.tasks.front();
-        const int height = fd::lesson::pageHeight(task);
+        const int height = fd::lesson::pageHeight(task, fd::app::FormPage);
         const QImage page = fd::app::drawFormPage(task, 1.0, height);
-        QCOMPARE(page.size(), fd::app::scaled(QSize(fd::drill::PictureWidth, height)));
+        QCOMPARE(page.size(), fd::app::scaled(QSize(fd::app::FormPage.width, height)));
         fd::app::PictureBox box(nullptr);
         box.scaleTo(fd::app::formScale());
         box.setPicture(page);

@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-namespace fd::words {
+namespace fd::text {
 
 enum class TokenKind {
     Text,          // characters that stand for themselves
@@ -51,9 +51,4 @@ struct Fraction {
 };
 Fraction fractionAt(std::span<const Token> tokens, std::size_t open);
 
-// Strict UTF-8: no overlong forms, no surrogates, nothing past U+10FFFF.
-// Returns the length of the sequence at s[i] (i < s.size()) with its code
-// point in cp, 0 if it is not valid.
-std::size_t decodeUtf8(std::string_view s, std::size_t i, char32_t& cp);
-
-} // namespace fd::words
+} // namespace fd::text

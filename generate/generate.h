@@ -1,0 +1,148 @@
+#pragma once
+// Generated fraction tasks: a block of a lesson asks for `count` tasks of one
+// kind, with numbers drawn from its ranges, and gets ordinary drill tasks. Each
+// wrong option is the answer a pupil gets by a known mistake, named in Russian
+// («сложили знаменатели»), so that a wrong pick tells the teacher which one.
+// The same block and seed give the same tasks on every machine: the engine is
+// std::mt19937_64, whose output the standard fixes, mapped to a range by our own
+// function. Standard library only; no clock, no file.
+//
+// Markup as in a lesson file: {a/b} a fraction, 3{2/5} a mixed number.
+
+#include "task.h"
+
+#include <cstdint>
+#include <optional>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace fd::generate {
+
+enum class Kind {
+    ProperImproper, // Какой является дробь {7/5}? «правильной» / «неправильной»
+    Compare,        // Сравните дроби {3/4} и {2/3}: «>», «<», «=»
+    ToMixed,        // Выделите целую часть: {17/5}
+    ToImproper,     // Запишите в виде неправильной дроби: 3{2/5}
+    Reduce,         // Сократите дробь {12/18}
+    AddLike,        // {2/7} + {3/7}
+    SubtractLike, // {5/7} − {3/7}
+    PartOfNumber, // Найдите {3/4} от 20
+};
+
+// Every kind, in the order above.
+std::vector<Kind> allKinds();
+// The name a lesson file writes: "to_mixed".
+std::string_view keyOf(Kind kind);
+std::optional<Kind> kindOf(std::string_view key);
+// What the task asks, as the teacher's task list says it: «выделить целую часть».
+std::string_view titleOf(Kind kind);
+
+// Which pairs compare draws: of one denominator, of one numerator, or of
+// neither; Any mixes the three.
+enum class Pairs { Any, SameDenominator, SameNumerator, Different };
+std::string_view keyOf(Pairs pairs);
+std::optional<Pairs> pairsOf(std::string_view key);
+
+struct Range {
+    int low = 0;
+    int high = 0;
+    bool operator==(const Range&) const = default;
+};
+
+// The least and the greatest a range may be set to.
+inline constexpr Range DenominatorLimits{2, 100};
+inline constexpr Range WholeLimits{1, 100};
+inline constexpr Range NumberLimits{1, 10000};
+
+struct Block {
+    Kind kind = Kind::ToMixed;
+    int count = 1;
+    // The denominator of the fraction the task shows (for reduce, of the
+    // fraction to reduce), the whole part of a mixed number, and the number a
+    // part is taken of.
+    Range denominators{2, 12};
+    Range wholes{1, 5};
+    Range numbers{10, 100};
+    Pairs pairs = Pairs::Any;
+    // The teacher's wording, with {} where the kind's numbers go (placeholders()
+    // of them); empty for the program's own.
+    std::string question;
+    // Fixed: every start and every pupil gets the same tasks.
+    std::optional<std::uint64_t> seed;
+    // Which of the range keys the file wrote, so that writing it back keeps
+    // the defaults unwritten.
+    bool denominatorsWritten = false, wholesWritten = false, numbersWritten = false;
+    bool operator==(const Block&) const = default;
+};
+
+// A block of that kind with that kind's own default ranges.
+Block defaultBlock(Kind kind);
+
+// How many {} the teacher's question has for this kind, and what each stands for.
+int placeholders(Kind kind);
+std::string_view placeholderNames(Kind kind); // «дробь», «дробь и число» …
+// The number of {} in a text.
+int placeholdersIn(std::string_view question);
+
+// Which of a block's ranges the kind draws from.
+bool usesDenominators(Kind kind);
+bool usesWholes(Kind kind);
+bool usesNumbers(Kind kind);
+
+// How many different tasks the block's ranges allow, counted up to `enough`.
+int distinctTasks(const Block& block, int enough = drill::MaxTaskCount);
+
+// The block's tasks, numbered from 1, from that seed (the block's own, when it
+// has one, goes first). count of them, all different; fewer only where the
+// ranges allow no more (distinctTasks). Each has its kind, and per option the
+// mistake that gives it (an empty one for the right option).
+std::vector<drill::Task> tasks(const Block& block, std::uint64_t seed);
+
+// The task of those numbers, as the task shows them: {a, b} for a/b
+// (proper_improper, to_mixed, reduce), {a, b, c, d} for a/b and c/d (compare),
+// {q, r, b} for q r/b (to_improper), {a, c, b} for a/b ± c/b (add_like,
+// subtract_like), {p, q, n} for p/q of n (part_of_number); its options placed
+// from seed, in the teacher's words where question has them. Nothing where the
+// numbers make no task of that kind.
+std::optional<drill::Task> taskOf(Kind kind, const std::vector<long long>& numbers, std::uint64_t seed,
+                                  std::string_view question = {});
+
+// A number in 0..n-1 from the engine, the same from every standard library
+// (the distributions of <random> may differ between them), without a bias. n > 0.
+std::uint64_t below(std::uint64_t n, std::mt19937_64& random);
+
+// The names of the mistakes, as results name them.
+namespace mistake {
+inline constexpr std::string_view ProperForImproper = "спутали правильную и неправильную дробь";
+inline constexpr std::string_view EqualPartsProper = "сочли дробь с равными числителем и знаменателем правильной";
+inline constexpr std::string_view NumeratorsOnly = "сравнили только числители";
+inline constexpr std::string_view DenominatorsOnly = "сравнили только знаменатели";
+inline constexpr std::string_view NoCommonDenominator = "не привели дроби к общему знаменателю";
+inline constexpr std::string_view SignsSwapped = "перепутали знаки «больше» и «меньше»";
+inline constexpr std::string_view TakenAsEqual = "сочли дроби равными";
+inline constexpr std::string_view WholeAndRemainderSwapped = "поменяли местами целую часть и остаток";
+inline constexpr std::string_view RemainderOverNumerator = "остаток записали над числителем, а не над знаменателем";
+inline constexpr std::string_view WholeOffByOne = "ошиблись в целой части на единицу";
+inline constexpr std::string_view RemainderOffByOne = "ошиблись в остатке на единицу";
+inline constexpr std::string_view WholePlusNumerator = "сложили целую часть с числителем";
+inline constexpr std::string_view WholeTimesNumerator = "умножили целую часть на числитель";
+inline constexpr std::string_view WholeAsDenominator = "в знаменатель записали целую часть";
+inline constexpr std::string_view NumeratorNotAdded = "не прибавили числитель";
+inline constexpr std::string_view ReducedHalfWay = "сократили не до конца";
+inline constexpr std::string_view DividedByDifferentNumbers = "разделили числитель и знаменатель на разные числа";
+inline constexpr std::string_view NumeratorOnlyDivided = "разделили только числитель";
+inline constexpr std::string_view DenominatorOnlyDivided = "разделили только знаменатель";
+inline constexpr std::string_view DenominatorsAdded = "сложили знаменатели";
+inline constexpr std::string_view NumeratorsMultiplied = "перемножили числители";
+inline constexpr std::string_view DenominatorsMultiplied = "перемножили знаменатели";
+inline constexpr std::string_view AddedForSubtracted = "сложили вместо вычитания";
+inline constexpr std::string_view OnePartOnly = "нашли только одну долю";
+inline constexpr std::string_view DividedByNumerator = "разделили на числитель, умножили на знаменатель";
+inline constexpr std::string_view NotDivided = "умножили на числитель, не разделив на знаменатель";
+inline constexpr std::string_view RestFound = "нашли оставшуюся часть";
+inline constexpr std::string_view Slip = "ошиблись в вычислениях";
+} // namespace mistake
+
+} // namespace fd::generate

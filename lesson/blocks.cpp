@@ -1,0 +1,228 @@
+#include "blocks.h"
+
+#include "markup.h"
+
+#include <algorithm>
+
+namespace fd::lesson::detail {
+namespace {
+
+Place placeOf(const toml::node& node)
+{
+    const toml::source_region& r = node.source();
+    return {std::max(1, int(r.begin.line)), std::max(1, int(r.begin.column))};
+}
+
+std::string kindList()
+{
+    std::string out;
+    for (const generate::Kind k : generate::allKinds())
+        out += (out.empty() ? "" : ", ") + std::string(generate::keyOf(k));
+    return out;
+}
+
+// «2 до 100»
+std::string limits(generate::Range r) { return std::to_string(r.low) + " до " + std::to_string(r.high); }
+
+class BlockReader {
+public:
+    BlockReader(const toml::table& t, int number, const Complain& complain)
+        : t_(t), complain_(complain), where_("в блоке заданий " + std::to_string(number))
+    {
+    }
+
+    std::optional<generate::Block> read()
+    {
+        const toml::node* kindNode = t_.get("kind");
+        if (!kindNode) {
+            complain(placeOf(t_),
+                     where_ + " не указан вид заданий: допишите, например, kind = \"to_mixed\"; виды: " + kindList());
+            return std::nullopt;
+        }
+        const auto* kindText = kindNode->as_string();
+        const std::optional<generate::Kind> kind = kindText ? generate::kindOf(kindText->get()) : std::nullopt;
+        if (!kind) {
+            complain(placeOf(*kindNode), (kindText ? "неизвестный вид заданий «" + kindText->get() + "»"
+                                                   : std::string("вид заданий (kind) пишется в кавычках")) +
+                                             "; бывают: " + kindList());
+            return std::nullopt;
+        }
+        generate::Block block = generate::defaultBlock(*kind);
+        readCount(block);
+        block.denominatorsWritten = readRange("denominators", "знаменатели", generate::DenominatorLimits,
+                                              generate::usesDenominators(*kind), block.denominators);
+        block.wholesWritten =
+            readRange("wholes", "целые части", generate::WholeLimits, generate::usesWholes(*kind), block.wholes);
+        block.numbersWritten =
+            readRange("numbers", "числа", generate::NumberLimits, generate::usesNumbers(*kind), block.numbers);
+        readPairs(block);
+        readQuestion(block);
+        readSeed(block);
+        if (failed_)
+            return std::nullopt;
+        // Ten tasks of a block are ten different tasks, or the teacher hears why not.
+        const int distinct = generate::distinctTasks(block, block.count);
+        if (distinct < block.count) {
+            complain(placeOf(t_), where_ + " нужно " + std::to_string(block.count) +
+                                      " разных заданий, а в этих пределах " +
+                                      (distinct == 0 ? std::string("не получается ни одного")
+                                                     : "получается только " + std::to_string(distinct)) +
+                                      ": расширьте пределы (" + rangesOf(*kind) + ") или уменьшите count");
+            return std::nullopt;
+        }
+        return block;
+    }
+
+private:
+    void complain(Place at, std::string message)
+    {
+        failed_ = true;
+        complain_(at, std::move(message));
+    }
+
+    static std::string rangesOf(generate::Kind kind)
+    {
+        std::string out;
+        for (const auto& [uses, key] :
+             {std::pair{generate::usesDenominators(kind), "denominators"},
+              std::pair{generate::usesWholes(kind), "wholes"}, std::pair{generate::usesNumbers(kind), "numbers"}})
+            if (uses)
+                out += (out.empty() ? "" : ", ") + std::string(key);
+        return out;
+    }
+
+    void readCount(generate::Block& block)
+    {
+        const toml::node* node = t_.get("count");
+        if (!node) {
+            complain(placeOf(t_), where_ + " не указано, сколько заданий: допишите, например, count = 5");
+            return;
+        }
+        const auto* v = node->as_integer();
+        if (!v || v->get() < 1 || v->get() > drill::MaxTaskCount) {
+            complain(placeOf(*node), "число заданий (count) — целое число от 1 до " +
+                                         std::to_string(drill::MaxTaskCount) + ", без кавычек: count = 5");
+            return;
+        }
+        block.count = int(v->get());
+    }
+
+    // A range [low, high] within limits; whether the file wrote it.
+    bool readRange(std::string_view key, std::string_view what, generate::Range allowed, bool used,
+                   generate::Range& range)
+    {
+        const toml::node* node = t_.get(key);
+        if (!node)
+            return false;
+        if (!used) {
+            complain(placeOf(*node), "у заданий этого вида нет поля " + std::string(key) + ": уберите его");
+            return false;
+        }
+        const std::string how = std::string(what) + " (" + std::string(key) +
+                                ") пишутся двумя целыми числами "
+                                "в квадратных скобках, от меньшего к большему: " +
+                                std::string(key) + " = [" + std::to_string(range.low) + ", " +
+                                std::to_string(range.high) + "]";
+        const auto* a = node->as_array();
+        if (!a || a->size() != 2 || !a->get(0)->as_integer() || !a->get(1)->as_integer()) {
+            complain(placeOf(*node), how);
+            return false;
+        }
+        const std::int64_t low = a->get(0)->as_integer()->get(), high = a->get(1)->as_integer()->get();
+        if (low > high) {
+            complain(placeOf(*node), "пределы " + std::string(key) + " = [" + std::to_string(low) + ", " +
+                                         std::to_string(high) + "] перевёрнуты: сначала меньшее число, потом большее");
+            return false;
+        }
+        if (low < allowed.low || high > allowed.high) {
+            complain(placeOf(*node), std::string(what) + " (" + std::string(key) + ") бывают от " + limits(allowed) +
+                                         ", а здесь [" + std::to_string(low) + ", " + std::to_string(high) + "]");
+            return false;
+        }
+        range = {int(low), int(high)};
+        return true;
+    }
+
+    void readPairs(generate::Block& block)
+    {
+        const toml::node* node = t_.get("pairs");
+        if (!node)
+            return;
+        if (block.kind != generate::Kind::Compare) {
+            complain(placeOf(*node), "поле pairs бывает только у заданий вида compare: уберите его");
+            return;
+        }
+        const auto* s = node->as_string();
+        const auto pairs = s ? generate::pairsOf(s->get()) : std::nullopt;
+        if (!pairs) {
+            complain(placeOf(*node), "какие дроби сравнивать (pairs): \"same_denominator\" — с одинаковыми "
+                                     "знаменателями, \"same_numerator\" — с одинаковыми числителями, "
+                                     "\"different\" — с разными, \"any\" — вперемешку");
+            return;
+        }
+        block.pairs = *pairs;
+    }
+
+    void readQuestion(generate::Block& block)
+    {
+        const toml::node* node = t_.get("question");
+        if (!node)
+            return;
+        const auto* s = node->as_string();
+        if (!s || s->get().find_first_not_of(" \t\u00a0") == std::string::npos) {
+            complain(placeOf(*node), "вопрос (question) пишется в кавычках и не пустым: question = \"…\"");
+            return;
+        }
+        const std::string& q = s->get();
+        const int want = generate::placeholders(block.kind), has = generate::placeholdersIn(q);
+        if (want != has) {
+            complain(placeOf(*node), "в вопросе {} стоит там, где встанут числа задания: их " + std::to_string(want) +
+                                         " (" + std::string(generate::placeholderNames(block.kind)) + "), а {} здесь " +
+                                         std::to_string(has));
+            return;
+        }
+        // Checked like any question, with a fraction where the numbers go.
+        std::string sample;
+        for (std::size_t i = 0; i < q.size(); ++i) {
+            if (q.compare(i, 2, "{}") == 0) {
+                sample += "{1/2}";
+                ++i;
+            } else {
+                sample += q[i];
+            }
+        }
+        if (const auto e = typeset::checkMarkup(sample)) {
+            complain(placeOf(*node), "в вопросе: " + std::string(typeset::describe(e->problem)));
+            return;
+        }
+        block.question = q;
+    }
+
+    void readSeed(generate::Block& block)
+    {
+        const toml::node* node = t_.get("seed");
+        if (!node)
+            return;
+        const auto* v = node->as_integer();
+        if (!v || v->get() < 0) {
+            complain(placeOf(*node), "seed — целое число без кавычек, 0 или больше: seed = 17; с ним каждый "
+                                     "ученик получит одни и те же задания");
+            return;
+        }
+        block.seed = std::uint64_t(v->get());
+    }
+
+    const toml::table& t_;
+    const Complain& complain_;
+    std::string where_;
+    bool failed_ = false;
+};
+
+} // namespace
+
+std::optional<generate::Block> readBlock(const toml::table& table, int number, const Complain& complain)
+{
+    return BlockReader(table, number, complain).read();
+}
+
+} // namespace fd::lesson::detail

@@ -1,0 +1,198 @@
+#include "class_results.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace fd::results {
+
+namespace {
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
+// Rounding in the files and the clock's own steps: a second either way is fair.
+constexpr double SlackSeconds = 2.0;
+
+const QString Ended = QStringLiteral("закончен раньше, чем начат");
+const QString Future = QStringLiteral("время в будущем");
+
+} // namespace
+
+RoundRow makeRow(QString file, fd::round::Round round)
+{
+    RoundRow row;
+    row.file = std::move(file);
+    row.started = QDateTime::fromString(q(round.started), Qt::ISODate);
+    row.ended = QDateTime::fromString(q(round.ended), Qt::ISODate);
+    row.tasks.reserve(round.tasks.size());
+    for (const auto& task : round.tasks) {
+        row.firstTry += task.firstTry ? 1 : 0;
+        row.tasks.push_back({task.number, int(task.picks.size()), task.solved, task.firstTry, float(task.seconds)});
+        for (const auto& pick : task.picks)
+            if (!pick.mistake.empty())
+                row.mistakes.emplace_back(q(task.kind), q(pick.mistake));
+    }
+    std::vector<fd::round::TaskRecord>().swap(round.tasks);
+    row.round = std::move(round);
+    row.topic = row.round.topic.empty() ? QStringLiteral("(без темы)") : q(row.round.topic);
+    row.lessonId = q(row.round.lessonId);
+    row.schoolClass = q(row.round.schoolClass);
+    row.pupilKey = q(row.round.pupil).simplified().toCaseFolded() + QChar(0x1F) +
+                   q(row.round.schoolClass).simplified().toCaseFolded() + QChar(0x1F) + row.topic;
+    if (row.started.isValid() && row.ended.isValid())
+        row.latestMs = std::max(row.started.toMSecsSinceEpoch(), row.ended.toMSecsSinceEpoch());
+    row.ownTimeMarks = timeProblems(row, QDateTime::fromMSecsSinceEpoch(row.latestMs + 3600'000, Qt::UTC));
+    // Kept once, as the texts above; a time that could not be read stays as written, to be shown.
+    auto& r = row.round;
+    for (std::string* text : {&r.topic, &r.lessonId, &r.schoolClass, &r.program, &r.computer})
+        std::string().swap(*text);
+    if (row.started.isValid())
+        std::string().swap(r.started);
+    if (row.ended.isValid())
+        std::string().swap(r.ended);
+    return row;
+}
+
+QStringList timeProblems(const RoundRow& row, const QDateTime& now)
+{
+    QStringList problems;
+    if (!row.started.isValid() || !row.ended.isValid()) {
+        problems << QStringLiteral("время начала или конца не прочитано");
+        return problems;
+    }
+    if (row.ended < row.started)
+        problems << Ended;
+    if (row.started > now.addSecs(60) || row.ended > now.addSecs(60))
+        problems << Future;
+    const double span = row.started.msecsTo(row.ended) / 1000.0;
+    double tasks = 0;
+    for (const TaskBrief& task : row.tasks)
+        tasks += task.seconds;
+    if (!std::isfinite(row.round.seconds) || std::abs(row.round.seconds - span) > SlackSeconds ||
+        !std::isfinite(tasks) || tasks > span + SlackSeconds * double(1 + row.tasks.size()))
+        problems << QStringLiteral("секунды не сходятся с началом и концом");
+    return problems;
+}
+
+void markRounds(std::vector<RoundRow>& rows, const QDateTime& now)
+{
+    // The lesson id most rounds of a topic have.
+    QHash<QString, QHash<QString, int>> idsByTopic;
+    for (const RoundRow& row : rows)
+        ++idsByTopic[row.topic][row.lessonId];
+    QHash<QString, int> mostByTopic;
+    for (auto it = idsByTopic.cbegin(); it != idsByTopic.cend(); ++it) {
+        int most = 0;
+        for (int n : it.value())
+            most = std::max(most, n);
+        mostByTopic.insert(it.key(), most);
+    }
+    // A pupil's rounds of one lesson, in the order they were started.
+    QHash<QString, std::vector<RoundRow*>> byPupil;
+    const qint64 nowMs = now.toMSecsSinceEpoch() + 60'000;
+    for (RoundRow& row : rows) {
+        row.marks = row.ownTimeMarks;
+        if (row.latestMs > nowMs)
+            row.marks.insert(row.marks.contains(Ended) ? 1 : 0, Future);
+        if (idsByTopic[row.topic][row.lessonId] < mostByTopic[row.topic])
+            row.marks << QStringLiteral("файл урока не тот, что у остальных с этой темой");
+        byPupil[row.pupilKey].push_back(&row);
+    }
+    for (auto& group : byPupil) {
+        std::stable_sort(group.begin(), group.end(), [](const RoundRow* a, const RoundRow* b) {
+            if (a->started != b->started)
+                return a->started < b->started;
+            return a->file < b->file;
+        });
+        for (std::size_t i = 0; i < group.size(); ++i) {
+            group[i]->attempt = int(i) + 1;
+            group[i]->attempts = int(group.size());
+        }
+    }
+}
+
+QString lessonName(const RoundRow& row) { return row.topic; }
+
+int wrongBefore(const RoundRow& row, int number)
+{
+    for (const TaskBrief& task : row.tasks) {
+        if (task.number != number)
+            continue;
+        if (task.solved)
+            return std::max(0, task.picks - 1);
+        // Shown but left unsolved: the wrong picks it had, if any; else it was not tried.
+        return task.picks == 0 ? -1 : task.picks;
+    }
+    return -1;
+}
+
+int taskColumns(const std::vector<const RoundRow*>& rows)
+{
+    int n = 0;
+    for (const RoundRow* row : rows) {
+        n = std::max(n, std::min(row->round.lessonTasks, MaxTaskColumns));
+        for (const TaskBrief& task : row->tasks)
+            if (task.number <= MaxTaskColumns)
+                n = std::max(n, task.number);
+    }
+    return n;
+}
+
+std::vector<TaskShare> taskShares(const std::vector<const RoundRow*>& rows)
+{
+    const int n = taskColumns(rows);
+    std::vector<TaskShare> shares(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
+        shares[std::size_t(i)].number = i + 1;
+    for (const RoundRow* row : rows) {
+        std::vector<bool> counted(std::size_t(n), false); // a task listed twice counts once
+        for (const TaskBrief& task : row->tasks) {
+            if (task.number < 1 || task.number > n || counted[std::size_t(task.number - 1)])
+                continue;
+            counted[std::size_t(task.number - 1)] = true;
+            TaskShare& share = shares[std::size_t(task.number - 1)];
+            ++share.reached;
+            share.firstTry += task.firstTry ? 1 : 0;
+        }
+    }
+    return shares;
+}
+
+std::vector<MistakeCount> mistakeCounts(const std::vector<const RoundRow*>& rows)
+{
+    std::map<std::pair<QString, QString>, int> counts;
+    for (const RoundRow* row : rows)
+        for (const auto& kindAndName : row->mistakes)
+            ++counts[kindAndName];
+    std::vector<MistakeCount> list;
+    for (const auto& [key, count] : counts)
+        list.push_back({key.first, key.second, count});
+    std::stable_sort(list.begin(), list.end(), [](const MistakeCount& a, const MistakeCount& b) {
+        if (a.kind != b.kind)
+            return a.kind < b.kind;
+        return a.count > b.count;
+    });
+    return list;
+}
+
+QString minutesSeconds(double seconds)
+{
+    if (!std::isfinite(seconds) || seconds < 0)
+        return QStringLiteral("—");
+    const qint64 s = qint64(std::llround(std::min(seconds, 1e9)));
+    const qint64 h = s / 3600, m = s / 60 % 60, sec = s % 60;
+    if (h > 0)
+        return QStringLiteral("%1:%2:%3").arg(h).arg(m, 2, 10, QLatin1Char('0')).arg(sec, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("%1:%2").arg(m).arg(sec, 2, 10, QLatin1Char('0'));
+}
+
+QString plainQuestion(const std::string& markup)
+{
+    QString text = q(markup);
+    text.remove(QLatin1Char('{')).remove(QLatin1Char('}'));
+    return text.simplified();
+}
+
+} // namespace fd::results

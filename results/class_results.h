@@ -1,0 +1,94 @@
+#pragma once
+// The class's rounds as the teacher reads them: each round's figures and what
+// does not fit in it, a pupil's several rounds counted, the share of the class
+// right at the first try per task, and the mistakes behind wrong answers.
+// Qt Core only; the window and the exports are built on it.
+
+#include "round.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace fd::results {
+
+// What the table, the chart and the rounds sheet need of a task shown; the
+// rest (its text, each pick) is read again from the file, by wholeRound, for
+// the round the teacher opens and for the tasks sheet.
+struct TaskBrief {
+    int number = 0; // as in the lesson file
+    int picks = 0;  // options picked, the right one included
+    bool solved = false;
+    bool firstTry = false;
+    float seconds = 0;
+};
+
+// A round with what the teacher's table shows of it; a school year of them
+// stays in memory, so it keeps no more than that.
+struct RoundRow {
+    QString file;
+    fd::round::Round round;                            // without its tasks, and without the texts kept below
+    std::vector<TaskBrief> tasks;                      // in the order shown
+    std::vector<std::pair<QString, QString>> mistakes; // the kind and the name of each named wrong pick
+    QDateTime started;                                 // as written, in its own UTC offset; invalid where unreadable
+    QDateTime ended;
+    int firstTry = 0;  // tasks right at the first pick
+    int attempt = 1;   // this pupil's n-th round of the lesson, by start
+    int attempts = 1;  // of so many
+    QStringList marks; // what does not fit, in Russian; empty for a plain round
+    // Worked out once, when the file is read: a new round re-marks them all.
+    QString topic, lessonId, schoolClass; // topic: the lesson's name as shown
+    QString pupilKey;                     // the pupil, class and topic, as one pupil's rounds are grouped
+    QStringList ownTimeMarks;             // the time problems that do not depend on today's date
+    qint64 latestMs = 0;                  // the later of start and end, for "in the future"
+};
+
+// More tasks than this are never shown or exported, whatever a file claims.
+inline constexpr int MaxTaskColumns = 200;
+
+// A row made from a round; its marks and attempts come from markRounds.
+RoundRow makeRow(QString file, fd::round::Round round);
+
+// What is wrong with a round's times: ended before started, started in the
+// future (past `now`), seconds that do not add up.
+QStringList timeProblems(const RoundRow& row, const QDateTime& now);
+
+// Sets every row's marks and attempts: its time problems, and a lesson id
+// that differs from the one most rounds of the same topic have.
+void markRounds(std::vector<RoundRow>& rows, const QDateTime& now);
+
+// The lesson's name as the table shows it.
+QString lessonName(const RoundRow& row);
+
+// The wrong picks before the right one on the task of that number in the
+// file; -1 where the round never reached it.
+int wrongBefore(const RoundRow& row, int number);
+
+// Tasks to show as columns: the most any of the rounds has, at most MaxTaskColumns.
+int taskColumns(const std::vector<const RoundRow*>& rows);
+
+struct TaskShare {
+    int number = 0;   // as in the file
+    int reached = 0;  // rounds that showed it
+    int firstTry = 0; // of those, right at the first pick
+    double percent() const { return reached ? 100.0 * firstTry / reached : 0.0; }
+};
+// Per task number 1..taskColumns(rows).
+std::vector<TaskShare> taskShares(const std::vector<const RoundRow*>& rows);
+
+struct MistakeCount {
+    QString kind;    // the generated task's kind
+    QString mistake; // the mistake's name
+    int count = 0;
+};
+// Every named mistake behind a wrong pick, counted by kind, the most common first.
+std::vector<MistakeCount> mistakeCounts(const std::vector<const RoundRow*>& rows);
+
+// Seconds as the table shows them: «6:38», «1:02:05».
+QString minutesSeconds(double seconds);
+// A task's text without the markup's braces: «{12/7}» reads «12/7».
+QString plainQuestion(const std::string& markup);
+
+} // namespace fd::results

@@ -1,0 +1,266 @@
+#include "export.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QTemporaryDir>
+
+#include <xlsxwriter.h>
+
+#include <cmath>
+
+namespace fd::results {
+
+namespace {
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+QString yesNo(bool b) { return b ? QStringLiteral("да") : QStringLiteral("нет"); }
+double tenths(double seconds) { return std::isfinite(seconds) ? std::round(seconds * 10) / 10 : 0; }
+
+QString joined(const std::vector<fd::round::Pick>& picks, int fd::round::Pick::*field)
+{
+    QStringList list;
+    for (const auto& pick : picks)
+        list << QString::number(pick.*field);
+    return list.join(QStringLiteral(", "));
+}
+
+// The spreadsheet's number as a Russian one reads it: «12,4».
+QString csvNumber(double n)
+{
+    QString text = QString::number(n, 'g', 15);
+    text.replace(QLatin1Char('.'), QLatin1Char(','));
+    return text;
+}
+
+QString csvCell(const Cell& cell)
+{
+    QString text;
+    switch (cell.kind) {
+    case Cell::Kind::Empty: return {};
+    case Cell::Kind::Number: return csvNumber(cell.number);
+    case Cell::Kind::DateTime: return cell.when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    case Cell::Kind::Text: text = neutralised(cell.text); break;
+    }
+    if (text.contains(QLatin1Char(';')) || text.contains(QLatin1Char('"')) || text.contains(QLatin1Char('\n')) ||
+        text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char(',')))
+        text = QLatin1Char('"') + text.replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+    return text;
+}
+
+bool writeBytes(const QString& path, const QByteArray& bytes, QString* error)
+{
+    QSaveFile file(path);
+    // Unbuffered, so a full disk fails the write here rather than passing commit().
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(bytes) != bytes.size() ||
+        !file.commit()) {
+        *error = QStringLiteral("не записать %1: %2").arg(QDir::toNativeSeparators(path), file.errorString());
+        return false;
+    }
+    return true;
+}
+
+// A cell's text as libxlsxwriter takes it: UTF-8, within a cell's limit.
+QByteArray xlsxText(const QString& text)
+{
+    constexpr int MaxCellChars = 32767;
+    return (text.size() > MaxCellChars ? text.left(MaxCellChars) : text).toUtf8();
+}
+
+bool writeXlsx(const QString& path, const std::vector<Sheet>& sheets, QString* error)
+{
+    // libxlsxwriter writes by a file name of its own; it gets a plain one in a
+    // private folder, and the finished bytes are saved to the teacher's path.
+    QTemporaryDir scratch;
+    if (!scratch.isValid()) {
+        *error = QStringLiteral("не создать временную папку: ") + scratch.errorString();
+        return false;
+    }
+    // libxlsxwriter takes its file names in UTF-8 (on Windows too, where it widens them itself).
+    const QByteArray scratchFile = scratch.filePath(QStringLiteral("export.xlsx")).toUtf8();
+    const QByteArray scratchDir = scratch.path().toUtf8();
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_FALSE;
+    options.tmpdir = const_cast<char*>(scratchDir.constData());
+    lxw_workbook* book = workbook_new_opt(scratchFile.constData(), &options);
+    if (!book) {
+        *error = QStringLiteral("не создать книгу .xlsx");
+        return false;
+    }
+    lxw_format* bold = workbook_add_format(book);
+    format_set_bold(bold);
+    lxw_format* when = workbook_add_format(book);
+    format_set_num_format(when, "yyyy-mm-dd hh:mm:ss");
+    for (const Sheet& sheet : sheets) {
+        lxw_worksheet* ws = workbook_add_worksheet(book, sheet.name.toUtf8().constData());
+        for (int c = 0; c < sheet.header.size(); ++c)
+            worksheet_write_string(ws, 0, lxw_col_t(c), xlsxText(sheet.header[c]).constData(), bold);
+        worksheet_freeze_panes(ws, 1, 0);
+        for (std::size_t r = 0; r < sheet.rows.size(); ++r) {
+            const auto row = lxw_row_t(r + 1);
+            for (std::size_t c = 0; c < sheet.rows[r].size(); ++c) {
+                const Cell& cell = sheet.rows[r][c];
+                const auto col = lxw_col_t(c);
+                switch (cell.kind) {
+                case Cell::Kind::Empty: break;
+                case Cell::Kind::Text:
+                    worksheet_write_string(ws, row, col, xlsxText(cell.text).constData(), nullptr);
+                    break;
+                case Cell::Kind::Number: worksheet_write_number(ws, row, col, cell.number, nullptr); break;
+                case Cell::Kind::DateTime: {
+                    const QDate d = cell.when.date();
+                    const QTime t = cell.when.time();
+                    lxw_datetime dt{d.year(), d.month(), d.day(), t.hour(), t.minute(), double(t.second())};
+                    worksheet_write_datetime(ws, row, col, &dt, when);
+                    break;
+                }
+                }
+            }
+        }
+        worksheet_set_column(ws, 0, 0, 24, nullptr);
+        worksheet_set_column(ws, 2, 2, 30, nullptr);
+        worksheet_set_column(ws, 3, 3, 19, nullptr);
+    }
+    const lxw_error status = workbook_close(book);
+    if (status != LXW_NO_ERROR) {
+        *error = QStringLiteral("книга .xlsx не записана: ") + QString::fromUtf8(lxw_strerror(status));
+        return false;
+    }
+    QFile written(scratch.filePath(QStringLiteral("export.xlsx")));
+    if (!written.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("книга .xlsx не записана: ") + written.errorString();
+        return false;
+    }
+    return writeBytes(path, written.readAll(), error);
+}
+
+} // namespace
+
+Sheet roundsSheet(const std::vector<const RoundRow*>& rows)
+{
+    Sheet sheet;
+    sheet.name = QStringLiteral("Ученики");
+    sheet.header = {QStringLiteral("Ученик"),
+                    QStringLiteral("Класс"),
+                    QStringLiteral("Урок"),
+                    QStringLiteral("Начало"),
+                    QStringLiteral("Закончено"),
+                    QStringLiteral("Заданий"),
+                    QStringLiteral("Верно с первого раза"),
+                    QStringLiteral("Ошибки"),
+                    QStringLiteral("Время, с")};
+    const int n = taskColumns(rows);
+    for (int i = 1; i <= n; ++i)
+        sheet.header << QStringLiteral("Задание %1").arg(i);
+    for (const RoundRow* row : rows) {
+        const auto& r = row->round;
+        std::vector<Cell> cells{Cell::of(q(r.pupil)),
+                                Cell::of(row->schoolClass),
+                                Cell::of(lessonName(*row)),
+                                Cell::at(row->started),
+                                Cell::of(yesNo(r.finished)),
+                                Cell::of(double(r.lessonTasks)),
+                                Cell::of(double(row->firstTry)),
+                                Cell::of(double(r.wrong)),
+                                Cell::of(tenths(r.seconds))};
+        for (int i = 1; i <= n; ++i) {
+            const int wrong = wrongBefore(*row, i);
+            cells.push_back(wrong < 0 ? Cell{} : Cell::of(double(wrong)));
+        }
+        sheet.rows.push_back(std::move(cells));
+    }
+    return sheet;
+}
+
+Sheet tasksSheet(const std::vector<const RoundRow*>& rows, const QString& folder)
+{
+    Sheet sheet;
+    sheet.name = QStringLiteral("Задания");
+    sheet.header = {QStringLiteral("Ученик"),
+                    QStringLiteral("Класс"),
+                    QStringLiteral("Урок"),
+                    QStringLiteral("Начало"),
+                    QStringLiteral("По порядку"),
+                    QStringLiteral("Задание"),
+                    QStringLiteral("Текст задания"),
+                    QStringLiteral("Нажаты кнопки"),
+                    QStringLiteral("Варианты по файлу"),
+                    QStringLiteral("Верно с первого раза"),
+                    QStringLiteral("Решено"),
+                    QStringLiteral("Ошибки"),
+                    QStringLiteral("Время, с"),
+                    QStringLiteral("Вид ошибки")};
+    for (const RoundRow* row : rows) {
+        const auto& r = row->round;
+        std::vector<Cell> who{Cell::of(q(r.pupil)), Cell::of(row->schoolClass), Cell::of(lessonName(*row)),
+                              Cell::at(row->started)};
+        auto add = [&sheet, &who](std::vector<Cell> cells) {
+            cells.insert(cells.begin(), who.begin(), who.end());
+            sheet.rows.push_back(std::move(cells));
+        };
+        const std::optional<fd::round::Round> whole = wholeRound(folder, row->file);
+        int place = 0;
+        if (!whole || whole->tasks.size() != row->tasks.size()) {
+            // The file changed or went since it was read: what the row keeps of it.
+            for (const TaskBrief& t : row->tasks)
+                add({Cell::of(double(++place)), Cell::of(double(t.number)), Cell::of(QStringLiteral("(файл изменён)")),
+                     Cell{}, Cell{}, Cell::of(yesNo(t.firstTry)), Cell::of(yesNo(t.solved)),
+                     Cell::of(double(t.solved ? std::max(0, t.picks - 1) : t.picks)), Cell::of(tenths(t.seconds)),
+                     Cell{}});
+            continue;
+        }
+        for (const auto& task : whole->tasks) {
+            QStringList mistakes;
+            for (const auto& pick : task.picks)
+                if (!pick.mistake.empty())
+                    mistakes << q(pick.mistake);
+            const int wrong = task.solved ? std::max(0, int(task.picks.size()) - 1) : int(task.picks.size());
+            add({Cell::of(double(++place)), Cell::of(double(task.number)), Cell::of(plainQuestion(task.question)),
+                 Cell::of(joined(task.picks, &fd::round::Pick::shown)),
+                 Cell::of(joined(task.picks, &fd::round::Pick::option)), Cell::of(yesNo(task.firstTry)),
+                 Cell::of(yesNo(task.solved)), Cell::of(double(wrong)), Cell::of(tenths(task.seconds)),
+                 Cell::of(mistakes.join(QStringLiteral(", ")))});
+        }
+    }
+    return sheet;
+}
+
+QString neutralised(const QString& text)
+{
+    if (!text.isEmpty()) {
+        const QChar first = text.front();
+        if (first == QLatin1Char('=') || first == QLatin1Char('+') || first == QLatin1Char('-') ||
+            first == QLatin1Char('@') || first == QLatin1Char('\t') || first == QLatin1Char('\r'))
+            return QLatin1Char('\'') + text;
+    }
+    return text;
+}
+
+QByteArray csvBytes(const Sheet& sheet)
+{
+    QString text;
+    auto line = [&text](const QStringList& cells) {
+        text += cells.join(QLatin1Char(';'));
+        text += QLatin1String("\r\n");
+    };
+    QStringList header;
+    for (const QString& h : sheet.header)
+        header << csvCell(Cell::of(h));
+    line(header);
+    for (const auto& row : sheet.rows) {
+        QStringList cells;
+        for (const Cell& cell : row)
+            cells << csvCell(cell);
+        line(cells);
+    }
+    return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+}
+
+bool exportRounds(const QString& path, const std::vector<const RoundRow*>& rows, const QString& folder, QString* error)
+{
+    if (path.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive))
+        return writeXlsx(path, {roundsSheet(rows), tasksSheet(rows, folder)}, error);
+    return writeBytes(path, csvBytes(roundsSheet(rows)), error);
+}
+
+} // namespace fd::results

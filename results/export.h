@@ -1,0 +1,56 @@
+#pragma once
+// The class's rounds as a spreadsheet: a sheet of rounds (one row a round,
+// then the wrong answers on each task of the file) and a sheet of tasks (one
+// row a task shown), written as .xlsx or as .csv. Text from the files is data:
+// a .csv cell that a spreadsheet would take for a formula is neutralised, and
+// the .xlsx writes every text as a string cell.
+
+#include "class_results.h"
+#include "result_files.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace fd::results {
+
+struct Cell {
+    enum class Kind { Empty, Text, Number, DateTime };
+    Kind kind = Kind::Empty;
+    QString text;
+    double number = 0;
+    QDateTime when; // shown in its own UTC offset, as the pupil's computer wrote it
+
+    static Cell of(QString t) { return {Kind::Text, std::move(t), 0, {}}; }
+    static Cell of(double n) { return {Kind::Number, {}, n, {}}; }
+    static Cell at(QDateTime w) { return w.isValid() ? Cell{Kind::DateTime, {}, 0, w} : Cell{}; }
+};
+
+struct Sheet {
+    QString name;
+    QStringList header;
+    std::vector<std::vector<Cell>> rows;
+};
+
+// «Ученик», «Класс», «Урок», «Начало», «Закончено», «Заданий», «Верно с первого
+// раза», «Ошибки», «Время, с», «Задание 1» … «Задание N», rows in the given order.
+Sheet roundsSheet(const std::vector<const RoundRow*>& rows);
+// One row a task shown, in the order shown: who, the task's number in the file,
+// its text, the options picked, right at the first try, the time.
+// The tasks' texts are read again from the rounds' files in `folder`.
+Sheet tasksSheet(const std::vector<const RoundRow*>& rows, const QString& folder);
+
+// A .csv cell's text: a text cell beginning with = + - @, a tab or a carriage
+// return gets a leading apostrophe, so no spreadsheet runs it.
+QString neutralised(const QString& text);
+// The sheet as .csv: UTF-8 with a BOM, `;` between cells, RFC 4180 quoting,
+// CRLF line ends, decimal commas, dates as ГГГГ-ММ-ДД ЧЧ:ММ:СС.
+QByteArray csvBytes(const Sheet& sheet);
+
+// Writes the rounds (and, for .xlsx, the tasks) to `path`, the kind chosen by
+// its ending (.xlsx, else .csv). False with the reason, in Russian, in `error`.
+bool exportRounds(const QString& path, const std::vector<const RoundRow*>& rows, const QString& folder, QString* error);
+
+} // namespace fd::results

@@ -1,0 +1,72 @@
+#pragma once
+// The class's rounds as a table model, one row a round, and the filter over
+// it (lesson, class, day) that the window's table, chart and exports share.
+
+#include "class_results.h"
+#include "result_files.h"
+
+#include <QAbstractTableModel>
+#include <QDate>
+#include <QHash>
+#include <QSet>
+#include <QSortFilterProxyModel>
+
+#include <vector>
+
+namespace fd::results {
+
+class RoundsModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum Column { Pupil, Class, Lesson, Started, Finished, FirstTry, Errors, Time, Attempt, Marks, ColumnCount };
+    // The value a column sorts by: numbers as numbers, times as times.
+    static constexpr int SortRole = Qt::UserRole + 1;
+
+    explicit RoundsModel(QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+    // Takes in a scan's changes, moving its rounds out; `now` is what "in the
+    // future" is judged against.
+    void apply(FolderChanges& changes, const QDateTime& now);
+    void clear();
+
+    const RoundRow& round(int row) const { return rows_[std::size_t(row)]; }
+    // The files that are not rounds, by name, with the reason.
+    const std::vector<ResultFile>& unreadable() const { return unreadable_; }
+
+signals:
+    void unreadableChanged();
+
+private:
+    std::vector<RoundRow> rows_;
+    QHash<QString, int> rowOfFile_;
+    std::vector<ResultFile> unreadable_;
+    QSet<QString> texts_;
+};
+
+class RoundsFilter : public QSortFilterProxyModel {
+    Q_OBJECT
+public:
+    explicit RoundsFilter(QObject* parent = nullptr);
+
+    // Empty: every lesson, class; an invalid date: every day.
+    void setLesson(const QString& lesson);
+    void setSchoolClass(const QString& schoolClass);
+    void setDay(const QDate& day);
+
+    // The rows shown, in the order shown.
+    std::vector<const RoundRow*> shownRounds() const;
+
+protected:
+    bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
+
+private:
+    QString lesson_, class_;
+    QDate day_;
+};
+
+} // namespace fd::results

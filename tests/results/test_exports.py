@@ -1,0 +1,99 @@
+"""The exports as a spreadsheet program reads them: every cell of the .xlsx
+(through openpyxl) and of the .csv (through Python's csv) against the round
+files themselves, and a pupil's name that looks like a formula stays text."""
+import csv
+import datetime
+import json
+import pathlib
+import subprocess
+
+import pytest
+
+openpyxl = pytest.importorskip("openpyxl")
+
+
+@pytest.fixture(scope="module")
+def folder(request, tmp_path_factory):
+    d = tmp_path_factory.mktemp("результаты")
+    subprocess.run([request.config.getoption("make_results"), str(d), "12"], check=True)
+    # A pupil who typed a formula, and one with the separator and quotes in the name.
+    files = sorted(d.glob("*.json"))
+    for path, name in ((files[0], "=1+1"), (files[1], 'Ли; "Ан"')):
+        data = json.loads(path.read_text(encoding="utf-8"))
+        data["pupil"]["name"] = name
+        path.write_text(json.dumps(data, ensure_ascii=False), encoding="utf-8")
+    (d / "2026-12-01_09-00-00_Обрывок_0000beef.json").write_text('{"format": 1, "pup', encoding="utf-8")
+    return d
+
+
+def expected_rows(folder):
+    rounds = []
+    for path in sorted(folder.glob("*.json")):
+        try:
+            rounds.append(json.loads(path.read_text(encoding="utf-8")))
+        except json.JSONDecodeError:
+            pass
+    rounds.sort(key=lambda r: datetime.datetime.fromisoformat(r["started"]))
+    width = max(r["lesson"]["tasks"] for r in rounds)
+    rows = []
+    for r in rounds:
+        start = datetime.datetime.fromisoformat(r["started"]).replace(tzinfo=None)
+        row = [r["pupil"]["name"], r["pupil"]["class"], r["lesson"]["topic"], start,
+               "да" if r["finished"] else "нет", r["lesson"]["tasks"],
+               sum(1 for t in r["tasks"] if t["first_try"]), r["totals"]["wrong"], r["totals"]["seconds"]]
+        by_number = {t["number"]: len(t["picks"]) - 1 for t in r["tasks"] if t["solved"]}
+        row += [by_number.get(n) for n in range(1, width + 1)]
+        rows.append(row)
+    header = ["Ученик", "Класс", "Урок", "Начало", "Закончено", "Заданий", "Верно с первого раза",
+              "Ошибки", "Время, с"] + [f"Задание {n}" for n in range(1, width + 1)]
+    return header, rows
+
+
+def export(request, folder, tmp_path, name):
+    out = tmp_path / name
+    run = subprocess.run([request.config.getoption("program"), "--results", str(folder), "--export", str(out)],
+                         capture_output=True, text=True, timeout=60)
+    assert run.returncode == 0, run.stderr
+    # The unreadable file is named on standard error with its reason, and hides nothing.
+    assert "Обрывок_0000beef.json: " in run.stderr
+    return out
+
+
+def test_xlsx_cells_are_the_rounds(request, folder, tmp_path):
+    book = openpyxl.load_workbook(export(request, folder, tmp_path, "класс.xlsx"))
+    assert book.sheetnames == ["Ученики", "Задания"]
+    sheet = book["Ученики"]
+    header, rows = expected_rows(folder)
+    got = [[c.value for c in row] for row in sheet.iter_rows()]
+    assert got[0] == header
+    assert got[1:] == rows
+    for row in sheet.iter_rows(min_row=2):
+        assert row[0].data_type == "s"  # the «=1+1» pupil is text, not a formula
+        assert row[3].is_date
+        assert all(c.data_type == "n" for c in row[5:9])
+    tasks = book["Задания"]
+    assert tasks.max_row - 1 == sum(len(json.loads(p.read_text(encoding="utf-8"))["tasks"])
+                                    for p in folder.glob("*.json") if "Обрывок" not in p.name)
+
+
+def test_csv_cells_are_the_rounds(request, folder, tmp_path):
+    raw = export(request, folder, tmp_path, "класс.csv").read_bytes()
+    assert raw.startswith(b"\xef\xbb\xbf")
+    got = list(csv.reader(raw.decode("utf-8-sig").splitlines(keepends=True), delimiter=";"))
+    header, rows = expected_rows(folder)
+    assert got[0] == header
+
+    def text(v):
+        if v is None:
+            return ""
+        if isinstance(v, datetime.datetime):
+            return v.strftime("%Y-%m-%d %H:%M:%S")
+        if isinstance(v, float):
+            return (f"{v:g}").replace(".", ",")
+        if isinstance(v, str) and v[:1] in ("=", "+", "-", "@", "\t", "\r"):
+            return "'" + v
+        return str(v)
+
+    assert got[1:] == [[text(v) for v in row] for row in rows]
+    assert any(row[0] == "'=1+1" for row in got)
+    assert any(row[0] == 'Ли; "Ан"' for row in got)

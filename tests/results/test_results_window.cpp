@@ -1,0 +1,193 @@
+// The teacher's window on a folder of rounds, on the offscreen platform.
+#include "export.h"
+#include "result_fixture.h"
+#include "results_window.h"
+#include "rounds_model.h"
+
+#include <QAccessible>
+#include <QAccessibleTableInterface>
+#include <QApplication>
+#include <QBarSet>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHeaderView>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace fx = fd::results::fixture;
+using fd::results::ResultsWindow;
+
+class ResultsWindowTest : public QObject {
+    Q_OBJECT
+
+    // Shows the window on `folder` and waits for its first reading.
+    static std::unique_ptr<ResultsWindow> open(const QString& folder)
+    {
+        auto window = std::make_unique<ResultsWindow>(folder);
+        QSignalSpy read(window.get(), &ResultsWindow::folderRead);
+        window->show();
+        if (!read.wait(10000))
+            qWarning("the folder was not read");
+        return window;
+    }
+
+private slots:
+        void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true); // the window's remembered folder and size kept out of the user's
+        QSettings(QStringLiteral("fraction-drill"), QStringLiteral("fraction-drill")).clear();
+        QVERIFY(dir_.isValid());
+        QVERIFY(fx::writeClass(dir_.path(), Count));
+        QVERIFY(fx::write(dir_.path(), QStringLiteral("2026-12-01_09-00-00_Сидоров_0000abcd.json"), "{\"format\""));
+        QVERIFY(fx::write(dir_.path(), QStringLiteral("список.docx"), "PK"));
+    }
+
+    void showsEveryRoundWithTheClassesFigures()
+    {
+        auto window = open(dir_.path());
+        QCOMPARE(window->roundsView()->model()->rowCount(), Count);
+        // The chart: per task, the share of rounds right at the first try.
+        QBarSet* bars = window->chartValues();
+        QCOMPARE(bars->count(), fx::Tasks);
+        for (int k = 1; k <= fx::Tasks; ++k) {
+            int right = 0;
+            for (int i = 0; i < Count; ++i)
+                right += fx::wrongPicks(i, k) == 0;
+            QCOMPARE(bars->at(k - 1), std::round(100.0 * right / Count));
+        }
+        // «8 из 10» and the errors, as the pupil's round had them.
+        const QAbstractItemModel* view = window->roundsView()->model();
+        for (int r = 0; r < view->rowCount(); ++r) {
+            const QString pupil = view->index(r, fd::results::RoundsModel::Pupil).data().toString();
+            if (pupil != QStringLiteral("Ученик 8"))
+                continue;
+            int first = 0, wrong = 0;
+            for (int k = 1; k <= fx::Tasks; ++k) {
+                first += fx::wrongPicks(7, k) == 0;
+                wrong += fx::wrongPicks(7, k);
+            }
+            QCOMPARE(view->index(r, fd::results::RoundsModel::FirstTry).data().toString(),
+                     QStringLiteral("%1 из 10").arg(first));
+            QCOMPARE(view->index(r, fd::results::RoundsModel::Errors).data().toInt(), wrong);
+        }
+
+        // Filtered by class: half the rounds, and the chart follows.
+        auto* classes = window->findChild<QComboBox*>(QStringLiteral("classFilter"));
+        QVERIFY(classes);
+        classes->setCurrentIndex(classes->findData(QStringLiteral("5 Б")));
+        QCOMPARE(view->rowCount(), Count / 2);
+        int right1 = 0;
+        for (int i = 1; i < Count; i += 2)
+            right1 += fx::wrongPicks(i, 1) == 0;
+        QCOMPARE(bars->at(0), std::round(100.0 * right1 / (Count / 2)));
+    }
+
+    void listsTheFilesItCannotReadWithTheirReasons()
+    {
+        auto window = open(dir_.path());
+        QTableWidget* bad = window->unreadableView();
+        QCOMPARE(bad->rowCount(), 2);
+        QStringList rows;
+        for (int r = 0; r < 2; ++r) {
+            QVERIFY(!bad->item(r, 1)->text().isEmpty());
+            rows << bad->item(r, 0)->text() + QStringLiteral(": ") + bad->item(r, 1)->text();
+        }
+        QVERIFY2(rows.join('\n').contains(QStringLiteral("список.docx: не файл результата")),
+                 qPrintable(rows.join('\n')));
+    }
+
+    void aRoundArrivingWhileOpenAppears()
+    {
+        QTemporaryDir live;
+        QVERIFY(fx::writeClass(live.path(), 3));
+        auto window = open(live.path());
+        QCOMPARE(window->roundsView()->model()->rowCount(), 3);
+        // Written as the pupil's program does: under a temporary name, then renamed.
+        const QString part = QDir(live.path()).filePath(QStringLiteral(".incoming.part"));
+        QVERIFY(fx::write(live.path(), QStringLiteral(".incoming.part"), fd::round::toJson(fx::round(3))));
+        QVERIFY(QFile::rename(part, QDir(live.path()).filePath(fx::fileName(3))));
+        QTRY_COMPARE_WITH_TIMEOUT(window->roundsView()->model()->rowCount(), 4, 5000);
+    }
+
+    void theWindowsExportIsTheTableShown()
+    {
+        auto window = open(dir_.path());
+        window->roundsView()->sortByColumn(fd::results::RoundsModel::Pupil, Qt::DescendingOrder);
+        QTemporaryDir out;
+        QString error;
+        const QString csv = out.filePath(QStringLiteral("класс.csv"));
+        QVERIFY2(window->exportTo(csv, &error), qPrintable(error));
+        QFile file(csv);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = file.readAll().split('\n');
+        const QAbstractItemModel* view = window->roundsView()->model();
+        QCOMPARE(lines.size() - 2, view->rowCount()); // the header, and the empty piece after the last CRLF
+        for (int r = 0; r < view->rowCount(); ++r)
+            QVERIFY(lines[r + 1].startsWith(view->index(r, 0).data().toString().toUtf8() + ';'));
+    }
+
+    void printsToPdf()
+    {
+        auto window = open(dir_.path());
+        QTemporaryDir out;
+        const QString pdf = out.filePath(QStringLiteral("класс.pdf"));
+        window->savePdf(pdf);
+        QFile file(pdf);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.read(5) == "%PDF-");
+        QVERIFY2(file.size() > 20000, qPrintable(QString::number(file.size()))); // the chart's picture is in it
+    }
+
+    void controlsHaveRussianNamesAndTheTableReadsByCell()
+    {
+        auto window = open(dir_.path());
+        for (QWidget* w : window->findChildren<QWidget*>()) {
+            if (!w->isVisibleTo(window.get()) || !w->focusPolicy() ||
+                !(qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractButton*>(w) ||
+                  qobject_cast<QAbstractItemView*>(w)))
+                continue;
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+            QVERIFY(a);
+            const QString name = a->text(QAccessible::Name);
+            QVERIFY2(!name.isEmpty() && name.contains(QRegularExpression(QStringLiteral("[а-яё]"))),
+                     qPrintable(w->metaObject()->className() + QStringLiteral(" ") + w->objectName()));
+        }
+        QAccessibleInterface* table = QAccessible::queryAccessibleInterface(window->roundsView());
+        QVERIFY(table && table->tableInterface());
+        QAccessibleInterface* cell = table->tableInterface()->cellAt(0, fd::results::RoundsModel::Pupil);
+        QVERIFY(cell);
+        QCOMPARE(cell->text(QAccessible::Name), window->roundsView()->model()->index(0, 0).data().toString());
+    }
+
+    void sortsFromTheKeyboard()
+    {
+        auto window = open(dir_.path());
+        auto* sort = window->findChild<QComboBox*>(QStringLiteral("sortColumn"));
+        auto* descending = window->findChild<QCheckBox*>(QStringLiteral("sortDescending"));
+        QVERIFY(sort && descending);
+        window->activateWindow();
+        sort->setFocus();
+        sort->setCurrentIndex(0);
+        QTest::keyClick(sort, Qt::Key_Down); // «Класс»
+        QCOMPARE(window->roundsView()->horizontalHeader()->sortIndicatorSection(),
+                 int(fd::results::RoundsModel::Class));
+        descending->setFocus();
+        QTest::keyClick(descending, Qt::Key_Space);
+        QCOMPARE(window->roundsView()->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+        QCOMPARE(window->roundsView()->model()->index(0, 1).data().toString(), QStringLiteral("5 Б"));
+    }
+
+private:
+    static constexpr int Count = 200;
+    QTemporaryDir dir_;
+};
+
+QTEST_MAIN(ResultsWindowTest)
+#include "test_results_window.moc"
