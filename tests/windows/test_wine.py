@@ -539,6 +539,7 @@ def case_install(prefix, folder, artifacts, installer):
         raise Failure("the installer made «Дроби» the default program for .toml files")
     # Started as a teacher starts it: through the shortcut.
     run_and_close(prefix, exe, artifacts, "install-run", shortcut)
+    results_from_shortcut(prefix, artifacts, os.path.join(os.path.dirname(shortcut), "Результаты учеников.lnk"))
 
     uninstaller = os.path.join(installed, "Uninstall.exe")
     prefix.wine(uninstaller, "/S", timeout=120)
@@ -552,6 +553,26 @@ def case_install(prefix, folder, artifacts, installer):
             raise Failure(f"the uninstaller left the registry key {key}")
     if registry_value(prefix, r"HKLM\Software\Classes\.toml\OpenWithProgids", "fraction-drill.lesson") is not None:
         raise Failure("the uninstaller left fraction-drill.lesson in .toml's OpenWithProgids")
+
+
+def results_from_shortcut(prefix, artifacts, link):
+    """«Результаты учеников» from the Start menu, on a PC where no results folder was
+    shown yet: the teacher's window first asks for the folder; declined, the program
+    ends with 0. Wine's folder dialog keeps its own title, «Select Folder», where
+    Windows shows the program's «Папка с результатами учеников»."""
+    p = ShortcutProgram(link, artifacts, "install-results", prefix)
+    try:
+        p.wid = poll("the folder dialog of «Результаты учеников»",
+                     lambda: (harness.find_windows("Папка с результатами учеников")
+                              or harness.find_windows("Select Folder")), 90)[0]
+        p.screenshot("folder-dialog")
+        p.key("Escape")
+        p.expect_exit(60, "the folder dialog declined")
+    except Failure:
+        p.report()
+        raise
+    finally:
+        p.close()
 
 
 def case_zip(prefix, folder, artifacts, archive):
@@ -909,6 +930,16 @@ def case_results(prefix, folder, artifacts):
         if res.returncode != 0 or not os.path.isfile(csv_path):
             raise Failure(f"--results {RESULTS_UNC} --export exited {res.returncode}: {res.stderr.strip()[-500:]}")
         check_export(csv_path)
+        # The same as a workbook, under a Cyrillic name.
+        book = prefix.drive_c("итоги 5 Б.xlsx")
+        res = prefix.wine(exe, "--results", RESULTS_UNC, "--export", windows_path(prefix, book), check=False,
+                          timeout=120)
+        if res.returncode != 0 or not zipfile.is_zipfile(book):
+            raise Failure(f"--export {windows_path(prefix, book)} exited {res.returncode}: {res.stderr.strip()[-500:]}")
+        with zipfile.ZipFile(book) as z:
+            strings = z.read("xl/sharedStrings.xml").decode("utf-8")
+        if f"<t>{PUPIL}</t>" not in strings or "<t>Ученик</t>" not in strings:
+            raise Failure(f"the workbook does not hold the pupil and the columns: {strings[:400]}")
     finally:
         if os.path.islink(link):
             os.unlink(link)
