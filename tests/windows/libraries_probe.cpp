@@ -3,17 +3,22 @@
 // (a text that looks like a formula, a number, a Cyrillic sheet name), its
 // temporary files in the folder TEMP where given, as the results' export does; with --pdf
 // FILE it draws a bar chart (Qt Charts) into a PDF through Qt Print Support's
-// printer. FILE is any Windows path, Cyrillic folders included. A failure prints
-// what went wrong and exits 1.
+// printer. FILE is any Windows path, Cyrillic folders included. With
+// --translations it loads Qt's own Russian words from where Qt keeps its
+// translations, as the results window does. A failure prints what went wrong
+// and exits 1.
 #include <QApplication>
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
 #include <QGraphicsScene>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QPainter>
 #include <QPrinter>
 #include <QStringList>
+#include <QTranslator>
 #include <QValueAxis>
 
 #include <xlsxwriter.h>
@@ -80,6 +85,19 @@ int printChart(const QString& path)
     return painter.end() ? 0 : 1;
 }
 
+int loadRussian()
+{
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    QTranslator russian;
+    if (!russian.load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"), folder)) {
+        std::fprintf(stderr, "no qtbase_ru.qm in %s\n", folder.toUtf8().constData());
+        return 1;
+    }
+    const QString copy = russian.translate("QLineEdit", "&Copy");
+    std::printf("%s: «&Copy» is «%s»\n", folder.toUtf8().constData(), copy.toUtf8().constData());
+    return copy.isEmpty() ? 1 : 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -90,6 +108,8 @@ int main(int argc, char** argv)
         return writeWorkbook(args[1], args.value(2));
     if (args.size() == 2 && args[0] == QLatin1String("--pdf"))
         return printChart(args[1]);
-    std::fprintf(stderr, "usage: fd-libraries-probe --xlsx FILE [TEMP] | --pdf FILE\n");
+    if (args.size() == 1 && args[0] == QLatin1String("--translations"))
+        return loadRussian();
+    std::fprintf(stderr, "usage: fd-libraries-probe --xlsx FILE [TEMP] | --pdf FILE | --translations\n");
     return 2;
 }

@@ -720,7 +720,8 @@ def case_libraries(prefix, folder, artifacts, probe):
     """The teacher's window's libraries from the program folder: libxlsxwriter writes a
     workbook and Qt Charts a chart that Print Support prints to PDF, each into a Cyrillic
     folder under a Cyrillic name (libxlsxwriter's MinGW build would take the name in the
-    ANSI code page); a text that looks like a formula stays a text."""
+    ANSI code page); a text that looks like a formula stays a text. Qt's own Russian
+    words are found where the results window asks Qt for them."""
     program = prefix.drive_c("Drobi")
     shutil.copytree(folder, program)
     shutil.copy(probe, program)
@@ -742,6 +743,12 @@ def case_libraries(prefix, folder, artifacts, probe):
         raise Failure(f"the texts are not text cells: sheet {sheet[-400:]}, strings {strings[-300:]}")
     if '<c r="B2"><v>8</v></c>' not in sheet:
         raise Failure(f"the number is not a number cell: {sheet[-400:]}")
+    # Qt's own words in Russian, where the results window asks Qt for them.
+    res = prefix.wine(exe, "--translations", check=False)
+    if res.returncode != 0 or "Копировать" not in res.stdout:
+        raise Failure(f"Qt's Russian words not found from the program folder ({res.returncode}): "
+                      f"{res.stdout.strip()} {res.stderr.strip()[-300:]}")
+    print(res.stdout.strip())
     shutil.copy(pdf, os.path.join(artifacts, "libraries-chart.pdf"))
     page = os.path.join(artifacts, "libraries-chart")
     run(PDFTOPPM, "-png", "-r", "50", "-singlefile", pdf, page, timeout=60)
