@@ -890,7 +890,7 @@ def case_results(prefix, folder, artifacts):
     the share's UNC path into a Cyrillic folder; kept in the outbox under %LOCALAPPDATA%
     while the share is gone and sent, once and as it was, by the next start, whose own
     round follows; then read back by the teacher's --results FOLDER --export, as a
-    spreadsheet's CSV."""
+    spreadsheet's CSV and as a workbook under a Cyrillic name."""
     exe = os.path.join(folder, EXE)
     missing = results_options_missing(prefix, exe)
     if missing:
