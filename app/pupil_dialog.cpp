@@ -58,7 +58,7 @@ PupilDialog::PupilDialog(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("ОБЫКНОВЕННЫЕ ДРОБИ"));
     setFont(lessonFont(Face::Sans, 16));
-    auto* intro = new QLabel(QStringLiteral("Результат урока получит учитель. Кто выполняет задания?"), this);
+    auto* intro = new QLabel(QStringLiteral("Результат урока получит учитель.\nКто выполняет задания?"), this);
     intro->setWordWrap(true);
 
     name_ = new QLineEdit(this);

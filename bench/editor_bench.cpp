@@ -14,8 +14,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
-#include <QLabel>
-#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -60,10 +59,10 @@ int main(int argc, char* argv[])
     }
 
     window.selectTask(9);
-    auto* question = window.findChild<QLineEdit*>(QStringLiteral("question"));
-    auto* page = window.findChild<QLabel*>(QStringLiteral("page"));
+    auto* question = window.findChild<QPlainTextEdit*>(QStringLiteral("question"));
+    auto* page = window.findChild<QWidget*>(QStringLiteral("page"));
     question->setFocus();
-    question->end(false);
+    question->moveCursor(QTextCursor::End);
     // Typing on at the end of task 10's question: words of five letters.
     std::vector<qint64> times;
     for (int i = 0; i < keystrokes; ++i) {
@@ -79,8 +78,8 @@ int main(int argc, char* argv[])
     }
     std::sort(times.begin(), times.end());
     std::printf("open a 20-task lesson to a drawn window: %.1f ms\n", ms(opened));
-    std::printf("keystroke to the redrawn page (%d keystrokes, 20 tasks): median %.2f ms, worst %.2f ms\n",
-                keystrokes, ms(times[times.size() / 2]), ms(times.back()));
+    std::printf("keystroke to the redrawn page (%d keystrokes, 20 tasks): median %.2f ms, worst %.2f ms\n", keystrokes,
+                ms(times[times.size() / 2]), ms(times.back()));
     window.model().history().setClean();
     return 0;
 }

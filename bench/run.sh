@@ -8,5 +8,5 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 bash scripts/deps.sh bench
 build=build/bench-rel
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DFD_BUILD_BENCH=ON -DFD_BUILD_TESTS=OFF -DFD_BUILD_TOOLS=OFF >/dev/null
-cmake --build "$build" -j8 --target fraction-drill fd-floor fd-xwatch fd-decode-bench fd-lesson-bench fd-editor-bench fd-round-bench fd-results-bench >/dev/null
+cmake --build "$build" -j8 --target fraction-drill fd-floor fd-xwatch fd-decode-bench fd-lesson-bench fd-editor-bench fd-editor-memory-bench fd-round-bench fd-results-bench >/dev/null
 exec python3 bench/run.py "$build" "$@"

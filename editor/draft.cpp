@@ -1,14 +1,12 @@
 #include "draft.h"
 
-#include "words.h"
-
 namespace fd::editor {
 
 TaskDraft newTask()
 {
     TaskDraft t;
-    t.options.assign(drill::MinOptionCount, std::string());
-    t.spokenOptions.assign(drill::MinOptionCount, std::string());
+    t.options.assign(lesson::MinOptionCount, std::string());
+    t.spokenOptions.assign(lesson::MinOptionCount, std::string());
     return t;
 }
 
@@ -19,53 +17,36 @@ LessonDraft newLesson()
     return d;
 }
 
-LessonDraft draftOf(const lesson::Lesson& lesson)
+LessonDraft draftOf(const lesson::Lesson& lesson, const std::vector<lesson::Read::OwnReading>& ownReadings)
 {
     LessonDraft d;
     d.topic = lesson.topic;
     d.shuffleTasks = lesson.shuffleTasks;
     d.shuffleOptions = lesson.shuffleOptions;
+    d.resultsFolder = lesson.resultsFolder;
     d.blocks = lesson.blocks;
-    for (const drill::Task& t : lesson.tasks) {
+    for (std::size_t i = 0; i < lesson.tasks.size(); ++i) {
+        const drill::Task& t = lesson.tasks[i];
+        const lesson::Read::OwnReading own = i < ownReadings.size() ? ownReadings[i] : lesson::Read::OwnReading{};
         TaskDraft task;
         task.question = t.question;
         task.options = t.options;
         task.answer = t.answer;
         task.shuffleOptions = t.shuffleOptions;
-        if (t.spokenQuestion != words::spokenMarkup(t.question))
+        if (own.question || t.spokenQuestion != lesson::spokenReading({}, t.question))
             task.spokenQuestion = t.spokenQuestion;
         task.spokenOptions.resize(t.options.size());
         for (std::size_t k = 0; k < t.options.size() && k < t.spokenOptions.size(); ++k)
-            if (t.spokenOptions[k] != words::spokenMarkup(t.options[k]))
+            if (own.options || t.spokenOptions[k] != lesson::spokenReading({}, t.options[k]))
                 task.spokenOptions[k] = t.spokenOptions[k];
         d.tasks.push_back(std::move(task));
     }
     return d;
 }
 
-lesson::Lesson lessonOf(const LessonDraft& draft)
+LessonDraft draftOf(const lesson::Read& read)
 {
-    lesson::Lesson l;
-    l.topic = draft.topic;
-    l.shuffleTasks = draft.shuffleTasks;
-    l.shuffleOptions = draft.shuffleOptions;
-    l.blocks = draft.blocks;
-    int number = 0;
-    for (const TaskDraft& t : draft.tasks) {
-        drill::Task task;
-        task.number = ++number;
-        task.question = t.question;
-        task.options = t.options;
-        task.answer = t.answer;
-        task.shuffleOptions = t.shuffleOptions;
-        task.spokenQuestion = t.spokenQuestion.empty() ? words::spokenMarkup(t.question) : t.spokenQuestion;
-        for (std::size_t k = 0; k < t.options.size(); ++k) {
-            const std::string own = k < t.spokenOptions.size() ? t.spokenOptions[k] : std::string();
-            task.spokenOptions.push_back(own.empty() ? words::spokenMarkup(t.options[k]) : own);
-        }
-        l.tasks.push_back(std::move(task));
-    }
-    return l;
+    return read.lesson ? draftOf(*read.lesson, read.ownReadings) : LessonDraft{};
 }
 
 std::string* textAt(LessonDraft& draft, Spot spot)
@@ -89,13 +70,18 @@ std::string* textAt(LessonDraft& draft, Spot spot)
 
 const std::string* textAt(const LessonDraft& draft, Spot spot) { return textAt(const_cast<LessonDraft&>(draft), spot); }
 
-std::string taskTitle(const LessonDraft& draft, int task)
+std::string taskWords(const LessonDraft& draft, int task)
 {
     std::string plain;
     for (const char c : draft.tasks[std::size_t(task)].question)
         if (c != '{' && c != '}' && c != '_')
             plain += c;
-    return std::to_string(task + 1) + ". " + plain;
+    return plain;
+}
+
+std::string taskTitle(const LessonDraft& draft, int task)
+{
+    return std::to_string(task + 1) + ". " + taskWords(draft, task);
 }
 
 } // namespace fd::editor

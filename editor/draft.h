@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace fd::editor {
@@ -16,8 +17,10 @@ struct TaskDraft {
     std::string question;             // markup
     std::vector<std::string> options; // markup
     int answer = 1;
-    // How it is read aloud where the teacher says so; empty: the program's own
-    // reading of the markup (words::spokenMarkup), which follows every edit.
+    // How it is read aloud, as the teacher wrote it; empty (or blank): the
+    // program's own reading of the markup, which follows every edit. Written
+    // to the file whenever it is not blank, even where it says what the
+    // program would say by itself.
     std::string spokenQuestion;
     std::vector<std::string> spokenOptions; // one for each option
     std::optional<bool> shuffleOptions;     // unset: as the lesson says
@@ -32,6 +35,7 @@ struct LessonDraft {
     std::vector<lesson::GeneratedBlock> blocks;
     bool shuffleTasks = false;
     bool shuffleOptions = false;
+    std::string resultsFolder; // kept as read, so a save never drops where the rounds go
     bool operator==(const LessonDraft&) const = default;
 };
 
@@ -39,12 +43,13 @@ struct LessonDraft {
 LessonDraft newLesson();
 TaskDraft newTask();
 
-// A spoken field that says what the program would say by itself is kept empty,
-// so that it follows the markup.
-LessonDraft draftOf(const lesson::Lesson& lesson);
-// The lesson as the drill and the writer take it: tasks numbered from 1, every
-// spoken field filled.
-lesson::Lesson lessonOf(const LessonDraft& draft);
+// The lesson as a draft. A spoken field is kept where the file wrote it
+// (ownReadings, task by task, as the reader found them) or where it says
+// something else than the program would; otherwise it is left empty, so that
+// it follows the markup.
+LessonDraft draftOf(const lesson::Lesson& lesson, const std::vector<lesson::Read::OwnReading>& ownReadings = {});
+// The lesson a file read gave, as a draft.
+LessonDraft draftOf(const lesson::Read& read);
 
 // A field of the lesson: where an edit goes and where a problem points.
 enum class Field {
@@ -75,5 +80,7 @@ std::string* textAt(LessonDraft& draft, Spot spot);
 // «1. Какой является дробь 12/7?»: the task's line in the list of tasks, the
 // markup shown plainly.
 std::string taskTitle(const LessonDraft& draft, int task);
+// The same without its number: «Какой является дробь 12/7?».
+std::string taskWords(const LessonDraft& draft, int task);
 
 } // namespace fd::editor

@@ -1,16 +1,16 @@
 #pragma once
 // The teacher's lesson editor: the list of tasks, the form of the selected
-// one with the lesson's settings, the problems, and the pupil's page drawn
-// live beside it. An ordinary resizable main window.
+// one with the lesson's settings, and beside them the pupil's page and the
+// problems. It lays these out and binds them to the document (lesson_document.h),
+// which holds the file; the parts are classes of their own (task_list.h,
+// page_preview.h, problem_list.h). An ordinary resizable main window.
 
-#include "lesson_model.h"
-#include "problems.h"
+#include "lesson_document.h"
 
-#include <QByteArray>
-#include <QFileSystemWatcher>
 #include <QMainWindow>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -20,18 +20,20 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
+class QPlainTextEdit;
 class QPushButton;
-class QScrollArea;
 class QSplitter;
 class QToolButton;
-class QWidget;
 
 namespace fd::app {
 class LessonWindow;
 }
 
 namespace fd::editor {
+
+class PagePreview;
+class ProblemList;
+class TaskList;
 
 class EditorWindow : public QMainWindow {
     Q_OBJECT
@@ -42,11 +44,15 @@ public:
     // Opens the file, or starts a new lesson to be saved under that name where
     // it does not exist yet. A file that is not a lesson is shown with the
     // reader's messages and left as it is; the editor then holds a new lesson.
+    // A recovery copy kept for it is offered in a bar above the form.
     void openFile(const QString& path);
+    // A new lesson with no name, offering the recovery copy of one, if kept.
+    void startNew();
 
-    LessonModel& model() { return model_; }
-    const QString& filePath() const { return path_; }
-    const std::vector<FieldProblem>& problems() const { return problems_; }
+    LessonDocument& document() { return document_; }
+    LessonModel& model() { return document_.model(); }
+    const QString& filePath() const { return document_.path(); }
+    const std::vector<FieldProblem>& problems() const { return document_.checked().problems; }
     int currentTask() const { return current_; }
     void selectTask(int task);
     // The problem's task and field on show, the cursor at its place.
@@ -58,11 +64,22 @@ public:
     bool saveAs();
     // Saving under that name; the questions a save asks come first.
     bool saveTo(const QString& path);
-    // The lesson from what is in the editor now, in the pupil's window;
-    // refused, with the problems brought up, while it has any.
+    // The lesson the reader returns for what the editor would write, in the
+    // pupil's window; refused, with the problems brought up, while it has any.
     void tryLesson();
+    // The folder the lesson's rounds are written to (its results_folder, taken
+    // from the lesson file's folder); empty where it names none, or is not saved.
+    QString resultsFolder() const;
+    // Whoever opens the teacher's results window for «Результаты учеников».
+    void setResultsOpener(std::function<void(const QString& folder)> open);
     // «Сохранить изменения?» where there are any: false when the teacher cancels.
     bool maybeSave();
+    // Closing without asking, the draft kept as a recovery copy (the program
+    // is told to end; the session ends without room to ask).
+    void closeKeepingDraft();
+    // The size and the dividers of the last session, remembered from now on
+    // when the window closes. False where there was nothing to restore.
+    bool restoreLayout();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -70,72 +87,78 @@ protected:
 
 private:
     void buildMenus();
-    QWidget* buildTaskList();
     QWidget* buildForm();
-    QWidget* buildPreview();
-    void connectForm();
+    QWidget* buildRecoveryBar();
+    void bindForm();
+    // A text field of the form: its widget stands for that field of the task on show.
+    void addTextField(QWidget* edit, Field field, int option = -1);
 
-    void showLesson(Spot touched);
+    void lessonChanged(Spot touched);
     void showForm();
     void showPreview();
-    void showProblems();
-    void updateTitle();
     void markFields();
+    void updateTitle();
+    void showRecoveryOffer();
 
     void newLesson();
     void openDialog();
     void writeShortcut();
-    void diskChanged();
-    void watch();
+    void diskChanged(bool exists);
 
-    // The line edit a markup button inserts into: the one last in focus.
-    QLineEdit* markupTarget() const;
+    // The text field a markup button inserts into: the one last in focus.
+    QWidget* markupTarget() const;
     void insertMarkup(const QString& before, const QString& after);
-    Spot spotOf(const QLineEdit* edit) const;
-    QLineEdit* editOf(Spot spot) const;
+    Spot spotOf(const QWidget* edit) const;
+    QWidget* editOf(Spot spot) const;
 
-    LessonModel model_;
-    QString path_;               // empty: not saved yet
-    std::string header_;         // the comments at the top of the file, kept
-    bool otherComments_ = false; // and whether it had others, which a save drops
-    QByteArray known_;           // the file as last read or written here
-    QByteArray seenOnDisk_;      // another program's version, already asked about
-    bool askingAboutDisk_ = false;
-    QFileSystemWatcher watcher_;
-    std::vector<FieldProblem> problems_;
+    LessonDocument document_;
     int current_ = 0;
     int lastOption_ = -1;
     bool showing_ = false;
     bool splitMoved_ = false;
-    QSplitter* split_ = nullptr;
+    bool askingAboutDisk_ = false;
+    bool keepingDraft_ = false;
+    bool rememberLayout_ = false;
+    std::vector<QSplitter*> splitters_;
 
-    QListWidget* tasks_ = nullptr;
-    QPushButton *addTask_ = nullptr, *duplicateTask_ = nullptr, *deleteTask_ = nullptr, *upTask_ = nullptr,
-                *downTask_ = nullptr;
+    struct TextField {
+        QWidget* edit;
+        Field field;
+        int option;
+    };
+    std::vector<TextField> textFields_;
+
+    TaskList* tasks_ = nullptr;
+    QWidget* recoveryBar_ = nullptr;
+    QLabel* recoveryText_ = nullptr;
+    QPushButton* restore_ = nullptr;
     QLineEdit* topic_ = nullptr;
     QCheckBox *shuffleTasks_ = nullptr, *shuffleOptions_ = nullptr;
     QLabel* formTitle_ = nullptr;
-    QLineEdit* question_ = nullptr;
-    std::array<QLabel*, drill::AnswerCount> optionLabels_{};
-    std::array<QLineEdit*, drill::AnswerCount> options_{};
+    QPlainTextEdit* question_ = nullptr;
+    std::array<QLabel*, lesson::MaxOptionCount> optionLabels_{};
+    std::array<QLineEdit*, lesson::MaxOptionCount> options_{};
     QPushButton *addOption_ = nullptr, *removeOption_ = nullptr;
     QComboBox* answer_ = nullptr;
     QComboBox* taskShuffle_ = nullptr;
     QToolButton* spokenFold_ = nullptr;
     QWidget* spokenBox_ = nullptr;
     QLineEdit* spokenQuestion_ = nullptr;
-    std::array<QLabel*, drill::AnswerCount> spokenLabels_{};
-    std::array<QLineEdit*, drill::AnswerCount> spokenOptions_{};
-    QListWidget* problemList_ = nullptr;
-    QLabel* page_ = nullptr;
-    QScrollArea* pageArea_ = nullptr;
-    QLabel* room_ = nullptr;
-    QLineEdit* lastEdit_ = nullptr;
+    std::array<QLabel*, lesson::MaxOptionCount> spokenLabels_{};
+    std::array<QLineEdit*, lesson::MaxOptionCount> spokenOptions_{};
+    PagePreview* preview_ = nullptr;
+    QAction* trueSize_ = nullptr;
+    ProblemList* problemList_ = nullptr;
+    QWidget* lastEdit_ = nullptr;
     std::unique_ptr<app::LessonWindow> pupil_; // the lesson as last tried
+    std::function<void(const QString&)> openResults_;
+    QAction* resultsAction_ = nullptr;
 };
 
 // `fraction-drill --edit [FILE]`: the editor as the program's window, on an
-// application the program has already set up.
-int run(QApplication& app, const QString& path);
+// application the program has already set up. `showResults` opens the
+// teacher's results window on a folder (the program's entry has it: the
+// editor never includes that window); empty: the folder is asked for.
+int run(QApplication& app, const QString& path, std::function<void(const QString& folder)> showResults = {});
 
 } // namespace fd::editor

@@ -2,6 +2,8 @@
 
 #include <QUndoCommand>
 
+#include <algorithm>
+
 #include <utility>
 
 namespace fd::editor {
@@ -39,66 +41,37 @@ private:
     std::string before_, after_;
 };
 
-class SetAnswer : public QUndoCommand {
+// A setting of the lesson or of a task: the right option, an order. One kind
+// of command for every value that is simply set; `at` finds the value in the
+// lesson each time, since the lesson may have been replaced in between.
+template <class T>
+class SetValue : public QUndoCommand {
 public:
-    SetAnswer(LessonModel& model, int task, int answer)
-        : model_(model), task_(task), before_(model.draft().tasks[std::size_t(task)].answer), after_(answer)
+    using Access = T& (*)(LessonDraft&, int task);
+    SetValue(LessonModel& model, Spot spot, Access at, T value, const QString& name)
+        : model_(model), spot_(spot), at_(at), before_(at(model.edit(), spot.task)), after_(std::move(value))
     {
-        setText(QStringLiteral("верный вариант"));
+        setText(name);
     }
     void redo() override { put(after_); }
     void undo() override { put(before_); }
 
 private:
-    void put(int answer)
+    void put(const T& value)
     {
-        model_.edit().tasks[std::size_t(task_)].answer = answer;
-        model_.touch({task_, Field::Answer});
+        at_(model_.edit(), spot_.task) = value;
+        model_.touch(spot_);
     }
     LessonModel& model_;
-    int task_, before_, after_;
+    Spot spot_;
+    Access at_;
+    T before_, after_;
 };
 
-class SetLessonShuffle : public QUndoCommand {
-public:
-    SetLessonShuffle(LessonModel& model, Field field, bool on) : model_(model), field_(field), on_(on)
-    {
-        setText(QStringLiteral("порядок"));
-    }
-    void redo() override { put(on_); }
-    void undo() override { put(!on_); }
-
-private:
-    void put(bool on)
-    {
-        (field_ == Field::ShuffleTasks ? model_.edit().shuffleTasks : model_.edit().shuffleOptions) = on;
-        model_.touch({-1, field_});
-    }
-    LessonModel& model_;
-    Field field_;
-    bool on_;
-};
-
-class SetTaskShuffle : public QUndoCommand {
-public:
-    SetTaskShuffle(LessonModel& model, int task, std::optional<bool> shuffle)
-        : model_(model), task_(task), before_(model.draft().tasks[std::size_t(task)].shuffleOptions), after_(shuffle)
-    {
-        setText(QStringLiteral("порядок вариантов"));
-    }
-    void redo() override { put(after_); }
-    void undo() override { put(before_); }
-
-private:
-    void put(std::optional<bool> shuffle)
-    {
-        model_.edit().tasks[std::size_t(task_)].shuffleOptions = shuffle;
-        model_.touch({task_, Field::TaskShuffle});
-    }
-    LessonModel& model_;
-    int task_;
-    std::optional<bool> before_, after_;
-};
+int& answerOf(LessonDraft& d, int task) { return d.tasks[std::size_t(task)].answer; }
+bool& shuffleTasksOf(LessonDraft& d, int) { return d.shuffleTasks; }
+bool& shuffleOptionsOf(LessonDraft& d, int) { return d.shuffleOptions; }
+std::optional<bool>& taskShuffleOf(LessonDraft& d, int task) { return d.tasks[std::size_t(task)].shuffleOptions; }
 
 // A task comes in at a place (a new one or a copy); undone, it goes again.
 class InsertTask : public QUndoCommand {
@@ -111,13 +84,17 @@ public:
     void redo() override
     {
         auto& tasks = model_.edit().tasks;
+        model_.beginTasks({TaskChange::Insert, at_});
         tasks.insert(tasks.begin() + at_, task_);
+        model_.endTasks({TaskChange::Insert, at_});
         model_.touch({at_, Field::Question});
     }
     void undo() override
     {
         auto& tasks = model_.edit().tasks;
+        model_.beginTasks({TaskChange::Remove, at_});
         tasks.erase(tasks.begin() + at_);
+        model_.endTasks({TaskChange::Remove, at_});
         model_.touch({std::min(at_, int(tasks.size()) - 1), Field::None});
     }
 
@@ -129,21 +106,24 @@ private:
 
 class DeleteTask : public QUndoCommand {
 public:
-    DeleteTask(LessonModel& model, int task)
-        : model_(model), at_(task), task_(model.draft().tasks[std::size_t(task)])
+    DeleteTask(LessonModel& model, int task) : model_(model), at_(task), task_(model.draft().tasks[std::size_t(task)])
     {
         setText(QStringLiteral("удаление задания"));
     }
     void redo() override
     {
         auto& tasks = model_.edit().tasks;
+        model_.beginTasks({TaskChange::Remove, at_});
         tasks.erase(tasks.begin() + at_);
+        model_.endTasks({TaskChange::Remove, at_});
         model_.touch({std::min(at_, int(tasks.size()) - 1), Field::None});
     }
     void undo() override
     {
         auto& tasks = model_.edit().tasks;
+        model_.beginTasks({TaskChange::Insert, at_});
         tasks.insert(tasks.begin() + at_, task_);
+        model_.endTasks({TaskChange::Insert, at_});
         model_.touch({at_, Field::None});
     }
 
@@ -166,9 +146,11 @@ private:
     void move(int from, int to)
     {
         auto& tasks = model_.edit().tasks;
+        model_.beginTasks({TaskChange::Move, from, to});
         TaskDraft t = std::move(tasks[std::size_t(from)]);
         tasks.erase(tasks.begin() + from);
         tasks.insert(tasks.begin() + to, std::move(t));
+        model_.endTasks({TaskChange::Move, from, to});
         model_.touch({to, Field::None});
     }
     LessonModel& model_;
@@ -245,11 +227,19 @@ LessonModel::LessonModel(QObject* parent) : QObject(parent), draft_(newLesson())
 void LessonModel::reset(LessonDraft draft)
 {
     history_.clear();
+    beginTasks({TaskChange::Reset});
     draft_ = std::move(draft);
     if (draft_.tasks.empty())
         draft_.tasks.push_back(newTask());
+    endTasks({TaskChange::Reset});
     history_.setClean();
     emit changed({0, Field::None});
+}
+
+void LessonModel::restore(LessonDraft draft)
+{
+    reset(std::move(draft));
+    history_.resetClean();
 }
 
 void LessonModel::setText(Spot spot, std::string text)
@@ -261,35 +251,53 @@ void LessonModel::setText(Spot spot, std::string text)
 void LessonModel::setAnswer(int task, int answer)
 {
     if (draft_.tasks[std::size_t(task)].answer != answer)
-        history_.push(new SetAnswer(*this, task, answer));
+        history_.push(
+            new SetValue<int>(*this, {task, Field::Answer}, answerOf, answer, QStringLiteral("верный вариант")));
 }
 
 void LessonModel::setLessonShuffle(Field field, bool on)
 {
-    if ((field == Field::ShuffleTasks ? draft_.shuffleTasks : draft_.shuffleOptions) != on)
-        history_.push(new SetLessonShuffle(*this, field, on));
+    const bool tasks = field == Field::ShuffleTasks;
+    if ((tasks ? draft_.shuffleTasks : draft_.shuffleOptions) != on)
+        history_.push(new SetValue<bool>(*this, {-1, field}, tasks ? shuffleTasksOf : shuffleOptionsOf, on,
+                                         QStringLiteral("порядок")));
 }
 
 void LessonModel::setTaskShuffle(int task, std::optional<bool> shuffle)
 {
     if (draft_.tasks[std::size_t(task)].shuffleOptions != shuffle)
-        history_.push(new SetTaskShuffle(*this, task, shuffle));
+        history_.push(new SetValue<std::optional<bool>>(*this, {task, Field::TaskShuffle}, taskShuffleOf, shuffle,
+                                                        QStringLiteral("порядок вариантов")));
+}
+
+bool LessonModel::canAddTask() const { return int(draft_.tasks.size()) < lesson::MaxTaskCount; }
+bool LessonModel::canDeleteTask() const { return int(draft_.tasks.size()) > lesson::MinTaskCount; }
+bool LessonModel::canAddOption(int task) const
+{
+    return draft_.tasks[std::size_t(task)].options.size() < std::size_t(lesson::MaxOptionCount);
+}
+bool LessonModel::canRemoveOption(int task) const
+{
+    return draft_.tasks[std::size_t(task)].options.size() > std::size_t(lesson::MinOptionCount);
 }
 
 void LessonModel::addTask(int at)
 {
-    history_.push(new InsertTask(*this, std::clamp(at, 0, int(draft_.tasks.size())), newTask(),
-                                 QStringLiteral("новое задание")));
+    if (canAddTask())
+        history_.push(new InsertTask(*this, std::clamp(at, 0, int(draft_.tasks.size())), newTask(),
+                                     QStringLiteral("новое задание")));
 }
 
 void LessonModel::duplicateTask(int task)
 {
-    history_.push(new InsertTask(*this, task + 1, draft_.tasks[std::size_t(task)], QStringLiteral("копия задания")));
+    if (canAddTask())
+        history_.push(
+            new InsertTask(*this, task + 1, draft_.tasks[std::size_t(task)], QStringLiteral("копия задания")));
 }
 
 void LessonModel::deleteTask(int task)
 {
-    if (draft_.tasks.size() > 1)
+    if (canDeleteTask())
         history_.push(new DeleteTask(*this, task));
 }
 
@@ -301,13 +309,13 @@ void LessonModel::moveTask(int from, int to)
 
 void LessonModel::addOption(int task)
 {
-    if (draft_.tasks[std::size_t(task)].options.size() < std::size_t(drill::AnswerCount))
+    if (canAddOption(task))
         history_.push(new AddOption(*this, task));
 }
 
 void LessonModel::removeOption(int task, int option)
 {
-    if (draft_.tasks[std::size_t(task)].options.size() > 1)
+    if (canRemoveOption(task))
         history_.push(new RemoveOption(*this, task, option));
 }
 

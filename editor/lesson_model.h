@@ -1,7 +1,8 @@
 #pragma once
 // The lesson being edited and its history: every edit goes through the undo
 // stack as a command of its own kind, so that each can be undone and a run of
-// typing in one field undoes as one step.
+// typing in one field undoes as one step. Its limits (how many tasks, how many
+// options) are the lesson's own: what the reader takes, the model allows.
 
 #include "draft.h"
 
@@ -12,6 +13,14 @@
 
 namespace fd::editor {
 
+// A change to the list of tasks, told before and after it is made, so that a
+// list over them keeps its rows and its selection.
+struct TaskChange {
+    enum Kind { Reset, Insert, Remove, Move } kind = Reset;
+    int from = -1; // Insert: where it comes in; Remove: the one that goes; Move: from
+    int to = -1;   // Move: to
+};
+
 class LessonModel : public QObject {
     Q_OBJECT
 public:
@@ -19,9 +28,13 @@ public:
 
     const LessonDraft& draft() const { return draft_; }
     QUndoStack& history() { return history_; }
+    const QUndoStack& history() const { return history_; }
 
     // A lesson afresh, with an empty history, marked as saved.
     void reset(LessonDraft draft);
+    // A lesson afresh, with an empty history, marked as not saved: a draft
+    // brought back differs from its file.
+    void restore(LessonDraft draft);
 
     void setText(Spot spot, std::string text);
     void setAnswer(int task, int answer);
@@ -34,14 +47,23 @@ public:
     void addOption(int task);
     void removeOption(int task, int option);
 
-    // For the commands: the lesson itself, and the news of a change at spot.
+    bool canAddTask() const;
+    bool canDeleteTask() const;
+    bool canAddOption(int task) const;
+    bool canRemoveOption(int task) const;
+
+    // For the commands: the lesson itself, and the news of a change.
     LessonDraft& edit() { return draft_; }
     void touch(Spot spot) { emit changed(spot); }
+    void beginTasks(TaskChange change) { emit tasksAboutToChange(change); }
+    void endTasks(TaskChange change) { emit tasksChanged(change); }
 
 signals:
     // After every edit, undo and redo: the spot it touched, so that the window
     // can show it (a task that moved is at its new place).
     void changed(fd::editor::Spot spot);
+    void tasksAboutToChange(fd::editor::TaskChange change);
+    void tasksChanged(fd::editor::TaskChange change);
 
 private:
     LessonDraft draft_;

@@ -66,9 +66,6 @@ std::string quotedList(const std::vector<std::string>& items)
     return out + ']';
 }
 
-// As the reader tells an empty spoken field (which it refuses).
-bool blank(std::string_view s) { return s.find_first_not_of(" \t\n\r\u00a0"sv) == std::string_view::npos; }
-
 // The comment lines as TOML takes them: every line a comment or empty, valid
 // UTF-8, no control characters but tabs. Leading and trailing empty lines go.
 std::string commentBlock(std::string_view header)
@@ -107,22 +104,21 @@ std::string commentBlock(std::string_view header)
     return out;
 }
 
-void writeTask(std::string& out, const drill::Task& task)
+void writeTask(std::string& out, const TaskDraft& task)
 {
     out += "[[task]]\n";
     out += "question = " + tomlString(task.question) + '\n';
     out += "options = " + quotedList(task.options) + '\n';
     out += "answer = " + std::to_string(task.answer) + '\n';
-    if (!blank(task.spokenQuestion) && task.spokenQuestion != words::spokenMarkup(task.question))
+    if (!lesson::isBlankSpoken(task.spokenQuestion))
         out += "spoken_question = " + tomlString(task.spokenQuestion) + '\n';
     // All of them or none: where one is left empty, it is read as the program would read it.
     std::vector<std::string> spoken;
     bool own = false;
     for (std::size_t k = 0; k < task.options.size(); ++k) {
-        const std::string automatic = words::spokenMarkup(task.options[k]);
-        const bool given = k < task.spokenOptions.size() && !blank(task.spokenOptions[k]);
-        own = own || (given && task.spokenOptions[k] != automatic);
-        spoken.push_back(given ? task.spokenOptions[k] : automatic);
+        const std::string_view written = k < task.spokenOptions.size() ? task.spokenOptions[k] : std::string_view();
+        own = own || !lesson::isBlankSpoken(written);
+        spoken.push_back(lesson::spokenReading(written, task.options[k]));
     }
     if (own)
         out += "spoken_options = " + quotedList(spoken) + '\n';
@@ -191,6 +187,11 @@ void writeBlock(std::string& out, const generate::Block& b)
 
 std::string writeLesson(const lesson::Lesson& lesson, std::string_view headerComments)
 {
+    return writeLesson(draftOf(lesson), headerComments);
+}
+
+std::string writeLesson(const LessonDraft& lesson, std::string_view headerComments)
+{
     std::string out = commentBlock(headerComments);
     if (!out.empty())
         out += '\n';
@@ -199,6 +200,8 @@ std::string writeLesson(const lesson::Lesson& lesson, std::string_view headerCom
         out += "shuffle_tasks = true\n";
     if (lesson.shuffleOptions)
         out += "shuffle_options = true\n";
+    if (!lesson.resultsFolder.empty())
+        out += "results_folder = " + tomlString(lesson.resultsFolder) + '\n';
     std::size_t block = 0;
     const auto blocksAfter = [&](std::size_t written) {
         for (; block < lesson.blocks.size() && lesson.blocks[block].after <= written; ++block) {

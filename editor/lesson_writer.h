@@ -3,6 +3,7 @@
 // model), and the comments of the file it came from. Standard library only;
 // the reader (lesson::parse) stays the one judge of what it wrote.
 
+#include "draft.h"
 #include "lesson.h"
 
 #include <string>
@@ -18,9 +19,12 @@ namespace fd::editor {
 // characters are written as escapes (\u00A0), so a teacher sees them in a text
 // editor. The settings are written only where they are set: shuffle_tasks and
 // the lesson's shuffle_options when true, a task's shuffle_options when it has
-// one. A spoken field is written only where it says something else than the
-// program would say by itself; an empty one means "as the program reads it".
-// What it writes reads back as the same lesson.
+// one. A spoken field is written where the draft's is not blank, as the
+// teacher wrote it; spoken_options whole, a blank one as the program reads its
+// option. What it writes reads back as the same lesson.
+std::string writeLesson(const LessonDraft& draft, std::string_view headerComments = {});
+// A lesson from elsewhere (no editor's draft): its spoken fields written only
+// where they say something else than the program would say by itself.
 std::string writeLesson(const lesson::Lesson& lesson, std::string_view headerComments = {});
 
 // The comment block at the top of a file (its lines from the first to the last

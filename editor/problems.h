@@ -6,6 +6,7 @@
 
 #include <QFont>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,14 +19,29 @@ struct FieldProblem {
     lesson::Problem problem;
 };
 
-// The reader's and the page check's problems of the written lesson, in the
-// order of the file, written with its header comments. fileName names the file
-// in their texts.
+// The draft as the editor would write it, and what the reader and the page
+// check make of those bytes: the one lesson the editor shows, tries and
+// describes.
+struct Checked {
+    std::string bytes;
+    lesson::Read read;                  // read.lesson only where there is no problem
+    std::vector<FieldProblem> problems; // in the order of the file
+};
+
+// Written with the header comments; fileName names the file in the problems.
+Checked check(const LessonDraft& draft, std::string_view headerComments, std::string_view fileName,
+              const QFont& topicFont);
+
+// The reader's and the page check's problems of the written lesson.
 std::vector<FieldProblem> problemsOf(const LessonDraft& draft, std::string_view headerComments,
                                      std::string_view fileName, const QFont& topicFont);
 
-// Where a place in the written bytes of a lesson stands: which task, which key,
-// which option, which character of the value.
-FieldProblem locate(std::string_view bytes, lesson::Place place);
+// The task as the reader returns it: from the lesson where it reads, else
+// from a lesson of the topic and that task alone, so that a task is seen while
+// another is wrong. Nothing where the task itself does not read.
+std::optional<drill::Task> readTask(const Checked& checked, const LessonDraft& draft, int task);
+
+// A problem of the reader or the page check, at its task and field.
+FieldProblem fieldProblem(const lesson::Problem& problem);
 
 } // namespace fd::editor

@@ -102,6 +102,14 @@ struct Read {
     std::vector<Place> questions;  // where each task's question stands, task by task
     std::vector<Place> blocks;     // where each [[generate]] stands, block by block
     Place topic;                   // where the topic stands
+    // Task by task, whether the file gives its own spoken_question and
+    // spoken_options: an editor keeps them on save even where they say what
+    // the program would say by itself.
+    struct OwnReading {
+        bool question = false;
+        bool options = false;
+    };
+    std::vector<OwnReading> ownReadings;
 };
 
 // How many tasks a lesson holds, and how many options a task offers.

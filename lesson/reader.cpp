@@ -619,6 +619,8 @@ private:
         // nothing but «{» would otherwise nest the reading words as deep.
         bool soundMarkup = false;
 
+        out_.ownReadings.push_back({t.contains("spoken_question"), t.contains("spoken_options")});
+
         // The question.
         out_.questions.push_back(at);
         if (const toml::node* q = t.get("question")) {
@@ -698,14 +700,13 @@ private:
         const auto automatic = [soundMarkup](const std::string& markup) {
             return soundMarkup ? words::spokenMarkup(markup) : std::string();
         };
-        task.spokenQuestion = automatic(task.question);
-        if (const toml::node* sq = t.get("spoken_question")) {
-            if (const auto* s = sq->as_string(); !s)
-                problem(placeOf(sq->source()), keyOf(i, "spoken_question"),
-                        "как читать вопрос (spoken_question) пишется в кавычках: spoken_question = \"…\"");
-            else if (!isBlankSpoken(s->get()))
-                task.spokenQuestion = s->get();
-        }
+        const toml::node* sq = t.get("spoken_question");
+        const auto* writtenQuestion = sq ? sq->as_string() : nullptr;
+        if (sq && !writtenQuestion)
+            problem(placeOf(sq->source()), keyOf(i, "spoken_question"),
+                    "как читать вопрос (spoken_question) пишется в кавычках: spoken_question = \"…\"");
+        task.spokenQuestion = writtenQuestion && !isBlankSpoken(writtenQuestion->get()) ? writtenQuestion->get()
+                                                                                        : automatic(task.question);
         if (const toml::node* so = t.get("spoken_options")) {
             const auto* a = so->as_array();
             if (!a) {

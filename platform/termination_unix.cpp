@@ -32,7 +32,7 @@ extern "C" void onTerminationSignal(int)
 
 } // namespace
 
-bool closeOnTerminationSignals(QWidget& window)
+bool closeOnTerminationSignals(QWidget& window, std::function<void()> first)
 {
     // Non-blocking: a burst of signals that fills the buffer must not stall the
     // handler, and one byte is enough to wake the loop.
@@ -42,10 +42,12 @@ bool closeOnTerminationSignals(QWidget& window)
     }
     auto* notifier = new QSocketNotifier(signalPipe[1], QSocketNotifier::Read, &window);
     QPointer<QWidget> target(&window);
-    QObject::connect(notifier, &QSocketNotifier::activated, &window, [target] {
+    QObject::connect(notifier, &QSocketNotifier::activated, &window, [target, first] {
         char buffer[64];
         while (::read(signalPipe[1], buffer, sizeof buffer) > 0) {
         }
+        if (target && first)
+            first();
         // Closed as by its close box; should the window refuse, quit anyway,
         // since whoever sent the signal asked for the end.
         if (!target || !target->close())

@@ -7,12 +7,15 @@
 
 #include <windows.h>
 
+#include <utility>
+
 namespace fd::platform {
 
 namespace {
 
 // Touched only on the GUI thread.
 QPointer<QWidget> target;
+std::function<void()> beforeClosing;
 
 // Windows calls this on a thread of its own; the window is closed on the GUI
 // thread, through the application's event queue, which is safe to post to from anywhere.
@@ -23,6 +26,8 @@ BOOL WINAPI onConsoleControl(DWORD event)
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
         [] {
+            if (target && beforeClosing)
+                beforeClosing();
             if (!target || !target->close())
                 QCoreApplication::quit();
         },
@@ -35,9 +40,10 @@ BOOL WINAPI onConsoleControl(DWORD event)
 // taskkill without /F and the end of a session reach the window as WM_CLOSE
 // and WM_ENDSESSION, which Qt already turns into closing it; what is left is
 // Ctrl+C and Ctrl+Break when it was started from a console.
-bool closeOnTerminationSignals(QWidget& window)
+bool closeOnTerminationSignals(QWidget& window, std::function<void()> first)
 {
     target = &window;
+    beforeClosing = std::move(first);
     if (!SetConsoleCtrlHandler(onConsoleControl, TRUE)) {
         qWarning("fraction-drill: cannot watch for Ctrl+C: error %lu", GetLastError());
         return false;

@@ -107,25 +107,31 @@ int lessonJob(QApplication& app, app::Startup& startup, const CommandLine& reque
         app::fitFormTo(app.primaryScreen(), app::LessonWindow::FormSize);
         startup.readPicturesAhead();
     }
-    app::prepareApplication(app);
 
+    std::optional<lesson::Read> read;
     std::optional<lesson::Lesson> lesson;
     bool pagesAhead = false;
     if (!request.file.isEmpty()) {
-        lesson::Read read = startup.takeLesson();
-        if (window && read.lesson && read.lesson->taskCount() > 0) {
+        read = startup.takeLesson();
+        if (window && read->lesson && read->lesson->taskCount() > 0) {
             // Setting the pages takes about as long as building the window: the
             // first page and then the check of every page are done meanwhile,
-            // and the window shows only if every page fits.
-            lesson = *read.lesson;
-            startup.setPages(std::move(read), app.devicePixelRatio());
+            // begun before the application's look is set up (the pages have
+            // fonts of their own), and the window shows only if every page fits.
+            lesson = *read->lesson;
+            startup.setPages(std::move(*read), app.devicePixelRatio());
             pagesAhead = true;
-        } else {
-            lesson::checkPages(read, app::lessonFont(app::Face::Unicode, 24), app::FormPage);
-            if (!read.lesson)
-                return refuse(read.file, read.problems, window);
-            lesson = std::move(read.lesson);
         }
+    }
+    app::prepareApplication(app);
+
+    if (read && !pagesAhead) {
+        lesson::checkPages(*read, app::lessonFont(app::Face::Unicode, 24), app::FormPage);
+        if (!read->lesson)
+            return refuse(read->file, read->problems, window);
+        lesson = std::move(read->lesson);
+    }
+    if (read) {
         if (request.job == Job::Check) {
             printOut(QStringLiteral("%1: ошибок нет, заданий: %2").arg(request.file).arg(lesson->taskCount()));
             return 0;
@@ -154,6 +160,8 @@ int lessonJob(QApplication& app, app::Startup& startup, const CommandLine& reque
     }
     // Where the rounds are written for the teacher, the pupil says who is working first.
     std::unique_ptr<app::PupilRounds> rounds;
+    if (request.has("results-folder") && request.value("results-folder").trimmed().isEmpty())
+        return usageError(QStringLiteral("после --results-folder не названа папка для результатов"));
     const QString folder = app::resultsFolderOf(request.value("results-folder"), request.file,
                                                 lesson ? lesson->resultsFolder : std::string());
     if (!folder.isEmpty()) {

@@ -6,6 +6,7 @@
 // it is used, with CommandLine::has or CommandLine::value.
 
 #include <array>
+#include <cstddef>
 #include <string_view>
 
 namespace fd::program {
@@ -62,6 +63,21 @@ inline constexpr std::array Options{
     Option{"help-all", "", "", "", Job::Help, false, true},
     Option{"version", "v", "", "Показать версию программы и выйти.", Job::Version},
 };
+
+// Each name and letter once; every row --help shows says what it does.
+constexpr bool wellFormed()
+{
+    for (std::size_t i = 0; i < Options.size(); ++i) {
+        if (Options[i].name.empty() || (!Options[i].hidden && Options[i].description.empty()))
+            return false;
+        for (std::size_t k = 0; k < i; ++k)
+            if (Options[k].name == Options[i].name ||
+                (!Options[i].letter.empty() && Options[k].letter == Options[i].letter))
+                return false;
+    }
+    return true;
+}
+static_assert(wellFormed(), "program/options.h: an option named twice, or one shown in --help without a description");
 
 // The row of that name, or nullptr.
 constexpr const Option* optionNamed(std::string_view name)

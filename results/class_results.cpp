@@ -36,9 +36,9 @@ RoundRow makeRow(QString file, fd::round::Round round)
     }
     std::vector<fd::round::TaskRecord>().swap(round.tasks);
     row.round = std::move(round);
-    row.topic = row.round.topic.empty() ? QStringLiteral("(без темы)") : q(row.round.topic);
+    row.topic = row.round.topic.empty() ? QStringLiteral("(без темы)") : shownText(q(row.round.topic));
     row.lessonId = q(row.round.lessonId);
-    row.schoolClass = q(row.round.schoolClass);
+    row.schoolClass = shownText(q(row.round.schoolClass));
     row.pupilKey = q(row.round.pupil).simplified().toCaseFolded() + QChar(0x1F) +
                    q(row.round.schoolClass).simplified().toCaseFolded() + QChar(0x1F) + row.topic;
     if (row.started.isValid() && row.ended.isValid())
@@ -186,6 +186,18 @@ QString minutesSeconds(double seconds)
     if (h > 0)
         return QStringLiteral("%1:%2:%3").arg(h).arg(m, 2, 10, QLatin1Char('0')).arg(sec, 2, 10, QLatin1Char('0'));
     return QStringLiteral("%1:%2").arg(m).arg(sec, 2, 10, QLatin1Char('0'));
+}
+
+QString shownText(const QString& text)
+{
+    QString shown = text;
+    for (QChar& c : shown) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || (u >= 0x7f && u < 0xa0) || u == 0x61c || u == 0x200e || u == 0x200f ||
+            (u >= 0x202a && u <= 0x202e) || (u >= 0x2066 && u <= 0x2069))
+            c = QChar(0xfffd);
+    }
+    return shown;
 }
 
 QString plainQuestion(const std::string& markup)

@@ -86,6 +86,10 @@ struct MistakeCount {
 // Every named mistake behind a wrong pick, counted by kind, the most common first.
 std::vector<MistakeCount> mistakeCounts(const std::vector<const RoundRow*>& rows);
 
+// A pupil's text as the window shows it: control characters and the marks that
+// turn text right to left (a name typed to show as another) each become «�».
+QString shownText(const QString& text);
+
 // Seconds as the table shows them: «6:38», «1:02:05».
 QString minutesSeconds(double seconds);
 // A task's text without the markup's braces: «{12/7}» reads «12/7».

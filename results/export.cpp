@@ -15,7 +15,11 @@ namespace {
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 QString yesNo(bool b) { return b ? QStringLiteral("да") : QStringLiteral("нет"); }
-double tenths(double seconds) { return std::isfinite(seconds) ? std::round(seconds * 10) / 10 : 0; }
+// Seconds to a tenth; a figure no round can take (a forged file's 1e308) is left out as 0.
+double tenths(double seconds)
+{
+    return std::isfinite(seconds) && std::abs(seconds) < 1e9 ? std::round(seconds * 10) / 10 : 0;
+}
 
 QString joined(const std::vector<fd::round::Pick>& picks, int fd::round::Pick::*field)
 {
@@ -110,6 +114,12 @@ bool writeXlsx(const QString& path, const std::vector<Sheet>& sheets, QString* e
                 case Cell::Kind::DateTime: {
                     const QDate d = cell.when.date();
                     const QTime t = cell.when.time();
+                    if (d.year() < 1900 || d.year() > 9999) { // no date a spreadsheet can hold: its text
+                        worksheet_write_string(
+                            ws, row, col,
+                            cell.when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8().constData(), nullptr);
+                        break;
+                    }
                     lxw_datetime dt{d.year(), d.month(), d.day(), t.hour(), t.minute(), double(t.second())};
                     worksheet_write_datetime(ws, row, col, &dt, when);
                     break;

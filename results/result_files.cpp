@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -70,23 +69,24 @@ FolderChanges FolderScanner::scan()
         // What was shown stays shown: a share that drops for a moment loses nothing on screen.
         return changes;
     }
-    const QFileInfoList entries = dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
     QSet<QString> present;
-    present.reserve(entries.size());
-    for (const QFileInfo& info : entries) {
-        const QString name = info.fileName();
+    present.reserve(names.size());
+    for (const QString& name : names) {
         if (isUnfinishedName(name))
             continue;
+        const std::optional<fd::platform::FileStamp> now = fd::platform::fileStamp(dir.filePath(name));
+        if (!now)
+            continue; // gone since the listing: the next scan sees it gone
         present.insert(name);
-        const Seen now{info.size(), info.lastModified()};
         auto it = seen_.find(name);
         if (it != seen_.end()) {
-            if (it->size == now.size && it->modified == now.modified)
+            if (*it == *now)
                 continue;
             changes.removed.push_back(name);
-            *it = now;
+            *it = *now;
         } else {
-            seen_.insert(name, now);
+            seen_.insert(name, *now);
         }
         ResultFile file = readResultFile(folder_, name);
         // The row is made here, on the scanning thread, so that what it does not

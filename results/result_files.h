@@ -4,9 +4,9 @@
 // are not rounds listed with the reason, never hiding the good ones.
 
 #include "class_results.h"
+#include "file_stamp.h"
 #include "round.h"
 
-#include <QDateTime>
 #include <QHash>
 #include <QString>
 
@@ -52,12 +52,8 @@ public:
     FolderChanges scan();
 
 private:
-    struct Seen {
-        qint64 size = 0;
-        QDateTime modified;
-    };
     QString folder_;
-    QHash<QString, Seen> seen_;
+    QHash<QString, fd::platform::FileStamp> seen_;
     bool scanned_ = false;
 };
 

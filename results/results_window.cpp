@@ -96,6 +96,9 @@ void refill(QComboBox* box, const QString& all, const QList<QPair<QString, QVari
     box->setCurrentIndex(std::max(at, 0));
 }
 
+// A pupil's name on a tab: an «&» in it is a letter, not the tab's Alt key.
+QString tabText(const std::string& name) { return shownText(q(name)).replace(QLatin1Char('&'), QLatin1String("&&")); }
+
 QString picksText(const fd::round::TaskRecord& task)
 {
     QStringList picks;
@@ -247,7 +250,7 @@ ResultsWindow::ResultsWindow(const QString& folder, QWidget* parent)
     axisX->setTitleText(QStringLiteral("Задание"));
     auto* axisY = new QValueAxis;
     // Room above 100 for the bar's figure; the ticks stay at 0, 20, … 100.
-    axisY->setRange(0, 112);
+    axisY->setRange(0, 118);
     axisY->setTickType(QValueAxis::TicksDynamic);
     axisY->setTickAnchor(0);
     axisY->setTickInterval(20);
@@ -400,6 +403,7 @@ QString ResultsWindow::folder() const { return watch_ ? watch_->folder() : QStri
 
 void ResultsWindow::takeChanges(FolderChanges& changes)
 {
+    const bool problemChanged = folderProblem_ != changes.folderProblem;
     folderProblem_ = changes.folderProblem;
     const bool changed = !changes.added.empty() || !changes.removed.empty();
     if (changed) {
@@ -407,15 +411,22 @@ void ResultsWindow::takeChanges(FolderChanges& changes)
         refillFilters();
         showChosenRound();
     }
-    const QString shown = QDir::toNativeSeparators(folder());
-    statusBar()->showMessage(folderProblem_.isEmpty()
-                                 ? QStringLiteral("Папка %1 · обновлено в %2")
-                                       .arg(shown, QTime::currentTime().toString(QStringLiteral("HH:mm:ss")))
-                                 : QStringLiteral("Папка %1: %2; пробую снова каждые %3 с")
-                                       .arg(shown, folderProblem_)
-                                       .arg(FolderWatch::PollMilliseconds / 1000));
-    if (changes.first && roundsView_->currentIndex().row() < 0 && filter_->rowCount() > 0)
-        roundsView_->setCurrentIndex(filter_->index(0, 0));
+    // Said again only when something changed: a screen reader hears no news every few seconds.
+    if (changed || problemChanged || changes.first) {
+        const QString shown = QDir::toNativeSeparators(folder());
+        statusBar()->showMessage(folderProblem_.isEmpty()
+                                     ? (changes.first ? QStringLiteral("Папка %1 · прочитана в %2")
+                                                      : QStringLiteral("Папка %1 · последнее изменение в %2"))
+                                           .arg(shown, QTime::currentTime().toString(QStringLiteral("HH:mm:ss")))
+                                     : QStringLiteral("Папка %1: %2; пробую снова каждые %3 с")
+                                           .arg(shown, folderProblem_)
+                                           .arg(FolderWatch::PollMilliseconds / 1000));
+    }
+    if (changes.first) {
+        showSummary(); // an empty folder too
+        if (roundsView_->currentIndex().row() < 0 && filter_->rowCount() > 0)
+            roundsView_->setCurrentIndex(filter_->index(0, 0));
+    }
     emit folderRead();
 }
 
@@ -456,6 +467,8 @@ void ResultsWindow::showSummary()
                        .arg(model_->rowCount())
                        .arg(pupils.size())
                        .arg(finished);
+    if (model_->rowCount() == 0 && model_->unreadable().empty())
+        text = QStringLiteral("В папке пока нет результатов: раунд появится здесь, как только ученик его закончит.");
     if (marked)
         text += QStringLiteral(" · <span style='color:#a02010'>не сходится: %1</span>").arg(marked);
     if (!model_->unreadable().empty())
@@ -474,10 +487,10 @@ void ResultsWindow::showChosenRound()
         return;
     }
     const RoundRow& row = model_->round(filter_->mapToSource(current).row());
-    tabs_->setTabText(0, QStringLiteral("Задания: %1").arg(q(row.round.pupil)));
+    tabs_->setTabText(0, QStringLiteral("Задания: %1").arg(tabText(row.round.pupil)));
     const std::optional<fd::round::Round> whole = wholeRound(folder(), row.file);
     if (!whole) {
-        tabs_->setTabText(0, QStringLiteral("Задания: %1 (файла уже нет)").arg(q(row.round.pupil)));
+        tabs_->setTabText(0, QStringLiteral("Задания: %1 (файла уже нет)").arg(tabText(row.round.pupil)));
         return;
     }
     for (const auto& task : whole->tasks) {
@@ -669,26 +682,50 @@ void ResultsWindow::printToPdf()
     statusBar()->showMessage(QStringLiteral("Записано: %1").arg(QDir::toNativeSeparators(path)), 10000);
 }
 
-int runResults(const QString& given)
+namespace {
+
+// Qt's own dialogs (folders, saving, printing) in Russian, where Qt's translations are installed.
+void translateQtDialogs()
 {
-    QString folder = given;
-    if (folder.isEmpty())
-        folder = settings().value(LastFolderKey).toString();
-    if (folder.isEmpty() || !QDir(folder).exists())
-        folder = QFileDialog::getExistingDirectory(nullptr, QStringLiteral("Папка с результатами учеников"), folder);
-    if (folder.isEmpty())
-        return 0; // the teacher closed the dialog
-    // Qt's own dialogs (folders, saving, printing) in Russian, where Qt's translations are installed.
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
     auto* russian = new QTranslator(qApp);
     if (russian->load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(russian);
+    else
+        delete russian;
+}
+
+} // namespace
+
+ResultsWindow* openResultsWindow(const QString& given, QWidget* parent)
+{
+    translateQtDialogs();
+    QString folder = given;
+    if (folder.isEmpty())
+        folder = settings().value(LastFolderKey).toString();
+    if (folder.isEmpty() || !QDir(folder).exists())
+        folder = QFileDialog::getExistingDirectory(parent, QStringLiteral("Папка с результатами учеников"), folder);
+    if (folder.isEmpty())
+        return nullptr; // the teacher closed the dialog
+    // A window of its own beside the editor, not above it: no parent.
+    auto* window = new ResultsWindow(QDir(folder).absolutePath());
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
+    return window;
+}
+
+int runResults(const QString& given)
+{
     // The pupil's window's small face is set for its form; the teacher's window and its dialogs read better larger.
     QFont face = QApplication::font();
     face.setPixelSize(13);
     QApplication::setFont(face);
-    ResultsWindow window(QDir(folder).absolutePath());
-    window.show();
+    if (!openResultsWindow(given))
+        return 0;
     return QApplication::exec();
 }
 

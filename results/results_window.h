@@ -89,8 +89,11 @@ private:
     QString folderProblem_;
 };
 
-// fraction-drill --results [FOLDER]: the window on FOLDER, or on the last one
-// (asked for where there is none); the program's exit status.
+// A results window of its own (deleted when closed) on `folder`, or on the last
+// one, asked for where there is none; nothing where the teacher cancels.
+ResultsWindow* openResultsWindow(const QString& folder, QWidget* parent = nullptr);
+// fraction-drill --results [FOLDER]: openResultsWindow as the program's
+// window; the program's exit status.
 int runResults(const QString& folder);
 // fraction-drill --results FOLDER --export FILE: no window; each unreadable
 // file on standard error with its reason; 0 once FILE is written.

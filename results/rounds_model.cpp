@@ -35,7 +35,7 @@ QVariant RoundsModel::data(const QModelIndex& index, int role) const
     if (!display && role != SortRole)
         return {};
     switch (index.column()) {
-    case Pupil: return q(r.pupil);
+    case Pupil: return shownText(q(r.pupil));
     case Class: return row.schoolClass;
     case Lesson: return row.topic;
     case Started:

@@ -8,7 +8,8 @@
 #          desktop-entry and AppStream validators, lintian, the fonts the
 #          lesson falls back to, the AT-SPI accessibility bus and its Python
 #          bindings, the Orca screen reader with speech-dispatcher and the
-#          locale sources for the Russian it speaks)
+#          locale sources for the Russian it speaks, Samba and smbnetfs for
+#          a real SMB share on the loopback)
 #   bench - the test set plus Google Benchmark, the X DAMAGE headers and the profilers
 #   fuzz  - the test set plus clang and libFuzzer, for tests/fuzz/run.sh
 # The test set also holds what the Windows program is built and tried with:

@@ -55,8 +55,20 @@ const QFont& Typesetter::runFont(bool inFraction, Face face) const
 
 QFont Typesetter::font(int px, Face face) const
 {
-    QFont f;
-    f.setFamilies(style_.families);
+    // Every property said here, so nothing is taken from the application's
+    // font (a painter fills in what a font leaves unsaid): the same page
+    // whichever thread sets it, before or after the window sets its look.
+    QFont f(style_.families);
+    f.setStyleHint(QFont::AnyStyle);
+    f.setStretch(QFont::AnyStretch);
+    f.setLetterSpacing(QFont::PercentageSpacing, 100);
+    f.setWordSpacing(0);
+    f.setCapitalization(QFont::MixedCase);
+    f.setKerning(true);
+    f.setFixedPitch(false);
+    f.setUnderline(false);
+    f.setOverline(false);
+    f.setStrikeOut(false);
     f.setPixelSize(px);
     f.setItalic(face == Italic);
     f.setBold(face == Bold);

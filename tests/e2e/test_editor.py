@@ -9,9 +9,17 @@ with --check. Then «Попробовать урок» (F5) opens it in the pupi
 which is drilled by keys to «Все задания решены», read through AT-SPI as a
 screen reader would. Last, a change left unsaved is asked about before the
 editor closes: cancelled, the editor stays; not saved, the file is as it was.
+
+test_draft_survives: an edit left unsaved when the editor is killed (SIGKILL) or
+told to end (SIGTERM) is kept as a recovery copy, offered at the next start on
+the same file, and restored and saved gives the very bytes the editor would
+have written.
 """
 
+import glob
 import os
+import shutil
+import signal
 import subprocess
 import tempfile
 import time
@@ -99,6 +107,24 @@ def make_lesson(wid):
         keys(wid, "alt+Cyrillic_ie", *["Down"] * (right - 1))  # «Верный»
 
 
+def heard_boxes(program):
+    """The names a screen reader hears for the editor's drop-down lists, read through AT-SPI."""
+    def frame():
+        desktop = Atspi.get_desktop(0)
+        for i in range(desktop.get_child_count()):
+            a = desktop.get_child_at_index(i)
+            if a is None or a.get_process_id() != program.proc.pid:
+                continue
+            a.set_cache_mask(Atspi.Cache.NONE)
+            for k in range(a.get_child_count()):
+                f = a.get_child_at_index(k)
+                if f is not None and (f.get_name() or "").startswith(EDITOR):
+                    return f
+        return None
+    found = poll("the editor's frame on the accessibility bus", frame)
+    return sorted(n.name for _, n in atspi.walk(found) if n.role == Atspi.Role.COMBO_BOX)
+
+
 def check_file(program, path):
     with open(path, "rb") as f:
         data = f.read()
@@ -146,6 +172,10 @@ def test_lesson_by_keyboard(session, launch, program_path, russian_keyboard):
     editor.wid = wid  # for the failure's screenshot
     make_lesson(wid)
     editor.screenshot("made", window="root")
+    # The boxes are heard by what they are for, not by the option they show.
+    boxes = heard_boxes(editor)
+    if boxes != ["верный вариант", "порядок вариантов"]:
+        raise Failure(f"the drop-down lists are heard as {boxes}")
     keys(wid, CTRL_S)
     poll("the saved file", lambda: os.path.exists(path))
     editor_window(modified=False)
@@ -175,3 +205,91 @@ def test_lesson_by_keyboard(session, launch, program_path, russian_keyboard):
     with open(path, "rb") as f:
         if f.read() != saved:
             raise Failure("the file changed although the change was not saved")
+
+
+# A lesson as the editor writes it, so that the restored draft's file can be told byte for byte.
+DRAFT_LESSON = ('topic = "Дроби"\n\n[[task]]\nquestion = "Какой является дробь {12/7}?"\n'
+                'options = ["правильной", "неправильной"]\nanswer = 2\n')
+DRAFT_ADDED = " Подумайте."
+
+
+def draft_copies(home):
+    return glob.glob(os.path.join(home, "data", "**", "drafts", "*.json"), recursive=True)
+
+
+@pytest.mark.parametrize("signal_name", ["SIGKILL", "SIGTERM"])
+def test_draft_survives(launch, russian_keyboard, signal_name):
+    """An edit left unsaved when the editor is killed (or told to end) is offered at the next
+    start, and restored and saved it gives the very file the editor would have saved."""
+    home = harness.make_home(prefix="fd-e2e-draft-")
+    folder = tempfile.mkdtemp(prefix="fd-editor-")
+    path = os.path.join(folder, "урок.toml")
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(DRAFT_LESSON)
+    try:
+        first = launch(args=("--edit", path), home=home)
+        wid = first.wid = editor_window()
+        keys(wid, "alt+Cyrillic_ve", "ctrl+End")
+        type_text(DRAFT_ADDED)
+        editor_window(modified=True)
+        # Within a few seconds of the edit, with nothing saved.
+        harness.poll("the draft's recovery copy", lambda: draft_copies(home), 15)
+        first.screenshot("edited", window="root")
+        os.kill(first.proc.pid, getattr(signal, signal_name))
+        rc, _ = first.wait_exit(WAIT)
+        if signal_name == "SIGTERM" and rc != 0:
+            raise Failure(f"SIGTERM: exit code {rc}, expected 0")
+        if not draft_copies(home):
+            raise Failure(f"{signal_name}: the recovery copy is gone")
+        with open(path, encoding="utf-8") as f:
+            if f.read() != DRAFT_LESSON:
+                raise Failure(f"{signal_name}: the lesson file changed although nothing was saved")
+
+        second = launch(args=("--edit", path), home=home)
+        wid = second.wid = editor_window()
+        time.sleep(0.5)
+        second.screenshot("offered", window="root")
+        press(wid, "alt+Cyrillic_softsign")  # «Восстановить»
+        editor_window(modified=True)
+        keys(wid, CTRL_S)
+        editor_window(modified=False)
+        with open(path, encoding="utf-8") as f:
+            saved = f.read()
+        want = DRAFT_LESSON.replace("{12/7}?", "{12/7}?" + DRAFT_ADDED)
+        if saved != want:
+            raise Failure(f"the restored draft saved as\n{saved}\nnot as\n{want}")
+        if draft_copies(home):
+            raise Failure("the recovery copy stayed after the save")
+        keys(wid, "alt+F4")
+        second.expect_exit(WAIT, "closing the saved lesson")
+    finally:
+        shutil.rmtree(home, ignore_errors=True)
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+@pytest.mark.parametrize("asking", ["not a lesson", "save changes"])
+def test_sigterm_while_asking(launch, russian_keyboard, asking):
+    """SIGTERM while the editor asks something (a file that is not a lesson, at
+    the start; «Сохранить изменения?» on closing) ends it with 0, the draft kept."""
+    home = harness.make_home(prefix="fd-e2e-asking-")
+    folder = tempfile.mkdtemp(prefix="fd-editor-")
+    path = os.path.join(folder, "урок.toml")
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(DRAFT_LESSON if asking == "save changes" else 'topic = "Дроби\n')
+    try:
+        p = launch(args=("--edit", path), home=home)
+        if asking == "save changes":
+            wid = p.wid = editor_window()
+            keys(wid, "alt+Cyrillic_ve", "ctrl+End")
+            type_text(DRAFT_ADDED)
+            editor_window(modified=True)
+            keys(wid, "alt+F4")
+        poll("the question", lambda: harness.find_windows(f"^{EDITOR}$"))
+        p.screenshot("asking", window="root")
+        os.kill(p.proc.pid, signal.SIGTERM)
+        p.expect_exit(WAIT, f"SIGTERM while asking ({asking})")
+        if asking == "save changes" and not draft_copies(home):
+            raise Failure("SIGTERM while asking dropped the draft")
+    finally:
+        shutil.rmtree(home, ignore_errors=True)
+        shutil.rmtree(folder, ignore_errors=True)

@@ -243,3 +243,31 @@ def test_file_lesson(pupil, lesson):
     with open(lesson, "rb") as f:
         answers = [t["answer"] for t in tomllib.load(f)["task"]]
     file_lesson(pupil(lesson), answers)
+
+
+def test_results_window(pupil, tmp_path):
+    """The teacher's window as a teacher who cannot see the screen hears it:
+    Tab to the table of rounds, then along its row with the arrow keys, each
+    cell said with its column."""
+    from test_results_window import a_round, write
+
+    folder = tmp_path / "результаты"
+    folder.mkdir()
+    write(str(folder), "2026-12-14_10-15-02_Иванов-Пётр_1a2b3c4d.json", a_round("Иванов Пётр", 3))
+    teacher = pupil("--results", str(folder))
+    teacher.begin("start")
+    teacher.hear(["результаты учеников"], timeout=START_WAIT)
+        # Orca names the table as it takes focus; a cell is said as the teacher moves to it.
+    teacher.focus_on(["раунды учеников", "таблица"])
+    teacher.press("Right")
+    teacher.hear(["5 б"])
+    teacher.press("Left")
+    teacher.hear(["иванов пётр"])
+    teacher.press("Right")
+    teacher.hear(["5 б"])
+    for _ in range(4):  # «Урок», «Начало», «Закончено», «Верно с первого раза»
+        teacher.press("Right")
+        teacher.hear([ANYTHING])
+    teacher.hear(["9 из 10"])
+    teacher.press("Right")
+    teacher.hear(["ошибки", "1"])

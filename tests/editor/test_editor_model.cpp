@@ -31,7 +31,7 @@ QByteArray readAll(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-std::string written(const editor::LessonDraft& d) { return editor::writeLesson(editor::lessonOf(d)); }
+std::string written(const editor::LessonDraft& d) { return editor::writeLesson(d); }
 
 lesson::Lesson read(const std::string& bytes)
 {
@@ -82,6 +82,9 @@ private slots:
     void problemIsFoundAtItsFieldAndGoesWhenMended_data();
     void problemIsFoundAtItsFieldAndGoesWhenMended();
     void headerCommentsAreKept();
+    void limitsAreTheLessonsOwn();
+    void spokenFieldTheTeacherWroteIsKept_data();
+    void spokenFieldTheTeacherWroteIsKept();
 };
 
 void EditorModelTest::readsBackAsTheSameLesson_data()
@@ -123,16 +126,39 @@ void EditorModelTest::editReachesTheFileAndUndoesByteForByte_data()
     QTest::addColumn<Edit>("edit");
     QTest::addColumn<Check>("check");
     const auto row = [](const char* name, Edit e, Check c) { QTest::newRow(name) << e << c; };
-    row("topic", [](auto& m) { m.setText({-1, Field::Topic}, "Новая тема"); },
+    row(
+        "topic",
+        [](auto& m) {
+            m.setText({-1, Field::Topic}, "Новая тема");
+        },
         [](const lesson::Lesson& l) { return l.topic == "Новая тема"; });
-    row("question", [](auto& m) { m.setText({1, Field::Question}, "Что {3/4}?"); },
-        [](const lesson::Lesson& l) { return l.tasks[1].question == "Что {3/4}?" && l.tasks[1].spokenQuestion == "Что три четвёртых?"; });
-    row("option", [](auto& m) { m.setText({0, Field::Option, 1}, "смешанной"); },
+    row(
+        "question",
+        [](auto& m) {
+            m.setText({1, Field::Question}, "Что {3/4}?");
+        },
+        [](const lesson::Lesson& l) {
+            return l.tasks[1].question == "Что {3/4}?" && l.tasks[1].spokenQuestion == "Что три четвёртых?";
+        });
+    row(
+        "option",
+        [](auto& m) {
+            m.setText({0, Field::Option, 1}, "смешанной");
+        },
         [](const lesson::Lesson& l) { return l.tasks[0].options[1] == "смешанной"; });
-    row("answer", [](auto& m) { m.setAnswer(1, 3); }, [](const lesson::Lesson& l) { return l.tasks[1].answer == 3; });
-    row("spoken question", [](auto& m) { m.setText({0, Field::SpokenQuestion}, "какая это дробь"); },
+    row(
+        "answer", [](auto& m) { m.setAnswer(1, 3); }, [](const lesson::Lesson& l) { return l.tasks[1].answer == 3; });
+    row(
+        "spoken question",
+        [](auto& m) {
+            m.setText({0, Field::SpokenQuestion}, "какая это дробь");
+        },
         [](const lesson::Lesson& l) { return l.tasks[0].spokenQuestion == "какая это дробь"; });
-    row("spoken option", [](auto& m) { m.setText({0, Field::SpokenOption, 0}, "правильная"); },
+    row(
+        "spoken option",
+        [](auto& m) {
+            m.setText({0, Field::SpokenOption, 0}, "правильная");
+        },
         [](const lesson::Lesson& l) {
             return l.tasks[0].spokenOptions == std::vector<std::string>{"правильная", "неправильной"};
         });
@@ -144,23 +170,40 @@ void EditorModelTest::editReachesTheFileAndUndoesByteForByte_data()
         [](const lesson::Lesson& l) {
             return l.tasks[1].spokenOptions[2] == "равно";
         }); // «=» read as a teacher reads it
-    row("add option", [](auto& m) { m.addOption(0); m.setText({0, Field::Option, 2}, "ни той, ни другой"); },
-        [](const lesson::Lesson& l) { return l.tasks[0].options.size() == 3 && l.tasks[0].options[2] == "ни той, ни другой"; });
-    row("remove the right option's neighbour before it", [](auto& m) { m.removeOption(1, 0); },
-        [](const lesson::Lesson& l) { return l.tasks[1].options == std::vector<std::string>{">", "="} && l.tasks[1].answer == 1 &&
-                                             l.tasks[1].spokenOptions == std::vector<std::string>{"больше", "равно"}; });
-    row("add task", [](auto& m) {
+    row(
+        "add option",
+        [](auto& m) {
+            m.addOption(0);
+            m.setText({0, Field::Option, 2}, "ни той, ни другой");
+        },
+        [](const lesson::Lesson& l) {
+            return l.tasks[0].options.size() == 3 && l.tasks[0].options[2] == "ни той, ни другой";
+        });
+    row(
+        "remove the right option's neighbour before it", [](auto& m) { m.removeOption(1, 0); },
+        [](const lesson::Lesson& l) {
+            return l.tasks[1].options == std::vector<std::string>{">", "="} && l.tasks[1].answer == 1 &&
+                   l.tasks[1].spokenOptions == std::vector<std::string>{"больше", "равно"};
+        });
+    row(
+        "add task",
+        [](auto& m) {
             m.addTask(1);
             m.setText({1, Field::Question}, "Новый");
             m.setText({1, Field::Option, 0}, "да");
             m.setText({1, Field::Option, 1}, "нет");
         },
-        [](const lesson::Lesson& l) { return l.tasks.size() == 3 && l.tasks[1].question == "Новый" && l.tasks[2].number == 3; });
-    row("duplicate task", [](auto& m) { m.duplicateTask(0); },
+        [](const lesson::Lesson& l) {
+            return l.tasks.size() == 3 && l.tasks[1].question == "Новый" && l.tasks[2].number == 3;
+        });
+    row(
+        "duplicate task", [](auto& m) { m.duplicateTask(0); },
         [](const lesson::Lesson& l) { return l.tasks.size() == 3 && l.tasks[1].question == l.tasks[0].question; });
-    row("delete task", [](auto& m) { m.deleteTask(0); },
+    row(
+        "delete task", [](auto& m) { m.deleteTask(0); },
         [](const lesson::Lesson& l) { return l.tasks.size() == 1 && l.tasks[0].options.size() == 3; });
-    row("move task", [](auto& m) { m.moveTask(1, 0); },
+    row(
+        "move task", [](auto& m) { m.moveTask(1, 0); },
         [](const lesson::Lesson& l) { return l.tasks[0].options.size() == 3 && l.tasks[1].answer == 2; });
 }
 
@@ -205,31 +248,28 @@ void EditorModelTest::problemIsFoundAtItsFieldAndGoesWhenMended_data()
     QTest::addColumn<Spot>("at");
     QTest::addColumn<int>("position");
     QTest::addColumn<QString>("words");
-    QTest::newRow("empty topic") << Edit([](auto& m) { m.setText({-1, Field::Topic}, ""); }) << Spot{-1, Field::Topic}
-                                 << 0 << "тема урока пустая";
-    QTest::newRow("empty question") << Edit([](auto& m) { m.setText({1, Field::Question}, ""); })
-                                    << Spot{1, Field::Question} << -1 << "в вопросе";
-    QTest::newRow("one option") << Edit([](auto& m) { m.removeOption(0, 1); }) << Spot{0, Field::Option, -1} << -1
-                                << "вариантов ответа должно быть от 2 до 4";
-    QTest::newRow("answer past the options") << Edit([](auto& m) { m.setAnswer(0, 3); }) << Spot{0, Field::Answer}
-                                             << -1 << "вариантов всего 2";
-    QTest::newRow("fraction without a slash") << Edit([](auto& m) { m.setText({1, Field::Option, 2}, "ровно {12}"); })
-                                              << Spot{1, Field::Option, 2} << 9 << "";
-    QTest::newRow("markup in a no-break spaced question")
-        << Edit([](auto& m) { m.setText({0, Field::Question}, "Дробь\u00A0\"{12/}\""); }) << Spot{0, Field::Question}
-        << 11 << "";
-    QTest::newRow("page that does not fit")
-        << Edit([](auto& m) {
-               std::string q;
-               for (int i = 0; i < 100; ++i)
-                   q += "слово ";
-               m.setText({1, Field::Question}, q + "{1/2}?");
-           })
-        << Spot{1, Field::Question} << 0 << "не помещается";
-    QTest::newRow("21 tasks") << Edit([](auto& m) {
-        for (int i = 0; i < 19; ++i)
-            m.duplicateTask(0);
-    }) << Spot{20, Field::None} << -1 << "заданий больше 20";
+    QTest::newRow("empty topic") << Edit([](auto& m) {
+        m.setText({-1, Field::Topic}, "");
+    }) << Spot{-1, Field::Topic} << 0
+                                 << "тема урока пустая";
+    QTest::newRow("empty question") << Edit([](auto& m) {
+        m.setText({1, Field::Question}, "");
+    }) << Spot{1, Field::Question} << 0
+                                    << "в вопросе";
+    QTest::newRow("answer past the options")
+        << Edit([](auto& m) { m.setAnswer(0, 3); }) << Spot{0, Field::Answer} << -1 << "вариантов всего 2";
+    QTest::newRow("fraction without a slash") << Edit([](auto& m) {
+        m.setText({1, Field::Option, 2}, "ровно {12}");
+    }) << Spot{1, Field::Option, 2} << 9 << "";
+    QTest::newRow("markup in a no-break spaced question") << Edit([](auto& m) {
+        m.setText({0, Field::Question}, "Дробь\u00A0\"{12/}\"");
+    }) << Spot{0, Field::Question} << 11 << "";
+    QTest::newRow("page that does not fit") << Edit([](auto& m) {
+        std::string q;
+        for (int i = 0; i < 100; ++i)
+            q += "слово ";
+        m.setText({1, Field::Question}, q + "{1/2}?");
+    }) << Spot{1, Field::Question} << -1 << "не помещается";
 }
 
 void EditorModelTest::problemIsFoundAtItsFieldAndGoesWhenMended()
@@ -247,8 +287,8 @@ void EditorModelTest::problemIsFoundAtItsFieldAndGoesWhenMended()
     const editor::FieldProblem& p = found.front();
     QVERIFY2(p.spot == at, p.problem.text().c_str());
     QVERIFY2(QString::fromStdString(p.problem.message).contains(words), p.problem.text().c_str());
-    if (position >= 0)
-        QCOMPARE(p.position, position);
+    // The place as data, from the reader and the page check themselves.
+    QCOMPARE(p.position, position);
     // Exactly what --check says of the written file.
     lesson::Read r = lesson::parse(written(model.draft()), "урок.toml");
     lesson::checkPages(r, topicFont(), app::FormPage);
@@ -269,6 +309,66 @@ void EditorModelTest::headerCommentsAreKept()
     QVERIFY(out.starts_with(c.header));
     QVERIFY(editor::commentsOf("topic = \"т\" # а вот\n").others);
     QVERIFY(!editor::commentsOf("topic = \"т # не комментарий\"\n").others);
+}
+
+// What the reader takes, the model allows, and no more: an edit past a limit is no edit.
+void EditorModelTest::limitsAreTheLessonsOwn()
+{
+    editor::LessonModel model;
+    model.reset(twoTasks());
+    model.removeOption(0, 1);
+    QCOMPARE(model.draft().tasks[0].options.size(), std::size_t(drill::MinOptionCount));
+    model.addOption(1);
+    model.addOption(1);
+    QCOMPARE(model.draft().tasks[1].options.size(), std::size_t(drill::AnswerCount));
+    model.setText({1, Field::Option, 3}, "не знаю");
+    while (model.canAddTask())
+        model.duplicateTask(0);
+    const int steps = model.history().count();
+    model.duplicateTask(0);
+    model.addTask(0);
+    QCOMPARE(model.draft().tasks.size(), std::size_t(drill::MaxTaskCount));
+    QCOMPARE(model.history().count(), steps);
+    QVERIFY(editor::problemsOf(model.draft(), {}, "урок.toml", topicFont()).empty());
+    while (model.canDeleteTask())
+        model.deleteTask(0);
+    model.deleteTask(0);
+    QCOMPARE(model.draft().tasks.size(), std::size_t(1));
+}
+
+void EditorModelTest::spokenFieldTheTeacherWroteIsKept_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QByteArray>("kept");
+    QTest::addColumn<int>("task");
+    QTest::newRow("spoken options as the program reads them")
+        << readAll(QStringLiteral(FD_LESSONS_DIR "/comparing.toml"))
+        << QByteArray("spoken_options = [\"меньше\", \"больше\", \"равно\"]\n") << 3;
+    QTest::newRow("a spoken question as the program reads it")
+        << QByteArray("topic = \"Т\"\n[[task]]\nquestion = \"Какая дробь {1/2}?\"\noptions = [\"да\", \"нет\"]\n"
+                      "answer = 1\nspoken_question = \"Какая дробь одна вторая?\"\n")
+        << QByteArray("spoken_question = \"Какая дробь одна вторая?\"\n") << 0;
+}
+
+// Open, change another task's question, save: what the teacher wrote by hand
+// stays, even where it says what the program would; an emptied field goes.
+void EditorModelTest::spokenFieldTheTeacherWroteIsKept()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QByteArray, kept);
+    QFETCH(int, task);
+    const lesson::Read r = lesson::parse(file.toStdString(), "урок.toml");
+    QVERIFY(r.lesson);
+    editor::LessonModel model;
+    model.reset(editor::draftOf(r));
+    model.setText({0, Field::Question}, model.draft().tasks[0].question + " Подумайте.");
+    QVERIFY(QByteArray::fromStdString(written(model.draft())).contains(kept));
+    if (kept.startsWith("spoken_question"))
+        model.setText({task, Field::SpokenQuestion}, "");
+    else
+        for (int k = 0; k < int(model.draft().tasks[std::size_t(task)].options.size()); ++k)
+            model.setText({task, Field::SpokenOption, k}, "  ");
+    QVERIFY(!QByteArray::fromStdString(written(model.draft())).contains(kept));
 }
 
 int main(int argc, char* argv[])

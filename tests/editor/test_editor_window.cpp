@@ -2,19 +2,37 @@
 // lead to their fields, saves that fail without losing anything, files that
 // are not lessons, a file changed by another program, trying the lesson, and
 // the names a screen reader hears.
+#include "draft_copy.h"
 #include "editor_window.h"
+#include "form_page.h"
 #include "lesson_window.h"
+#include "lesson_writer.h"
 #include "look.h"
+#include "page_preview.h"
+#include "pages.h"
+#include "screen_reader.h"
+#include "spoken_lesson.h"
+#include "task_list.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemModelTester>
 #include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QSettings>
+#include <QSplitter>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -138,6 +156,20 @@ private slots:
     void commentsInsideTheLessonAreDroppedOnlyWhenAgreed();
     void tryingTheLesson();
     void everyControlHasARussianName();
+    void initTestCase();
+    void questionWrapsAndTakesNoLineBreak();
+    void pageIsDrawnWholeAtThePanesScale_data();
+    void pageIsDrawnWholeAtThePanesScale();
+    void taskListFollowsTheLesson();
+    void layoutAndFolderAreRemembered();
+    void draftLeftUnsavedIsOfferedAtTheNextStart_data();
+    void draftLeftUnsavedIsOfferedAtTheNextStart();
+    void copyThatIsNoDraftIsNotOffered_data();
+    void copyThatIsNoDraftIsNotOffered();
+    void savingOrNotSavingDropsTheDraft_data();
+    void savingOrNotSavingDropsTheDraft();
+    void triedAndSavedLessonSayTheSame_data();
+    void triedAndSavedLessonSayTheSame();
 };
 
 void EditorWindowTest::unsavedChangesAreMarkedAndAskedAbout_data()
@@ -162,9 +194,9 @@ void EditorWindowTest::unsavedChangesAreMarkedAndAskedAbout()
     QVERIFY(QTest::qWaitForWindowActive(&w));
     QCOMPARE(w.windowTitle(), QStringLiteral("Редактор урока — урок.toml[*]"));
     QVERIFY(!w.isWindowModified());
-    auto* question = child<QLineEdit>(w, "question");
+    auto* question = child<QPlainTextEdit>(w, "question");
     question->setFocus();
-    question->end(false);
+    question->moveCursor(QTextCursor::End);
     type(question, QStringLiteral(" Да"));
     QVERIFY(w.isWindowModified());
     QString said;
@@ -196,9 +228,11 @@ void EditorWindowTest::problemLeadsToItsField()
     m.setText({1, Field::Option, 1}, "дробь {12}");
     w.selectTask(0);
     auto* problems = child<QListWidget>(w, "problems");
-    QCOMPARE(problems->count(), 1);
-    QVERIFY(problems->item(0)->text().startsWith(QStringLiteral("Задание 2: ")));
-    const QRect item = problems->visualItemRect(problems->item(0));
+    // Under its task's heading, in the reader's words alone: the task is said once.
+    QCOMPARE(problems->count(), 2);
+    QCOMPARE(problems->item(0)->text(), QStringLiteral("Задание 2"));
+    QVERIFY(!problems->item(1)->text().contains(QStringLiteral("адани")));
+    const QRect item = problems->visualItemRect(problems->item(1));
     QTest::mouseClick(problems->viewport(), Qt::LeftButton, {}, item.center());
     QCOMPARE(w.currentTask(), 1);
     auto* option = child<QLineEdit>(w, "option2");
@@ -219,7 +253,7 @@ void EditorWindowTest::fractionKeyPutsTheCursorInTheNumerator()
     editor::EditorWindow w;
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
-    auto* question = child<QLineEdit>(w, "question");
+    auto* question = child<QPlainTextEdit>(w, "question");
     question->setFocus();
     type(question, QStringLiteral("Дробь "));
     QTest::keyClick(question, Qt::Key_D, Qt::ControlModifier);
@@ -229,7 +263,7 @@ void EditorWindowTest::fractionKeyPutsTheCursorInTheNumerator()
     QTest::keyClick(question, Qt::Key_End);
     QTest::keyClick(question, Qt::Key_Space, Qt::ControlModifier | Qt::ShiftModifier);
     type(question, QStringLiteral("и"));
-    QCOMPARE(w.model().draft().tasks[0].question, std::string("Дробь {12/7}\u00A0и"));
+    QCOMPARE(QString::fromStdString(w.model().draft().tasks[0].question), QStringLiteral("Дробь {12/7}\u00A0и"));
     // The insertion is an edit like any other.
     QTest::keyClick(question, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(w.model().draft().tasks[0].question, std::string());
@@ -423,14 +457,359 @@ void EditorWindowTest::everyControlHasARussianName()
     QStringList names;
     for (QWidget* c : w.findChildren<QWidget*>())
         names << c->accessibleName();
-    for (const char* name :
-         {"тема урока", "задания", "вопрос", "вариант 1", "вариант 4", "верный вариант", "как читать вопрос",
-          "как читать вариант 1", "как читать вариант 4", "добавить задание", "удалить задание", "выше", "ниже",
-          "добавить вариант", "удалить вариант", "попробовать урок", "ярлык для учеников", "сохранить", "ошибки",
-          "рисунок задания"})
+    for (const char* name : {"тема урока",
+                             "задания",
+                             "вопрос",
+                             "вариант 1",
+                             "вариант 4",
+                             "верный вариант",
+                             "как читать вопрос",
+                             "как читать вариант 1",
+                             "как читать вариант 4",
+                             "добавить задание",
+                             "удалить задание",
+                             "выше",
+                             "ниже",
+                             "добавить вариант",
+                             "удалить вариант",
+                             "попробовать урок",
+                             "ярлык для учеников",
+                             "сохранить",
+                             "ошибки",
+                             "рисунок задания",
+                             "порядок вариантов",
+                             "в настоящую величину"})
         QVERIFY2(names.contains(QString::fromUtf8(name)), name);
-    // The page is described as a screen reader would say the task.
-    QVERIFY(child<QWidget>(w, "page")->accessibleDescription().startsWith(QStringLiteral("Задание 1 из")));
+    // The boxes are heard by what they are for, never by what they hold.
+    for (const auto& [object, name] :
+         {std::pair("answer", "верный вариант"), std::pair("taskShuffle", "порядок вариантов")}) {
+        QAccessibleInterface* box = QAccessible::queryAccessibleInterface(child<QComboBox>(w, object));
+        QVERIFY(box);
+        QCOMPARE(box->text(QAccessible::Name), QString::fromUtf8(name));
+    }
+    // Every control a teacher reaches by Tab says what it is.
+    for (QWidget* c : w.findChildren<QWidget*>())
+        if (c->isVisible() && c->focusPolicy() & Qt::TabFocus && !qobject_cast<QScrollArea*>(c) &&
+            !qobject_cast<QSplitter*>(c))
+            QVERIFY2(!QAccessible::queryAccessibleInterface(c)->text(QAccessible::Name).isEmpty(),
+                     qPrintable(c->metaObject()->className() + QStringLiteral(" ") + c->objectName()));
+    // The page is described as a screen reader would say the task, once it reads.
+    QVERIFY(child<QWidget>(w, "page")->accessibleDescription().contains(QStringLiteral("не читается")));
+    w.model().setText({-1, Field::Topic}, "Т");
+    w.model().setText({0, Field::Question}, "Где {1/2}?");
+    for (int k = 0; k < 4; ++k)
+        w.model().setText({0, Field::Option, k}, std::to_string(k));
+    QCOMPARE(child<QWidget>(w, "page")->accessibleDescription(),
+             app::spoken::task(*w.document().checked().read.lesson->tasks.begin(), 1));
+    w.model().history().setClean();
+}
+
+void EditorWindowTest::initTestCase()
+{
+    // Recovery copies go to a folder of the test's own, emptied first.
+    QStandardPaths::setTestModeEnabled(true);
+    QDir(QFileInfo(editor::draftCopyPath({})).absolutePath()).removeRecursively();
+}
+
+void EditorWindowTest::questionWrapsAndTakesNoLineBreak()
+{
+    OpenedLesson opened;
+    editor::EditorWindow& w = opened.window;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    auto* question = child<QPlainTextEdit>(w, "question");
+    question->setFocus();
+    question->moveCursor(QTextCursor::End);
+    const int oneLine = question->height();
+    QTest::keyClick(question, Qt::Key_Return);
+    QTest::keyClick(question, Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(w.model().draft().tasks[0].question, std::string("Какой является дробь {12/7}?"));
+    QVERIFY(!w.isWindowModified());
+    // A pasted line break is a space; a long question wraps, and the field grows with it.
+    auto* clip = QApplication::clipboard();
+    clip->setText(QStringLiteral(" Мама испекла пирог\nи разрезала его на 8 равных частей. Петя съел {3/8} пирога, а "
+                                 "Маша — {2/8} пирога. Какую часть пирога съели дети вместе?"));
+    question->paste();
+    const std::string q = w.model().draft().tasks[0].question;
+    QVERIFY2(q.find('\n') == std::string::npos && q.find("пирог и") != std::string::npos, q.c_str());
+    QVERIFY(question->height() > oneLine);
+    QCOMPARE(question->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    w.model().history().setClean();
+}
+
+void EditorWindowTest::pageIsDrawnWholeAtThePanesScale_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::newRow("1366 × 768") << QSize(1366, 768);
+    QTest::newRow("1024 × 600") << QSize(1024, 600);
+}
+
+// The whole page in its pane, drawn at the scale on screen; «100 %» gives the pupil's size.
+void EditorWindowTest::pageIsDrawnWholeAtThePanesScale()
+{
+    QFETCH(QSize, window);
+    OpenedLesson opened;
+    editor::EditorWindow& w = opened.window;
+    w.resize(window);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto* preview = w.findChild<editor::PagePreview*>();
+    QWidget* page = child<QWidget>(w, "page");
+    const QRect shown(page->mapTo(&w, QPoint(0, 0)), page->size());
+    QVERIFY2(
+        w.rect().contains(shown),
+        qPrintable(QStringLiteral("%1,%2 %3×%4").arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height())));
+    QVERIFY(preview->scale() < 1);
+    QCOMPARE(page->width(), qRound(app::FormPage.width * preview->scale()));
+    // So are the question and four options, none of them cut off.
+    w.model().addOption(0);
+    w.model().addOption(0);
+    for (const char* name : {"question", "option1", "option4", "answer"}) {
+        QWidget* field = child<QWidget>(w, name);
+        const QRect r(field->mapTo(&w, QPoint(0, 0)), field->size());
+        QVERIFY2(field->isVisible() && w.rect().contains(r) && !field->visibleRegion().isEmpty(), name);
+        QVERIFY2(field->visibleRegion().boundingRect().size() == field->size(), name);
+    }
+    preview->setTrueSize(true);
+    QCOMPARE(preview->scale(), 1.0);
+    QCOMPARE(page->width(), app::FormPage.width);
+    w.model().history().setClean();
+}
+
+// The list is a view of the lesson: rows come, go and move with the tasks, and
+// the model tells its view each change as it should.
+void EditorWindowTest::taskListFollowsTheLesson()
+{
+    OpenedLesson opened;
+    editor::EditorWindow& w = opened.window;
+    auto* view = child<QListView>(w, "tasks");
+    QAbstractItemModelTester tester(view->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    auto& m = w.model();
+    m.addTask(1);
+    m.setText({1, Field::Question}, "Второй?");
+    QCOMPARE(view->model()->rowCount(), 2);
+    QCOMPARE(view->currentIndex().row(), 1);
+    QCOMPARE(view->model()->index(1, 0).data(Qt::AccessibleTextRole).toString(), QStringLiteral("2. Второй?"));
+    m.moveTask(1, 0);
+    QCOMPARE(view->model()->index(0, 0).data(Qt::AccessibleTextRole).toString(), QStringLiteral("1. Второй?"));
+    QCOMPARE(view->currentIndex().row(), 0);
+    // A task with a problem is marked, and heard so.
+    m.setText({0, Field::Option, 0}, "да");
+    QVERIFY(view->model()->index(0, 0).data(editor::TaskListModel::HasProblemsRole).toBool());
+    QCOMPARE(view->model()->index(0, 0).data(Qt::AccessibleDescriptionRole).toString(), QStringLiteral("есть ошибки"));
+    QVERIFY(!view->model()->index(1, 0).data(editor::TaskListModel::HasProblemsRole).toBool());
+    m.deleteTask(0);
+    QCOMPARE(view->model()->rowCount(), 1);
+    while (m.history().canUndo())
+        m.history().undo();
+    QCOMPARE(view->model()->rowCount(), 1);
+    QCOMPARE(view->model()->index(0, 0).data().toString(), QStringLiteral("Какой является дробь 12/7?"));
+    // Choosing a row shows its task.
+    m.duplicateTask(0);
+    view->setCurrentIndex(view->model()->index(0, 0));
+    QCOMPARE(w.currentTask(), 0);
+    m.history().setClean();
+}
+
+// The size, the dividers and the last folder, from one session to the next.
+void EditorWindowTest::layoutAndFolderAreRemembered()
+{
+    QTemporaryDir settings;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+    QList<int> columns;
+    {
+        editor::EditorWindow first;
+        QVERIFY(!first.restoreLayout());
+        first.resize(1200, 700);
+        first.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&first));
+        auto* split = child<QSplitter>(first, "columns");
+        split->setSizes({300, 400, 500});
+        columns = split->sizes();
+        first.document().setLastFolder(settings.path());
+        QVERIFY(first.close());
+    }
+    editor::EditorWindow second;
+    QVERIFY(second.restoreLayout());
+    QCOMPARE(second.size(), QSize(1200, 700));
+    second.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&second));
+    QCOMPARE(child<QSplitter>(second, "columns")->sizes(), columns);
+    QCOMPARE(second.document().lastFolder(), settings.path());
+    // A folder that is gone is no folder to start in.
+    second.document().setLastFolder(settings.filePath(QStringLiteral("нет такой")));
+    QVERIFY(second.document().lastFolder().isEmpty());
+}
+
+void EditorWindowTest::draftLeftUnsavedIsOfferedAtTheNextStart_data()
+{
+    QTest::addColumn<bool>("named");
+    QTest::addColumn<QString>("button");
+    QTest::newRow("a file, restored") << true << "restoreDraft";
+    QTest::newRow("a file, not restored") << true << "declineDraft";
+    QTest::newRow("a new lesson, restored") << false << "restoreDraft";
+}
+
+// The editor ends without a save, as in a crash (the window goes, nothing is
+// asked): the next one offers the draft, and brings it back exactly.
+void EditorWindowTest::draftLeftUnsavedIsOfferedAtTheNextStart()
+{
+    QFETCH(bool, named);
+    QFETCH(QString, button);
+    QTemporaryDir dir;
+    const QString path = named ? dir.filePath(QStringLiteral("урок.toml")) : QString();
+    if (named)
+        writeAll(path, Lesson);
+    editor::LessonDraft draft;
+    {
+        auto first = std::make_unique<editor::EditorWindow>();
+        named ? first->openFile(path) : first->startNew();
+        auto& m = first->model();
+        m.setText({-1, Field::Topic}, "Дроби и доли");
+        m.setText({0, Field::SpokenQuestion}, "   ");
+        m.addOption(0);
+        m.setText({0, Field::Option, 2}, "смешанной");
+        m.setTaskShuffle(0, false);
+        draft = m.draft();
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(editor::draftCopyPath(path)), 2 * editor::LessonDocument::DraftDelayMs);
+    }
+    QVERIFY(QFile::exists(editor::draftCopyPath(path)));
+    editor::EditorWindow w;
+    named ? w.openFile(path) : w.startNew();
+    auto* bar = child<QWidget>(w, "recoveryBar");
+    QVERIFY(!bar->isHidden());
+    QVERIFY(child<QLabel>(w, "recoveryText")->text().contains(QStringLiteral("Восстановить несохранённые изменения?")));
+    QVERIFY(!w.isWindowModified());
+    QTest::mouseClick(child<QAbstractButton>(w, qPrintable(button)), Qt::LeftButton);
+    QVERIFY(bar->isHidden());
+    if (button == QLatin1String("restoreDraft")) {
+        QVERIFY(w.model().draft() == draft);
+        QVERIFY(w.isWindowModified());
+        QVERIFY(QFile::exists(editor::draftCopyPath(path)));
+        if (named) {
+            QVERIFY(w.save());
+            QCOMPARE(readAll(path), QByteArray::fromStdString(editor::writeLesson(draft)));
+        }
+        w.model().history().setClean();
+    } else {
+        QVERIFY(w.model().draft() != draft);
+        QVERIFY(!w.isWindowModified());
+    }
+    QVERIFY(!QFile::exists(editor::draftCopyPath(path)) || !named);
+    editor::dropDraftCopy(path);
+}
+
+void EditorWindowTest::copyThatIsNoDraftIsNotOffered_data()
+{
+    QTest::addColumn<QByteArray>("copy");
+    QTest::addColumn<bool>("offered");
+    const auto lesson = [](const QByteArray& tasks, const QByteArray& file = "FILE") {
+        return "{\"format\": 1, \"time\": \"2027-01-02T10:00:00.000Z\", \"file\": \"" + file +
+               "\", \"lesson\": {\"topic\": \"Т\", \"tasks\": " + tasks + "}}";
+    };
+    const QByteArray task = "{\"question\": \"В?\", \"options\": [\"а\", \"б\"], \"answer\": 1, "
+                            "\"spokenQuestion\": \"\", \"spokenOptions\": [\"\", \"\"]}";
+    QByteArray many = "[" + task;
+    for (int i = 0; i < 20; ++i)
+        many += ", " + task;
+    QTest::newRow("a copy as the editor writes it") << lesson("[" + task + "]") << true;
+    QTest::newRow("not JSON") << QByteArray("{\"format\": 1, \"lesson\": [") << false;
+    QTest::newRow("nothing but zeros") << QByteArray(4096, '\0') << false;
+    QTest::newRow("another format") << lesson("[" + task + "]").replace("\"format\": 1", "\"format\": 2") << false;
+    QTest::newRow("another lesson's copy") << lesson("[" + task + "]", "/elsewhere/урок.toml") << false;
+    QTest::newRow("no tasks") << lesson("[]") << false;
+    QTest::newRow("21 tasks") << lesson(many + "]") << false;
+    QTest::newRow("one option") << lesson("[" + QByteArray(task).replace(", \"б\"", "").replace(", \"\"]", "]") + "]")
+                                << false;
+    QTest::newRow("an answer in words")
+        << lesson("[" + QByteArray(task).replace("\"answer\": 1", "\"answer\": \"один\"") + "]") << false;
+    QTest::newRow("a question that is a number")
+        << lesson("[" + QByteArray(task).replace("\"В?\"", "12") + "]") << false;
+}
+
+// A recovery copy is outside input too: one the editor could not have written is not offered, and harms
+// nothing.
+void EditorWindowTest::copyThatIsNoDraftIsNotOffered()
+{
+    QFETCH(QByteArray, copy);
+    QFETCH(bool, offered);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("урок.toml"));
+    writeAll(path, Lesson);
+    QVERIFY(QDir().mkpath(QFileInfo(editor::draftCopyPath(path)).absolutePath()));
+    writeAll(editor::draftCopyPath(path), copy.replace("FILE", QFileInfo(path).absoluteFilePath().toUtf8()));
+    editor::EditorWindow w;
+    w.openFile(path);
+    QCOMPARE(!child<QWidget>(w, "recoveryBar")->isHidden(), offered);
+    QCOMPARE(w.model().draft().tasks[0].question, std::string("Какой является дробь {12/7}?"));
+    editor::dropDraftCopy(path);
+}
+
+void EditorWindowTest::savingOrNotSavingDropsTheDraft_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("saved") << "Сохранить" << false;
+    QTest::newRow("not saved") << "Не сохранять" << false;
+    QTest::newRow("cancelled") << "Отмена" << true;
+}
+
+void EditorWindowTest::savingOrNotSavingDropsTheDraft()
+{
+    QFETCH(QString, button);
+    QFETCH(bool, kept);
+    OpenedLesson opened;
+    editor::EditorWindow& w = opened.window;
+    w.model().setText({-1, Field::Topic}, "Доли");
+    w.document().keepDraft();
+    QVERIFY(QFile::exists(editor::draftCopyPath(opened.path)));
+    answerBox(button);
+    QCOMPARE(w.close(), !kept);
+    QCOMPARE(QFile::exists(editor::draftCopyPath(opened.path)), kept);
+    // Back to the file by undoing: nothing left to keep.
+    w.model().history().undo();
+    QVERIFY(!QFile::exists(editor::draftCopyPath(opened.path)));
+}
+
+void EditorWindowTest::triedAndSavedLessonSayTheSame_data()
+{
+    QTest::addColumn<QString>("spoken");
+    QTest::addColumn<QString>("heard");
+    QTest::newRow("blank") << ""
+                           << "Какой является дробь двенадцать седьмых?";
+    QTest::newRow("only spaces") << "   "
+                                 << "Какой является дробь двенадцать седьмых?";
+    QTest::newRow("a no-break space") << "\u00A0"
+                                      << "Какой является дробь двенадцать седьмых?";
+    QTest::newRow("written by hand") << "Какая это дробь: двенадцать седьмых?"
+                                     << "Какая это дробь: двенадцать седьмых?";
+}
+
+// The pupil's window opened by F5 hears what --spoken says of the saved file.
+void EditorWindowTest::triedAndSavedLessonSayTheSame()
+{
+    QFETCH(QString, spoken);
+    QFETCH(QString, heard);
+    OpenedLesson opened;
+    editor::EditorWindow& w = opened.window;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.model().setText({0, Field::SpokenQuestion}, spoken.toStdString());
+    QTest::keyClick(&w, Qt::Key_F5);
+    app::LessonWindow* pupil = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* l = qobject_cast<app::LessonWindow*>(top); l && l->isVisible())
+            pupil = l;
+    QVERIFY(pupil);
+    const QString tried = child<QWidget>(*pupil, "Img_zad")->accessibleName();
+    QVERIFY(pupil->close());
+    QVERIFY(w.save());
+    const lesson::Read saved =
+        lesson::load(opened.path.toStdString(), "урок.toml", app::lessonFont(app::Face::Unicode, 24), app::FormPage);
+    QVERIFY(saved.lesson);
+    const QString said = QString::fromStdString(app::spokenLesson(*saved.lesson)).trimmed();
+    QCOMPARE(tried, said);
+    QVERIFY2(tried.contains(heard), qPrintable(tried));
 }
 
 int main(int argc, char* argv[])

@@ -259,6 +259,32 @@ TEST(ResultsRounds, WrongAnswersPerTaskFollowTheFilesNumbers)
     EXPECT_EQ(taskColumns({&row}), MaxTaskColumns);
 }
 
+TEST(ResultsExport, AForgedRoundsFiguresNeitherFailNorSwellTheExport)
+{
+    fd::round::Round r = fx::round(0);
+    r.lessonTasks = 2'000'000'000;
+    r.seconds = 1e308;
+    r.started = "0001-01-01T00:00:00+03:00";
+    r.pupil = std::string(40000, 'x');
+    r.tasks[0].number = -5;
+    r.tasks[1].number = 1'000'000;
+    RoundRow row = makeRow(fx::fileName(0), r);
+    QTemporaryDir dir;
+    for (const char* name : {"forged.xlsx", "forged.csv"}) {
+        QString error;
+        EXPECT_TRUE(exportRounds(dir.filePath(name), {&row}, dir.path(), &error)) << name << error.toStdString();
+    }
+    const Sheet sheet = roundsSheet({&row});
+    EXPECT_EQ(sheet.header.size(), 9 + MaxTaskColumns);
+    EXPECT_EQ(sheet.rows[0][8].number, 0); // the seconds no round can take
+}
+
+TEST(ResultsRounds, ANameCannotTurnTheTableRightToLeftOrBreakItsLine)
+{
+    EXPECT_EQ(shownText(QStringLiteral("Иванов\u202Eвортеп\tПётр\n")), QStringLiteral("Иванов�вортеп�Пётр�"));
+    EXPECT_EQ(shownText(QStringLiteral("Ли Ан 😀")), QStringLiteral("Ли Ан 😀"));
+}
+
 TEST(ResultsCsv, CellsThatASpreadsheetWouldRunAreNeutralised)
 {
     const std::vector<std::pair<QString, QString>> cases{

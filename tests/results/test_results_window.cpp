@@ -1,4 +1,5 @@
 // The teacher's window on a folder of rounds, on the offscreen platform.
+#include "editor_window.h"
 #include "export.h"
 #include "result_fixture.h"
 #include "results_window.h"
@@ -39,7 +40,7 @@ class ResultsWindowTest : public QObject {
     }
 
 private slots:
-        void initTestCase()
+    void initTestCase()
     {
         QStandardPaths::setTestModeEnabled(true); // the window's remembered folder and size kept out of the user's
         QSettings(QStringLiteral("fraction-drill"), QStringLiteral("fraction-drill")).clear();
@@ -143,6 +144,28 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(file.read(5) == "%PDF-");
         QVERIFY2(file.size() > 20000, qPrintable(QString::number(file.size()))); // the chart's picture is in it
+    }
+
+    // The editor's «Урок → Результаты учеников…» opens the window on the folder the lesson names.
+    void theEditorOpensTheLessonsResults()
+    {
+        QTemporaryDir lessons;
+        QFile source(QStringLiteral(FD_LESSONS_DIR "/fractions.toml"));
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        const QString path = lessons.filePath(QStringLiteral("урок.toml"));
+        QVERIFY(fx::write(lessons.path(), QStringLiteral("урок.toml"),
+                          "results_folder = \"результаты 5 Б\"\n" + source.readAll()));
+        fd::editor::EditorWindow editor;
+        QString opened = QStringLiteral("(not opened)");
+        editor.setResultsOpener([&opened](const QString& folder) { opened = folder; });
+        editor.openFile(path);
+        QAction* results = nullptr;
+        for (QAction* a : editor.findChildren<QAction*>())
+            if (a->text() == QStringLiteral("&Результаты учеников…"))
+                results = a;
+        QVERIFY(results && results->isVisible());
+        results->trigger();
+        QCOMPARE(opened, QDir(lessons.path()).filePath(QStringLiteral("результаты 5 Б")));
     }
 
     void controlsHaveRussianNamesAndTheTableReadsByCell()

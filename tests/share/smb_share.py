@@ -5,6 +5,7 @@
     with SmbShare(workdir, mode=0o1733) as share:
         share.folder      # the share's folder on disk, as the server keeps it (removed at the end)
         share.mounted     # the same folder as a client sees it, through SMB
+        share.stop_server(); share.start_server()   # the network down, and back
         ...
 
 Debian's Samba (smbd) serves `folder` as a guest share on the loopback
@@ -149,18 +150,8 @@ class SmbShare:
                 # its own file's owner entry does not name: it needs the others' write.
                 "create mask = 0666\nforce create mode = 0666\n" % {"wg": WORKGROUP, "addr": self.address, "s": state, "log": self.log,
                                           "share": SHARE, "path": self.folder})
-        # A session of its own: at its end smbd signals its whole process group.
-        self._smbd = subprocess.Popen(
-            ["smbd", "-F", "--no-process-group", "-s", conf, "--debug-stdout"],
-            stdout=open(self.log + ".out", "w"), stderr=subprocess.STDOUT, start_new_session=True)
-
-        def listening():
-            if self._smbd.poll() is not None:
-                raise ShareUnavailable("smbd ended at start; see " + self.log + ".out")
-            with socket.socket(socket.AF_INET, socket.SOCK_STREAM) as s:
-                s.settimeout(0.2)
-                return s.connect_ex((self.address, 445)) == 0
-        _wait("smbd", listening, 20)
+        self._conf = conf
+        self.start_server()
 
         home = os.path.join(self.workdir, "client-home")
         os.makedirs(os.path.join(home, ".smb"), exist_ok=True)
@@ -182,6 +173,27 @@ class SmbShare:
             # A drop box is not listed: the share's folder is asked for by its name.
             return os.path.ismount(self.mountpoint) and os.path.exists(self.mounted)
         _wait("the smbnetfs mount", mounted, 30)
+
+    def start_server(self):
+        """smbd up (again): the network is back."""
+        # A session of its own: at its end smbd signals its whole process group.
+        self._smbd = subprocess.Popen(
+            ["smbd", "-F", "--no-process-group", "-s", self._conf, "--debug-stdout"],
+            stdout=open(self.log + ".out", "a"), stderr=subprocess.STDOUT, start_new_session=True)
+
+        def listening():
+            if self._smbd.poll() is not None:
+                raise ShareUnavailable("smbd ended at start; see " + self.log + ".out")
+            with socket.socket(socket.AF_INET, socket.SOCK_STREAM) as s:
+                s.settimeout(0.2)
+                return s.connect_ex((self.address, 445)) == 0
+        _wait("smbd", listening, 20)
+
+    def stop_server(self):
+        """smbd gone, the mount still there: the network is down, as a pupil's computer sees it."""
+        if self._smbd is not None:
+            self._stop(self._smbd)
+            self._smbd = None
 
     def __exit__(self, *exc):
         if self._smbnetfs is not None:

@@ -43,13 +43,28 @@ def drills(writer, folder, homes, pupils, together_in=4.0):
     for home, pupil in zip(homes, pupils):
         os.makedirs(home, exist_ok=True)
         procs.append(subprocess.Popen([writer, folder, home, pupil, str(at)], stdout=subprocess.PIPE,
-                                      stderr=subprocess.STDOUT, text=True))
+                                      stderr=subprocess.PIPE, text=True))
     out = []
     for p in procs:
-        text, _ = p.communicate(timeout=120)
-        assert p.returncode == 0, text
-        out.append(text.split("\n"))
+        text, errors = p.communicate(timeout=120)
+        assert p.returncode == 0, text + errors
+        out.append(text.split("\n")[:2])  # the round's file name; «delivered» or «kept here»
     return out
+
+
+def wait_until_writable(folder, timeout=60):
+    """Until the client takes a file in folder again (smbnetfs reconnects in its own time)."""
+    probe = os.path.join(folder, ".probe.part")
+    end = time.monotonic() + timeout
+    while True:
+        try:
+            os.close(os.open(probe, os.O_CREAT | os.O_WRONLY))
+            os.remove(probe)
+            return
+        except OSError:
+            if time.monotonic() > end:
+                raise
+            time.sleep(0.5)
 
 
 def rounds_on_server(share):
@@ -96,3 +111,24 @@ def test_a_drop_box_that_pupils_cannot_read_still_receives_every_round(share_of,
     found = rounds_on_server(share)
     assert sorted(found) == sorted(o[0] for o in out)
     check_whole(found, pupils)
+
+
+def test_rounds_written_while_the_network_is_down_arrive_once_it_is_back(share_of, writer, tmp_path):
+    share = share_of(0o777)
+    home = str(tmp_path / "pc")
+    share.stop_server()
+    (name, said), = drills(writer, share.mounted, [home], ["Петрова Оля"], together_in=0)
+    assert said == "kept here"
+    outbox = os.path.join(home, "outbox")
+    assert sorted(os.listdir(outbox)) == [name, name + ".to"]
+    with open(os.path.join(outbox, name), "rb") as f:
+        kept = f.read()
+    share.start_server()
+    wait_until_writable(share.mounted)
+    # The next round on that computer sends the waiting one first.
+    (second, said), = drills(writer, share.mounted, [home], ["Петрова Оля"], together_in=0)
+    assert said == "delivered"
+    assert sorted(os.listdir(share.folder)) == sorted([name, second])
+    with open(os.path.join(share.folder, name), "rb") as f:
+        assert f.read() == kept, "byte for byte"
+    assert os.listdir(outbox) == []

@@ -129,5 +129,27 @@ TEST_F(TypesetterOnBadMarkup, SetsAMixedNumberAsOnePiece)
     EXPECT_EQ(ts.words(QStringLiteral("числа 2 и {1/3}")).size(), 4u);
 }
 
+// The page's fonts are its own: the same page before and after the
+// application's font is set, so a page set on a helper thread while the
+// window sets up its look is the page set after.
+TEST_F(TypesetterOnBadMarkup, PagesDoNotTakeTheApplicationsFont)
+{
+    const QString question = QStringLiteral("Какая из дробей больше: {3/7} или _x_?");
+    const QStringList options{QStringLiteral("{3/7}"), QStringLiteral("_x_ ≠ {5/7}")};
+    const QSize size(fd::form::place("Img_zad").width, 200);
+    const QImage before = composePage(question, options, size);
+    const QFont original = QGuiApplication::font();
+    QFont odd(QStringLiteral("Liberation Sans"));
+    odd.setStyleHint(QFont::Monospace);
+    odd.setLetterSpacing(QFont::PercentageSpacing, 150);
+    odd.setWordSpacing(12);
+    odd.setCapitalization(QFont::AllUppercase);
+    odd.setStretch(QFont::Condensed);
+    QGuiApplication::setFont(odd);
+    const QImage after = composePage(question, options, size);
+    QGuiApplication::setFont(original);
+    EXPECT_TRUE(before == after);
+}
+
 } // namespace
 } // namespace fd::typeset

@@ -1,6 +1,7 @@
 #!/bin/bash
 # fraction-drill --spoken without a display: the built-in lesson and a
-# teacher's file, task by task; a file with problems gets them as --check
+# teacher's file, task by task; blank spoken fields heard as the automatic
+# reading and written ones as written; a file with problems gets them as --check
 # tells them, and exit code 1.
 set -u
 program=$1 lessons=$2
@@ -19,6 +20,18 @@ grep -qx "Задание 3 из пяти. Какая из дробей мень�
   || fail "comparing.toml task 3 not heard right: $out"
 [ "$(grep -c '^Задание' <<<"$out")" = 5 ] && [ "$(grep -c '^$' <<<"$out")" = 4 ] \
   || fail "not five paragraphs: $out"
+
+# A blank spoken field is the automatic reading, as if it were not written.
+for spoken in '' '   ' 'spoken_question = ""' 'spoken_question = "   "'; do
+  printf 'topic = "т"\n[[task]]\nquestion = "Какая дробь {1/2}?"\noptions = ["да", "нет"]\nanswer = 1\n%s\n' "$spoken" >"$work/blank.toml"
+  out=$("$program" --spoken "$work/blank.toml") || fail "--spoken with «$spoken» exited $?"
+  grep -qx "Задание 1 из одного. Какая дробь одна вторая? Вариант 1, да. Вариант 2, нет." <<<"$out" \
+    || fail "«$spoken» not read as the automatic reading: $out"
+done
+printf 'topic = "т"\n[[task]]\nquestion = "Какая дробь {1/2}?"\noptions = ["да", "нет"]\nanswer = 1\nspoken_question = "Половина какая?"\nspoken_options = ["  ", "нет, не так"]\n' >"$work/written.toml"
+out=$("$program" --spoken "$work/written.toml") || fail "--spoken with written readings exited $?"
+grep -qx "Задание 1 из одного. Половина какая? Вариант 1, да. Вариант 2, нет, не так." <<<"$out" \
+  || fail "written readings not heard as written: $out"
 
 printf 'topic = "т"\n[[task]]\nquestion = "{1/2"\noptions = ["а", "б"]\nanswer = 1\n' >"$work/bad.toml"
 "$program" --spoken "$work/bad.toml" >"$work/out" 2>"$work/err"

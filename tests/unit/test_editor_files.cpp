@@ -60,7 +60,7 @@ std::string flag(const std::optional<bool>& b) { return b ? (*b ? "true" : "fals
 std::string fields(const lesson::Lesson& l)
 {
     std::string out = "topic=" + l.topic + "\nshuffle_tasks=" + flag(l.shuffleTasks) +
-                      "\nshuffle_options=" + flag(l.shuffleOptions) + '\n';
+                      "\nshuffle_options=" + flag(l.shuffleOptions) + "\nresults_folder=" + l.resultsFolder + '\n';
     for (const drill::Task& t : l.tasks) {
         out += "task " + std::to_string(t.number) + " answer=" + std::to_string(t.answer) +
                " shuffle_options=" + flag(t.shuffleOptions) + "\n question=" + t.question +
@@ -136,6 +136,7 @@ const GoodFile kGoodFiles[] = {
          "[[task]]\nquestion = \"По порядку?\"\noptions = [\"1)\", \"2)\", \"3)\"]\nanswer = 1\nshuffle_options = "
          "false\n"},
     {"TaskShufflesAlone", "topic = \"Дроби\"\n" + Task2 + "shuffle_options = true\n"},
+    {"ResultsFolder", "topic = \"Дроби\"\nresults_folder = '\\\\server\\уроки\\результаты 5 Б'\n" + Task2},
 };
 
 // The files above and every example lesson in lessons/, in one table.

@@ -12,16 +12,19 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimeZone>
 
+#include <cerrno>
 #include <functional>
 #include <map>
 #include <set>
 #include <string>
 #include <variant>
 #include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -328,7 +331,31 @@ QByteArray bytesOf(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
 }
 
-bool run(const QString& program, const QStringList& args) { return QProcess::execute(program, args) == 0; }
+// Runs mount or umount; true if it exited 0. Not QProcess: Qt 6.4 starts a
+// child with vfork semantics, and under ThreadSanitizer the vforked child's
+// mark "forked from many threads" lands in this process's memory, so every
+// later hand-over between the delivery's threads would be taken for a race.
+bool run(const QString& program, const QStringList& args)
+{
+    // All the child needs is made before the fork: after it, only exec.
+    std::vector<QByteArray> words{program.toLocal8Bit()};
+    for (const QString& a : args)
+        words.push_back(a.toLocal8Bit());
+    std::vector<char*> argv;
+    for (QByteArray& w : words)
+        argv.push_back(w.data());
+    argv.push_back(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    while (pid > 0 && waitpid(pid, &status, 0) < 0)
+        if (errno != EINTR)
+            return false;
+    return pid > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
 
 QByteArray roundBytes(const char* pupil)
 {

@@ -14,6 +14,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QtGui/private/qguiapplication_p.h>
 
 #include <map>
 #include <memory>
@@ -252,7 +253,10 @@ private slots:
         rounds.attach(*form, who());
         form->show();
         key(Qt::Key_1);
-        rounds.endRound(); // what commitDataRequest does
+        // As the session manager asks when the pupil logs off: Qt's own commitData(), which
+        // emits commitDataRequest with the application's session manager.
+        QVERIFY(QGuiApplicationPrivate::instance()->session_manager);
+        QGuiApplicationPrivate::instance()->commitData();
         QVERIFY(rounds.delivery().waitUntilDone(std::chrono::seconds(10)));
         const QStringList files = QDir(folder.path()).entryList(QDir::Files);
         QCOMPARE(files.size(), 1);

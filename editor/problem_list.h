@@ -1,0 +1,34 @@
+#pragma once
+// The list of what is wrong with the lesson, grouped under the task each
+// problem is at (the lesson's own problems first), so that each is said
+// once, in the reader's words. Choosing one leads to its field.
+
+#include <QWidget>
+
+#include <vector>
+
+class QListWidget;
+
+namespace fd::editor {
+
+struct FieldProblem;
+
+class ProblemList : public QWidget {
+    Q_OBJECT
+public:
+    explicit ProblemList(QWidget* parent = nullptr);
+
+    void showProblems(const std::vector<FieldProblem>& problems);
+    QListWidget* list() const { return list_; }
+    // Brings the first problem up, with the keyboard's focus.
+    void focusFirst();
+
+signals:
+    // The teacher chose the problem at that index of the list shown.
+    void chosen(int problem);
+
+private:
+    QListWidget* list_ = nullptr;
+};
+
+} // namespace fd::editor
