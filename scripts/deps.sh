@@ -13,7 +13,8 @@
 #   bench - the test set plus Google Benchmark, the X DAMAGE headers and the profilers
 #   fuzz  - the test set plus clang and libFuzzer, for tests/fuzz/run.sh
 # The test set also holds what the Windows program is built and tried with:
-# mingw-w64, apt's source tools for Qt's source, NSIS, and Wine.
+# mingw-w64, apt's source tools for the sources of Qt and the libraries, NSIS,
+# Wine, and poppler's pdftoppm.
 # Usage: bash scripts/deps.sh run|test|bench|fuzz   (or source it and call fd_deps SET)
 # Installs only what is missing; as a non-root user it prints the command to run.
 
@@ -25,9 +26,11 @@ FD_RUN_PKGS=(
   libtomlplusplus-dev
   # fontconfig's configuration is read on a thread of its own at start-up.
   libfontconfig-dev
-  # The teacher's results window: its chart (Qt Charts' CMake files need Qt
-  # OpenGL's, which Debian's qt6-charts-dev does not bring), the .xlsx export.
-    qt6-charts-dev libqt6opengl6-dev libxlsxwriter-dev
+  # The teacher's window of the pupils' results: its chart (Qt Charts' CMake
+  # files need Qt OpenGL's, which Debian's qt6-charts-dev does not bring),
+  # printing and PDF, and the .xlsx export. The Windows build takes the
+  # sources of Qt Charts, libxlsxwriter and zlib at these packages' versions.
+  qt6-charts-dev libqt6opengl6-dev libxlsxwriter-dev zlib1g-dev
   # Qt's own dialogs in Russian (the folder, save and print dialogs).
   qt6-translations-l10n
 )
@@ -69,6 +72,8 @@ FD_TEST_PKGS=(
   # installer with NSIS; its tests run it under Wine.
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 dpkg-dev ninja-build perl
   nsis wine wine64
+  # pdftoppm: a PDF the Windows program printed, looked at as a picture.
+  poppler-utils
 )
 FD_BENCH_PKGS=(
   "${FD_TEST_PKGS[@]}"

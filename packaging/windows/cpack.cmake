@@ -14,11 +14,16 @@ set(CPACK_PACKAGE_INSTALL_DIRECTORY "fraction-drill")
 set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY "fraction-drill")
 set(CPACK_PACKAGE_EXECUTABLES "fraction-drill;Дроби")
 set(CPACK_NSIS_EXECUTABLES_DIRECTORY ".")
-# Beside «Дроби», the editor: the same exe with --edit. NSIS takes these lines
-# as they stand; CPack's configuration file halves the backslashes once more.
-set(CPACK_NSIS_CREATE_ICONS_EXTRA
-  "  CreateShortCut '$SMPROGRAMS\\\\$STARTMENU_FOLDER\\\\Редактор уроков.lnk' '$INSTDIR\\\\fraction-drill.exe' '--edit' '$INSTDIR\\\\fraction-drill.exe' 0")
-set(CPACK_NSIS_DELETE_ICONS_EXTRA "  Delete '$SMPROGRAMS\\\\$MUI_TEMP\\\\Редактор уроков.lnk'")
+# Beside «Дроби», the editor and the teacher's window of the pupils' results
+# (the folder it showed last): the same exe with --edit and --results. NSIS
+# takes these lines as they stand; CPack's configuration file halves the
+# backslashes once more.
+set(CPACK_NSIS_CREATE_ICONS_EXTRA "
+  CreateShortCut '$SMPROGRAMS\\\\$STARTMENU_FOLDER\\\\Редактор уроков.lnk' '$INSTDIR\\\\fraction-drill.exe' '--edit' '$INSTDIR\\\\fraction-drill.exe' 0
+  CreateShortCut '$SMPROGRAMS\\\\$STARTMENU_FOLDER\\\\Результаты учеников.lnk' '$INSTDIR\\\\fraction-drill.exe' '--results' '$INSTDIR\\\\fraction-drill.exe' 0")
+set(CPACK_NSIS_DELETE_ICONS_EXTRA "
+  Delete '$SMPROGRAMS\\\\$MUI_TEMP\\\\Редактор уроков.lnk'
+  Delete '$SMPROGRAMS\\\\$MUI_TEMP\\\\Результаты учеников.lnk'")
 # «Дроби» in the Open with list of .toml files, through a ProgID of our own in
 # OpenWithProgids: TOML is other programs' format too, so the default stays as
 # it was. SHCTX is HKLM for an install for all users, HKCU for one user's.

@@ -8,8 +8,8 @@ folder=$1
 objdump=x86_64-w64-mingw32-objdump
 command -v "$objdump" >/dev/null || { echo "$objdump not found (binutils-mingw-w64-x86-64)"; exit 1; }
 
-# DLLs every Windows 10 and 11 has in System32.
-system='^(kernel32|user32|gdi32|advapi32|shell32|ole32|oleaut32|comdlg32|comctl32|ws2_32|winmm|imm32|uxtheme|dwmapi|version|shlwapi|setupapi|userenv|netapi32|wtsapi32|mpr|msvcrt|ntdll|crypt32|bcrypt|secur32|authz|shcore|d3d9|d3d11|d3d12|dxgi|dcomp|dwrite|d2d1|d3dcompiler_47|winspool\.drv|opengl32|oleacc|uiautomationcore|propsys|rpcrt4|api-ms-win-[a-z0-9-]+)\.dll$'
+# DLLs every Windows 10 and 11 has in System32 (the printer spooler's is a .drv).
+system='^(kernel32|user32|gdi32|advapi32|shell32|ole32|oleaut32|comdlg32|comctl32|ws2_32|winmm|imm32|uxtheme|dwmapi|version|shlwapi|setupapi|userenv|netapi32|wtsapi32|mpr|msvcrt|ntdll|crypt32|bcrypt|secur32|authz|shcore|d3d9|d3d11|d3d12|dxgi|dcomp|dwrite|d2d1|d3dcompiler_47|opengl32|oleacc|uiautomationcore|propsys|rpcrt4|api-ms-win-[a-z0-9-]+)\.dll$|^winspool\.drv$'
 
 shopt -s nullglob nocaseglob
 binaries=("$folder"/*.exe "$folder"/*.dll "$folder"/*/*.dll)
@@ -19,8 +19,10 @@ for f in "$folder"/*.dll; do
   name=$(basename "$f")
   shipped[${name,,}]=1
 done
-for plugin in platforms/qwindows.dll imageformats/qjpeg.dll imageformats/qgif.dll; do
-  [[ -f $folder/$plugin ]] || { echo "FAIL: $plugin is not shipped"; exit 1; }
+# What Qt loads at run time, which no import names; and the DLLs of the
+# teacher's results window (its chart; printing and PDF).
+for needed in platforms/qwindows.dll imageformats/qjpeg.dll imageformats/qgif.dll Qt6PrintSupport.dll Qt6Charts.dll; do
+  [[ -f $folder/$needed ]] || { echo "FAIL: $needed is not shipped"; exit 1; }
 done
 
 fail=0

@@ -30,6 +30,7 @@ from harness import TITLE, X_TOOL, Failure, control_rect, poll, run  # noqa: E40
 import heard as orca  # noqa: E402  (what a pupil hears, shared with the Orca test)
 
 WINE = shutil.which("wine64") or "/usr/lib/wine/wine64"  # Debian keeps it off PATH
+PDFTOPPM = "/usr/bin/pdftoppm"  # poppler-utils: a printed PDF's page as a picture
 WINESERVER = shutil.which("wineserver") or "/usr/lib/wine/wineserver"
 EXE = "fraction-drill.exe"
 
@@ -505,7 +506,7 @@ def case_editor(prefix, folder, artifacts, lesson):
 
 
 def case_install(prefix, folder, artifacts, installer):
-    """Silent install, the Start-menu shortcut, the installed program, and an uninstall
+    """Silent install, the Start-menu shortcuts, the installed program, and an uninstall
     that leaves the prefix as it found it."""
     before = prefix.files()
     prefix.wine(installer, "/S", timeout=120)
@@ -520,12 +521,13 @@ def case_install(prefix, folder, artifacts, installer):
     if not os.path.isfile(shortcut):
         found = sorted(f for f in prefix.files() - before if f.endswith(".lnk"))
         raise Failure(f"no Start-menu shortcut {os.path.relpath(shortcut, prefix.dir)}; new shortcuts: {found}")
-    editor = os.path.join(os.path.dirname(shortcut), "Редактор уроков.lnk")
-    if not os.path.isfile(editor):
-        raise Failure("no Start-menu shortcut «Редактор уроков» beside «Дроби»")
-    link = read_lnk(editor)
-    if not (link["target"] or "").lower().endswith("\\fraction-drill\\" + EXE) or link.get("arguments") != "--edit":
-        raise Failure(f"«Редактор уроков» should start {EXE} --edit; it holds {link}")
+    for name, option in (("Редактор уроков", "--edit"), ("Результаты учеников", "--results")):
+        extra = os.path.join(os.path.dirname(shortcut), name + ".lnk")
+        if not os.path.isfile(extra):
+            raise Failure(f"no Start-menu shortcut «{name}» beside «Дроби»")
+        link = read_lnk(extra)
+        if not (link["target"] or "").lower().endswith("\\fraction-drill\\" + EXE) or link.get("arguments") != option:
+            raise Failure(f"«{name}» should start {EXE} {option}; it holds {link}")
     # «Дроби» in a .toml file's Open with list, without taking the default.
     classes = r"HKLM\Software\Classes"
     if registry_value(prefix, classes + r"\.toml\OpenWithProgids", "fraction-drill.lesson") is None:
@@ -537,6 +539,7 @@ def case_install(prefix, folder, artifacts, installer):
         raise Failure("the installer made «Дроби» the default program for .toml files")
     # Started as a teacher starts it: through the shortcut.
     run_and_close(prefix, exe, artifacts, "install-run", shortcut)
+    results_from_shortcut(prefix, artifacts, os.path.join(os.path.dirname(shortcut), "Результаты учеников.lnk"))
 
     uninstaller = os.path.join(installed, "Uninstall.exe")
     prefix.wine(uninstaller, "/S", timeout=120)
@@ -552,6 +555,26 @@ def case_install(prefix, folder, artifacts, installer):
         raise Failure("the uninstaller left fraction-drill.lesson in .toml's OpenWithProgids")
 
 
+def results_from_shortcut(prefix, artifacts, link):
+    """«Результаты учеников» from the Start menu, on a PC where no results folder was
+    shown yet: the teacher's window first asks for the folder; declined, the program
+    ends with 0. Wine's folder dialog keeps its own title, «Select Folder», where
+    Windows shows the program's «Папка с результатами учеников»."""
+    p = ShortcutProgram(link, artifacts, "install-results", prefix)
+    try:
+        p.wid = poll("the folder dialog of «Результаты учеников»",
+                     lambda: (harness.find_windows("Папка с результатами учеников")
+                              or harness.find_windows("Select Folder")), 90)[0]
+        p.screenshot("folder-dialog")
+        p.key("Escape")
+        p.expect_exit(60, "the folder dialog declined")
+    except Failure:
+        p.report()
+        raise
+    finally:
+        p.close()
+
+
 def case_zip(prefix, folder, artifacts, archive):
     """The portable zip, unpacked anywhere (a USB stick), runs as it is."""
     stick = prefix.drive_c("stick")
@@ -560,13 +583,15 @@ def case_zip(prefix, folder, artifacts, archive):
     tops = os.listdir(stick)
     if len(tops) != 1:
         raise Failure(f"the zip should hold one folder, holds {tops}")
-    # No Start menu for a zip: the editor is started from a batch file beside the program.
-    editor = os.path.join(stick, tops[0], "Редактор уроков.cmd")
-    if not os.path.isfile(editor):
-        raise Failure("the zip has no «Редактор уроков.cmd» beside the program")
-    with open(editor, "rb") as f:
-        if b'"%~dp0fraction-drill.exe" --edit %*\r\n' not in f.read():
-            raise Failure("«Редактор уроков.cmd» does not start fraction-drill.exe --edit from its own folder")
+    # No Start menu for a zip: the editor and the results window are started from
+    # batch files beside the program.
+    for name, option in (("Редактор уроков", "--edit"), ("Результаты учеников", "--results")):
+        batch = os.path.join(stick, tops[0], name + ".cmd")
+        if not os.path.isfile(batch):
+            raise Failure(f"the zip has no «{name}.cmd» beside the program")
+        with open(batch, "rb") as f:
+            if f'"%~dp0fraction-drill.exe" {option} %*\r\n'.encode() not in f.read():
+                raise Failure(f"«{name}.cmd» does not start fraction-drill.exe {option} from its own folder")
     run_and_close(prefix, os.path.join(stick, tops[0], EXE), artifacts, "zip-run")
 
 
@@ -691,6 +716,268 @@ def case_editor_files(prefix, folder, artifacts, probe):
         raise Failure(f"started through the shortcut, the program got {args}")
 
 
+def case_libraries(prefix, folder, artifacts, probe):
+    """The teacher's window's libraries from the program folder: libxlsxwriter writes a
+    workbook and Qt Charts a chart that Print Support prints to PDF, each into a Cyrillic
+    folder under a Cyrillic name (libxlsxwriter's MinGW build would take the name in the
+    ANSI code page); a text that looks like a formula stays a text. Qt's own Russian
+    words are found where the results window asks Qt for them."""
+    program = prefix.drive_c("Drobi")
+    shutil.copytree(folder, program)
+    shutil.copy(probe, program)
+    exe = windows_path(prefix, os.path.join(program, os.path.basename(probe)))
+    results = prefix.drive_c("результаты 5 «Б»")
+    os.makedirs(results)
+    book, pdf = os.path.join(results, "Итоги урока.xlsx"), os.path.join(results, "Диаграмма.pdf")
+    for option, path in (("--xlsx", book), ("--pdf", pdf)):
+        res = prefix.wine(exe, option, windows_path(prefix, path), check=False, timeout=120)
+        if res.returncode != 0 or not os.path.isfile(path):
+            raise Failure(f"{option} into {windows_path(prefix, path)} exited {res.returncode}, "
+                          f"left {sorted(os.listdir(results))}: {res.stderr.strip()[-400:]}")
+    with zipfile.ZipFile(book) as z:
+        workbook, sheet, strings = (z.read(f"xl/{n}.xml").decode("utf-8")
+                                    for n in ("workbook", "worksheets/sheet1", "sharedStrings"))
+    if 'name="Ученики"' not in workbook:
+        raise Failure(f"the workbook does not name its sheet «Ученики»: {workbook[-400:]}")
+    if "<f>" in sheet or "<t>=1+1</t>" not in strings or "<t>Ученик</t>" not in strings:
+        raise Failure(f"the texts are not text cells: sheet {sheet[-400:]}, strings {strings[-300:]}")
+    if '<c r="B2"><v>8</v></c>' not in sheet:
+        raise Failure(f"the number is not a number cell: {sheet[-400:]}")
+    # Qt's own words in Russian, where the results window asks Qt for them.
+    res = prefix.wine(exe, "--translations", check=False)
+    if res.returncode != 0 or "Копировать" not in res.stdout:
+        raise Failure(f"Qt's Russian words not found from the program folder ({res.returncode}): "
+                      f"{res.stdout.strip()} {res.stderr.strip()[-300:]}")
+    print(res.stdout.strip())
+    shutil.copy(pdf, os.path.join(artifacts, "libraries-chart.pdf"))
+    page = os.path.join(artifacts, "libraries-chart")
+    run(PDFTOPPM, "-png", "-r", "50", "-singlefile", pdf, page, timeout=60)
+    chart = harness.Image.load(page + ".png")
+    # The bars, in the chart theme's first colour (a blue).
+    bars = sum(1 for i in range(0, len(chart.rgb), 3)
+               if chart.rgb[i + 2] > 150 and chart.rgb[i] < 100 and chart.rgb[i + 2] - chart.rgb[i + 1] > 30)
+    print(f"the PDF's page {chart.width}x{chart.height}: {bars} bar pixels")
+    if bars < 200:
+        raise Failure(f"the printed chart shows no bars ({bars} blue pixels; {page}.png)")
+
+
+def case_libraries_temp(prefix, folder, artifacts, probe):
+    """A teacher whose user name is outside the ANSI code page (a Tatar «Гөлназ» on a
+    Russian Windows, a Cyrillic name on an English one): %TMP% and the export's own
+    temporary folder both in her profile. libxlsxwriter makes its temporary files
+    there all the same, not in the program's folder, which a teacher cannot write to
+    (here a read-only mount as the current folder)."""
+    temp = prefix.drive_c("users", "Гөлназ", "Temp")
+    os.makedirs(temp)
+    for name in ("TMP", "TEMP"):
+        prefix.wine("reg", "add", r"HKCU\Environment", "/v", name, "/t", "REG_SZ",
+                    "/d", windows_path(prefix, temp), "/f")
+    prefix.wait()
+    program = tempfile.mkdtemp(prefix="fd-wine-program-")
+    try:
+        shutil.copytree(folder, program, dirs_exist_ok=True)
+        shutil.copy(probe, program)
+        locked = os.path.join(program, "locked")
+        os.makedirs(locked)
+        res = subprocess.run(["mount", "-t", "tmpfs", "-o", "ro,size=64k", "fd-ro", locked],
+                             capture_output=True, text=True)
+        if res.returncode != 0:
+            print(f"SKIP: a read-only folder could not be mounted here: {res.stderr.strip()}")
+            sys.exit(77)
+        try:
+            book = prefix.drive_c("Итоги урока.xlsx")
+            exe = os.path.join(program, os.path.basename(probe))
+            res = subprocess.run([WINE, exe, "--xlsx", windows_path(prefix, book), windows_path(prefix, temp)],
+                                 env=prefix.env, cwd=locked, capture_output=True, text=True, timeout=120,
+                                 stdin=subprocess.DEVNULL)
+            if res.returncode != 0 or not zipfile.is_zipfile(book):
+                raise Failure(f"with %TMP% in «{windows_path(prefix, temp)}» the workbook was not written "
+                              f"({res.returncode}): {res.stderr.strip()[-400:]}")
+            if os.listdir(temp):
+                raise Failure(f"the temporary files were left behind: {os.listdir(temp)}")
+        finally:
+            prefix.wait()
+            subprocess.run(["umount", locked], check=False)
+    finally:
+        shutil.rmtree(program, ignore_errors=True)
+
+
+# The pupil and the share of the results case: a Cyrillic folder on a school
+# server, reached by its UNC path, which Wine maps to dosdevices/unc/SERVER/SHARE.
+PUPIL, CLASS = "Petrova Anya", "5B"
+SERVER, SHARE, RESULTS_FOLDER = "school", "klass", "результаты 5 Б"
+RESULTS_UNC = f"\\\\{SERVER}\\{SHARE}\\{RESULTS_FOLDER}"
+RESULT_WAIT = 30  # s
+
+
+def results_options_missing(prefix, exe):
+    """The command-line options of the results that this build's program lacks."""
+    res = prefix.wine(exe, "--help", check=False)
+    text = res.stdout + res.stderr
+    return [o for o in ("--results-folder", "--results", "--export") if not re.search(rf"{o}(?![-\w])", text)]
+
+
+def visible_windows():
+    env = harness.tool_env()
+    return set(run("xdotool", "search", "--onlyvisible", "--name", ".", env=env, check=False).split())
+
+
+def window_name(wid):
+    return run("xdotool", "getwindowname", wid, env=harness.tool_env(), check=False).strip()
+
+
+def pupil_round(prefix, exe, artifacts, case, wrong_first=True, finish=True):
+    """The pupil's program on the results share: the name dialog filled in by keyboard,
+    then the drill, task 1 first answered wrongly; finished (every task right) or closed
+    mid-round. Returns once the program has ended."""
+    before = visible_windows()
+    p = WineProgram(exe, artifacts, case, prefix, args=("--results-folder", RESULTS_UNC))
+    env = harness.tool_env()
+    try:
+        # The dialog has the lesson window's title, in a smaller window.
+        dialog = poll("the dialog asking the pupil's name",
+                      lambda: sorted(w for w in visible_windows() - before
+                                     if harness.geometry(w, p.display)[2] < harness.CLIENT_SIZE[0]), 90)[0]
+        p.note(f"name dialog {dialog} «{window_name(dialog)}»")
+        harness.focus(dialog)
+        # The class is remembered on the PC: typed over whatever it shows.
+        run("xdotool", "type", "--delay", "80", PUPIL, env=env, timeout=60)
+        run("xdotool", "key", "--delay", "80", "Tab", "ctrl+a", env=env)
+        run("xdotool", "type", "--delay", "80", CLASS, env=env, timeout=60)
+        run("xdotool", "key", "Return", env=env)
+        p.wid = poll("the lesson window", lambda: [w for w in visible_windows() - before - {dialog}
+                                                    if window_name(w).startswith(TITLE)], 60)[0]
+        p.note(f"lesson window «{window_name(p.wid)}»")
+        p.settle()
+        answers = [t["answer"] for t in LESSON["task"]]
+        for n, right in enumerate(answers if finish else answers[:2], start=1):
+            if n > 1:
+                p.click(e2e.NEXT_BUTTON)
+            if n == 1 and wrong_first:
+                wrong = 1 if right != 1 else 2
+                p.click(e2e.answer_button(wrong))
+                p.wait_for_colour(e2e.indicator(wrong), e2e.RED, True)
+            p.click(e2e.answer_button(right))
+            p.wait_for_colour(e2e.indicator(right), e2e.GREEN, True)
+        p.screenshot(f"{case}-end")
+        p.click(e2e.CLOSE_BUTTON)
+        p.wait_exit(30)
+    except (Failure, subprocess.SubprocessError):
+        p.report()
+        raise
+    finally:
+        p.close()
+
+
+def result_files(folder):
+    try:
+        return sorted(n for n in os.listdir(folder) if n.endswith(".json"))
+    except FileNotFoundError:
+        return []
+
+
+def outbox_files(prefix):
+    """The round files kept under the users' local application data (the outbox)."""
+    found = []
+    for local in (prefix.drive_c("users", u, "AppData", "Local") for u in os.listdir(prefix.drive_c("users"))):
+        for base, _, names in os.walk(local):
+            found += [os.path.join(base, n) for n in names if n.endswith(".json")]
+    return sorted(found)
+
+
+def case_results(prefix, folder, artifacts):
+    """The pupils' rounds on a school share under Windows: written by the program through
+    the share's UNC path into a Cyrillic folder; kept in the outbox under %LOCALAPPDATA%
+    while the share is gone and sent, once and as it was, by the next start, whose own
+    round follows; then read back by the teacher's --results FOLDER --export, as a
+    spreadsheet's CSV and as a workbook under a Cyrillic name."""
+    exe = os.path.join(folder, EXE)
+    missing = results_options_missing(prefix, exe)
+    if missing:
+        print(f"SKIP: this build's {EXE} has no {', '.join(missing)} (the pupils' results are not in it)")
+        sys.exit(77)
+    share = tempfile.mkdtemp(prefix="fd-wine-share-")
+    results = os.path.join(share, RESULTS_FOLDER)
+    os.makedirs(results)
+    unc = os.path.join(prefix.dir, "dosdevices", "unc", SERVER)
+    os.makedirs(unc)
+    link = os.path.join(unc, SHARE)
+    try:
+        os.symlink(share, link)
+        pupil_round(prefix, exe, artifacts, "results-share")
+        first = poll("the finished round in the share's folder", lambda: result_files(results), RESULT_WAIT)
+        if len(first) != 1:
+            raise Failure(f"one round gave {first} in the share's folder")
+        # The share gone (the network down): the round, closed mid-way, waits in the outbox.
+        os.unlink(link)
+        pupil_round(prefix, exe, artifacts, "results-outbox", finish=False)
+        kept = poll("the round in the outbox under %LOCALAPPDATA%", lambda: outbox_files(prefix), RESULT_WAIT)
+        if len(kept) != 1 or result_files(results) != first:
+            raise Failure(f"with the share gone: outbox {kept}, share {result_files(results)}")
+        with open(kept[0], "rb") as f:
+            waiting = f.read()
+        # Back again: the next start sends it, once, as it was, then delivers its own round.
+        os.symlink(share, link)
+        pupil_round(prefix, exe, artifacts, "results-send", wrong_first=False)
+        every = poll("the outbox's round and the new one in the share",
+                     lambda: (lambda r: r if len(r) >= 3 else None)(result_files(results)), RESULT_WAIT)
+        poll("the outbox emptied", lambda: not outbox_files(prefix), RESULT_WAIT)
+        time.sleep(1)  # long enough for a second copy to show
+        if result_files(results) != every or len(every) != 3:
+            raise Failure(f"three rounds gave {result_files(results)} in the share's folder")
+        name = os.path.basename(kept[0])
+        if name not in every:
+            raise Failure(f"the outbox's {name} is not in the share: {every}")
+        with open(os.path.join(results, name), "rb") as f:
+            if f.read() != waiting:
+                raise Failure(f"the round sent from the outbox is not the one kept there ({name})")
+        # The teacher's export, without a window.
+        csv_path = prefix.drive_c("итоги.csv")
+        res = prefix.wine(exe, "--results", RESULTS_UNC, "--export", "C:\\итоги.csv", check=False, timeout=120)
+        if res.returncode != 0 or not os.path.isfile(csv_path):
+            raise Failure(f"--results {RESULTS_UNC} --export exited {res.returncode}: {res.stderr.strip()[-500:]}")
+        check_export(csv_path)
+        # The same as a workbook, under a Cyrillic name.
+        book = prefix.drive_c("итоги 5 Б.xlsx")
+        res = prefix.wine(exe, "--results", RESULTS_UNC, "--export", windows_path(prefix, book), check=False,
+                          timeout=120)
+        if res.returncode != 0 or not zipfile.is_zipfile(book):
+            raise Failure(f"--export {windows_path(prefix, book)} exited {res.returncode}: {res.stderr.strip()[-500:]}")
+        with zipfile.ZipFile(book) as z:
+            strings = z.read("xl/sharedStrings.xml").decode("utf-8")
+        if f"<t>{PUPIL}</t>" not in strings or "<t>Ученик</t>" not in strings:
+            raise Failure(f"the workbook does not hold the pupil and the columns: {strings[:400]}")
+    finally:
+        if os.path.islink(link):
+            os.unlink(link)
+        # What the share received, kept with the screenshots.
+        shutil.copytree(results, os.path.join(artifacts, "results-share"), dirs_exist_ok=True)
+        shutil.rmtree(share, ignore_errors=True)
+
+
+def check_export(path):
+    """The three rounds in the CSV the export wrote: UTF-8 with a BOM, «;» between the
+    cells, the pupil and class as typed; finished with 1 error and with none, and one
+    closed after two tasks, the first answered wrongly."""
+    import csv
+    with open(path, "rb") as f:
+        data = f.read()
+    if not data.startswith(b"\xef\xbb\xbf"):
+        raise Failure("the export has no UTF-8 byte order mark")
+    rows = list(csv.reader(data[3:].decode("utf-8").splitlines(), delimiter=";"))
+    head, body = rows[0], rows[1:]
+    print("export:\n  " + "\n  ".join(";".join(r) for r in rows))
+    for column in ("Ученик", "Класс", "Закончено", "Ошибки"):
+        if column not in head:
+            raise Failure(f"the export has no column «{column}»: {head}")
+    cell = lambda row, column: row[head.index(column)]
+    if len(body) != 3 or any((cell(r, "Ученик"), cell(r, "Класс")) != (PUPIL, CLASS) for r in body):
+        raise Failure(f"the export should hold three rounds of {PUPIL}, {CLASS}: {body}")
+    rounds = sorted((cell(r, "Закончено"), cell(r, "Ошибки")) for r in body)
+    if rounds != [("да", "0"), ("да", "1"), ("нет", "1")]:
+        raise Failure(f"expected finished rounds with 0 and 1 errors and an unfinished one with 1, got {rounds}")
+
+
 def console_text(prefix, exe, *args):
     """What the program writes in a console: Wine gives a terminal's console to a
     program started on it, here a pseudo-terminal. Its answer, without the
@@ -778,7 +1065,7 @@ def main():
     # ctest's timeout sends TERM: unwind, so Wine is stopped too.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit("terminated"))
     cases = [*WINDOW_CASES, "same-pictures", "scaled", "install", "zip", "notifications", "editor-files",
-             "console", "editor", "generated"]
+             "console", "editor", "generated", "libraries", "libraries-temp", "results"]
     if len(sys.argv) not in (4, 5) or sys.argv[1] not in cases:
         sys.exit(f"usage: test_wine.py {{{'|'.join(cases)}}} ARTIFACT_DIR FOLDER [FILE]")
     case, artifacts, folder = sys.argv[1:4]
@@ -809,6 +1096,12 @@ def main():
             case_editor(prefix, folder, artifacts, extra)
         elif case == "generated":
             case_generated(prefix, folder, extra)
+        elif case == "results":
+            case_results(prefix, folder, artifacts)
+        elif case == "libraries-temp":
+            case_libraries_temp(prefix, folder, artifacts, extra)
+        elif case == "libraries":
+            case_libraries(prefix, folder, artifacts, extra)
         else:
             case_zip(prefix, folder, artifacts, extra)
         print(f"{case}: ok")
