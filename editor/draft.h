@@ -63,7 +63,14 @@ enum class Field {
     SpokenQuestion,
     SpokenOption,
     TaskShuffle,
+    ResultsFolder,
 };
+
+// A field of the lesson itself, not of one task.
+constexpr bool isLessonField(Field f)
+{
+    return f == Field::Topic || f == Field::ShuffleTasks || f == Field::ShuffleOptions || f == Field::ResultsFolder;
+}
 
 struct Spot {
     int task = -1; // from 0; -1 for the lesson's own fields
@@ -72,7 +79,7 @@ struct Spot {
     bool operator==(const Spot&) const = default;
 };
 
-// The text at a spot (Topic, Question, Option, SpokenQuestion, SpokenOption),
+// The text at a spot (Topic, ResultsFolder, Question, Option, SpokenQuestion, SpokenOption),
 // or null where there is none.
 const std::string* textAt(const LessonDraft& draft, Spot spot);
 std::string* textAt(LessonDraft& draft, Spot spot);

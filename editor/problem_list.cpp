@@ -68,9 +68,13 @@ void ProblemList::showProblems(const std::vector<FieldProblem>& problems)
             h->setFont(bold);
             h->setFlags(Qt::ItemIsEnabled);
         }
-        auto* item = new QListWidgetItem(QStringLiteral("  ") + qs(p.problem.message), list_);
+        // Under its heading a problem does not name its task again; a screen
+        // reader, which says the item alone, hears the task once before it.
+        const QString said = qs(task < 0 ? p.problem.message : p.problem.atTask());
+        auto* item = new QListWidgetItem(QStringLiteral("  ") + said, list_);
         item->setData(ProblemRole, i);
-        item->setData(Qt::AccessibleTextRole, qs(p.problem.message));
+        item->setData(Qt::AccessibleTextRole,
+                      task < 0 ? said : QStringLiteral("задание %1: %2").arg(task + 1).arg(said));
         item->setToolTip(qs(p.problem.text()));
     }
 }
