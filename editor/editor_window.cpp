@@ -272,7 +272,10 @@ QWidget* EditorWindow::buildForm()
     folderHint->setObjectName(QStringLiteral("resultsFolderHint"));
     folderHint->setWordWrap(true);
     QFont small = folderHint->font();
-    small.setPointSizeF(small.pointSizeF() * 0.9);
+    if (small.pointSizeF() > 0)
+        small.setPointSizeF(small.pointSizeF() * 0.9);
+    else
+        small.setPixelSize(std::max(9, small.pixelSize() * 9 / 10));
     folderHint->setFont(small);
     folderHint->setForegroundRole(QPalette::PlaceholderText);
     resultsFolder_->setAccessibleDescription(folderHint->text());
