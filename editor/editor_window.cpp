@@ -277,7 +277,13 @@ QWidget* EditorWindow::buildForm()
     else
         small.setPixelSize(std::max(9, small.pixelSize() * 9 / 10));
     folderHint->setFont(small);
-    folderHint->setForegroundRole(QPalette::PlaceholderText);
+    // Quieter than the fields' own words, still easy to read.
+    QPalette hintColours = folderHint->palette();
+    const QColor text = hintColours.color(QPalette::WindowText), back = hintColours.color(QPalette::Window);
+    hintColours.setColor(QPalette::WindowText,
+                         QColor((text.red() * 3 + back.red()) / 4, (text.green() * 3 + back.green()) / 4,
+                                (text.blue() * 3 + back.blue()) / 4));
+    folderHint->setPalette(hintColours);
     resultsFolder_->setAccessibleDescription(folderHint->text());
     lessonForm->addWidget(folderHint, 4, 1);
     layout->addLayout(lessonForm);
