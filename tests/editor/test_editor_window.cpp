@@ -632,10 +632,10 @@ void EditorWindowTest::pageIsDrawnWholeAtThePanesScale()
         qPrintable(QStringLiteral("%1,%2 %3×%4").arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height())));
     QVERIFY(preview->scale() < 1);
     QCOMPARE(page->width(), qRound(app::FormPage.width * preview->scale()));
-    // So are the question and four options, none of them cut off.
+    // So are the results folder, the question and four options, none of them cut off.
     w.model().addOption(0);
     w.model().addOption(0);
-    for (const char* name : {"question", "option1", "option4", "answer"}) {
+    for (const char* name : {"resultsFolder", "chooseResultsFolder", "question", "option1", "option4", "answer"}) {
         QWidget* field = child<QWidget>(w, name);
         const QRect r(field->mapTo(&w, QPoint(0, 0)), field->size());
         QVERIFY2(field->isVisible() && w.rect().contains(r) && !field->visibleRegion().isEmpty(), name);
