@@ -92,6 +92,8 @@ std::string* textAt(LessonDraft& draft, Spot spot)
 {
     if (spot.field == Field::Topic)
         return &draft.topic;
+    if (spot.field == Field::ResultsFolder)
+        return &draft.resultsFolder;
     if (spot.task < 0 || spot.task >= int(draft.tasks.size()))
         return nullptr;
     TaskDraft& t = draft.tasks[std::size_t(spot.task)];

@@ -72,7 +72,14 @@ enum class Field {
     BlockPairs,
     BlockQuestion,
     BlockSeed,
+    ResultsFolder,
 };
+
+// A field of the lesson itself, not of one task.
+constexpr bool isLessonField(Field f)
+{
+    return f == Field::Topic || f == Field::ShuffleTasks || f == Field::ShuffleOptions || f == Field::ResultsFolder;
+}
 
 struct Spot {
     int task = -1; // from 0; -1 for the lesson's own fields and a block's
@@ -97,7 +104,7 @@ int taskCountOf(const LessonDraft& draft);
 // «5 заданий: выделить целую часть»: a block's line in the list of tasks.
 std::string blockTitle(const generate::Block& block);
 
-// The text at a spot (Topic, Question, Option, SpokenQuestion, SpokenOption),
+// The text at a spot (Topic, ResultsFolder, Question, Option, SpokenQuestion, SpokenOption),
 // or null where there is none.
 const std::string* textAt(const LessonDraft& draft, Spot spot);
 std::string* textAt(LessonDraft& draft, Spot spot);

@@ -11,6 +11,7 @@
 #include "problem_list.h"
 #include "pupil_rounds.h"
 #include "pupil_shortcut.h"
+#include "results_folder.h"
 #include "save_file.h"
 #include "task_list.h"
 #include "termination.h"
@@ -274,6 +275,37 @@ QWidget* EditorWindow::buildForm()
     shuffleOptions_->setAccessibleName(QStringLiteral("варианты в случайном порядке"));
     lessonForm->addWidget(shuffleTasks_, 1, 1);
     lessonForm->addWidget(shuffleOptions_, 2, 1);
+    resultsFolder_ = lineEdit(form, QStringLiteral("папка результатов"), keys);
+    resultsFolder_->setObjectName(QStringLiteral("resultsFolder"));
+    resultsFolder_->setPlaceholderText(QStringLiteral("не собирать"));
+    addTextField(resultsFolder_, Field::ResultsFolder);
+    chooseFolder_ = button(form, QStringLiteral("Вы&брать…"), QStringLiteral("выбрать папку результатов"));
+    chooseFolder_->setObjectName(QStringLiteral("chooseResultsFolder"));
+    auto* folderRow = new QHBoxLayout;
+    folderRow->addWidget(resultsFolder_, 1);
+    folderRow->addWidget(chooseFolder_);
+    lessonForm->addWidget(label(QStringLiteral("Пап&ка результатов:"), resultsFolder_), 3, 0);
+    lessonForm->addLayout(folderRow, 3, 1);
+    auto* folderHint = new QLabel(QStringLiteral("Сюда каждый ученик сдаёт свой результат; пусто — результаты не "
+                                                 "собираются"),
+                                  form);
+    folderHint->setObjectName(QStringLiteral("resultsFolderHint"));
+    folderHint->setWordWrap(true);
+    QFont small = folderHint->font();
+    if (small.pointSizeF() > 0)
+        small.setPointSizeF(small.pointSizeF() * 0.9);
+    else
+        small.setPixelSize(std::max(9, small.pixelSize() * 9 / 10));
+    folderHint->setFont(small);
+    // Quieter than the fields' own words, still easy to read.
+    QPalette hintColours = folderHint->palette();
+    const QColor text = hintColours.color(QPalette::WindowText), back = hintColours.color(QPalette::Window);
+    hintColours.setColor(QPalette::WindowText,
+                         QColor((text.red() * 3 + back.red()) / 4, (text.green() * 3 + back.green()) / 4,
+                                (text.blue() * 3 + back.blue()) / 4));
+    folderHint->setPalette(hintColours);
+    resultsFolder_->setAccessibleDescription(folderHint->text());
+    lessonForm->addWidget(folderHint, 4, 1);
     layout->addLayout(lessonForm);
 
     formTitle_ = new QLabel(form);
@@ -586,6 +618,7 @@ void EditorWindow::bindForm()
             [this](bool on) { model().setLessonShuffle(Field::ShuffleTasks, on); });
     connect(shuffleOptions_, &QCheckBox::clicked, this,
             [this](bool on) { model().setLessonShuffle(Field::ShuffleOptions, on); });
+    connect(chooseFolder_, &QPushButton::clicked, this, &EditorWindow::chooseResultsFolder);
     connect(addOption_, &QPushButton::clicked, this, [this] {
         model().addOption(current_);
         const auto& options = model().draft().tasks[std::size_t(current_)].options;
@@ -601,7 +634,7 @@ Spot EditorWindow::spotOf(const QWidget* edit) const
 {
     for (const TextField& f : textFields_)
         if (f.edit == edit)
-            return {f.field == Field::Topic ? -1 : current_, f.field, f.option};
+            return {isLessonField(f.field) ? -1 : current_, f.field, f.option};
     return {};
 }
 
@@ -797,9 +830,9 @@ void EditorWindow::markFields()
         const Spot s = spotOf(f.edit);
         QStringList found;
         for (const FieldProblem& p : problems())
-            if (p.spot.field == s.field && (p.spot.task == s.task || s.field == Field::Topic) &&
+            if (p.spot.field == s.field && (p.spot.task == s.task || isLessonField(s.field)) &&
                 (p.spot.option == s.option || p.spot.option < 0 || s.option < 0))
-                found << qs(p.problem.message);
+                found << qs(p.problem.atTask()); // the field is on its task's form
         QPalette pal = f.edit->palette();
         pal.setColor(QPalette::Base, found.isEmpty() ? palette().color(QPalette::Base) : QColor(0xff, 0xe4, 0xe1));
         f.edit->setPalette(pal);
@@ -1114,6 +1147,25 @@ void EditorWindow::tryLesson()
     // The teacher is back in the editor when the pupil's window closes.
     pupil_->setWindowModality(Qt::ApplicationModal);
     pupil_->show();
+}
+
+void EditorWindow::chooseResultsFolder()
+{
+    const QString lessonFolder =
+        document_.path().isEmpty() ? document_.lastFolder() : QFileInfo(document_.path()).absolutePath();
+    // The folder already named, where it is there; else the lesson's own.
+    QString start = app::resultsFolderOf({}, document_.path(), model().draft().resultsFolder);
+    if (start.isEmpty() || !QFileInfo(start).isDir())
+        start = lessonFolder.isEmpty() ? QDir::homePath() : lessonFolder;
+    const QString chosen = QFileDialog::getExistingDirectory(this, QStringLiteral("Папка результатов"), start);
+    if (chosen.isEmpty())
+        return;
+    const QString value = resultsFolderValue(chosen, document_.path());
+    showing_ = true;
+    putText(resultsFolder_, value);
+    showing_ = false;
+    model().setText({-1, Field::ResultsFolder}, utf8(value));
+    resultsFolder_->setFocus(Qt::OtherFocusReason);
 }
 
 void EditorWindow::writeShortcut()

@@ -115,6 +115,7 @@ private:
     void newLesson();
     void openDialog();
     void writeShortcut();
+    void chooseResultsFolder();
     void diskChanged(bool exists);
 
     // The text field a markup button inserts into: the one last in focus.
@@ -152,6 +153,8 @@ private:
     QPushButton* restore_ = nullptr;
     QLineEdit* topic_ = nullptr;
     QCheckBox *shuffleTasks_ = nullptr, *shuffleOptions_ = nullptr;
+    QLineEdit* resultsFolder_ = nullptr;
+    QPushButton* chooseFolder_ = nullptr;
     QLabel* formTitle_ = nullptr;
     QPlainTextEdit* question_ = nullptr;
     std::array<QLabel*, lesson::MaxOptionCount> optionLabels_{};

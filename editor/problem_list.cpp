@@ -67,9 +67,14 @@ void ProblemList::showProblems(const std::vector<FieldProblem>& problems)
             h->setFont(bold);
             h->setFlags(Qt::ItemIsEnabled);
         }
-        auto* item = new QListWidgetItem(QStringLiteral("  ") + qs(p.problem.message), list_);
+        // Under its heading a problem does not name its task again; a screen
+        // reader, which says the item alone, hears the task once before it.
+        const bool underTask = heading.first == 1;
+        const QString said = qs(underTask ? p.problem.atTask() : p.problem.message);
+        auto* item = new QListWidgetItem(QStringLiteral("  ") + said, list_);
         item->setData(ProblemRole, i);
-        item->setData(Qt::AccessibleTextRole, qs(p.problem.message));
+        item->setData(Qt::AccessibleTextRole,
+                      underTask ? QStringLiteral("задание %1: %2").arg(heading.second + 1).arg(said) : said);
         item->setToolTip(qs(p.problem.text()));
     }
 }

@@ -30,6 +30,7 @@ Field fieldOf(const lesson::Location& at)
     constexpr std::pair<std::string_view, Field> Keys[] = {
         {"topic", Field::Topic},
         {"shuffle_tasks", Field::ShuffleTasks},
+        {"results_folder", Field::ResultsFolder},
         {"question", Field::Question},
         {"options", Field::Option},
         {"answer", Field::Answer},

@@ -92,8 +92,14 @@ struct Problem {
     Place place;
     std::string message;
     Location at;
+    // The message as said under its task's heading, without naming the task
+    // again («нет вопроса: …» for «в задании 2 нет вопроса: …»); empty where
+    // it is the message itself.
+    std::string local;
     // «FILE:LINE:COLUMN: message», as compilers and editors write it.
     std::string text() const;
+    // What is said at its task: local, else the message.
+    const std::string& atTask() const { return local.empty() ? message : local; }
     bool operator==(const Problem&) const = default;
 };
 

@@ -156,17 +156,25 @@ void checkPages(Read& read, const QFont& topicFont, const PageSize& size)
         const bool onlyShuffled = shuffled && roomOf(task, false, size).fits();
         const std::string n =
             "задание " + std::to_string(task.number) + (onlyShuffled ? " с вариантами в другом порядке" : "");
-        if (room.height < 0)
+        // Under the task's heading the task is not named again.
+        const std::string order = onlyShuffled ? "с вариантами в другом порядке " : "";
+        if (room.height < 0) {
+            const std::string what = "не помещается в окне: вместе с вариантами оно " + tooTall(-room.height) +
+                                     ", сократите вопрос или варианты";
             found.push_back({read.file,
                              at,
-                             n + " не помещается в окне: вместе с вариантами оно " + tooTall(-room.height) +
-                                 ", сократите вопрос или варианты",
-                             {int(i), "question"}});
-        if (room.overflow > 0)
+                             n + ' ' + what,
+                             {int(i), "question"},
+                             order.empty() ? what : "задание " + order + what});
+        }
+        if (room.overflow > 0) {
+            const std::string what = tooWide(room.overflow) + ", разбейте его пробелом или сократите";
             found.push_back({read.file,
                              at,
-                             n + ": " + tooWide(room.overflow) + ", разбейте его пробелом или сократите",
-                             {int(i), ""}});
+                             n + ": " + what,
+                             {int(i), ""},
+                             order.empty() ? what : "при другом порядке вариантов " + what});
+        }
     }
     // A block's tasks differ at every start: those of one fixed draw stand for them all, so that
     // the check says the same each time and costs a start no more than as many written tasks.

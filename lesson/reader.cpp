@@ -448,9 +448,10 @@ public:
     }
 
 private:
-    void problem(Place at, Location where, std::string message)
+    // local: the message without the task's name, where the message names it.
+    void problem(Place at, Location where, std::string message, std::string local = {})
     {
-        out_.problems.push_back({file_, at, std::move(message), std::move(where)});
+        out_.problems.push_back({file_, at, std::move(message), std::move(where), std::move(local)});
     }
 
     // The key of the task being read (-1: the lesson's own), as the file names it.
@@ -619,8 +620,11 @@ private:
         drill::Task task;
         task.number = number;
         const Place at = placeOf(t.source());
-        const std::string n = "в задании " + std::to_string(number);
         const int i = number - 1;
+        // A key the task lacks: said with the task's number, and without it under the task's heading.
+        const auto missing = [&](std::string_view key, std::string local) {
+            problem(at, keyOf(i, key), "в задании " + std::to_string(number) + ' ' + local, local);
+        };
         for (auto&& [key, value] : t)
             if (std::find(TaskKeys.begin(), TaskKeys.end(), key.str()) == TaskKeys.end())
                 problem(placeOf(key.source()), keyOf(i, key.str()), unknownKey(key.str(), TaskKeys, "в задании"));
@@ -643,14 +647,14 @@ private:
                         "вопрос (question) пишется в кавычках: question = \"…\"");
             }
         } else {
-            problem(at, keyOf(i, "question"), n + " нет вопроса: допишите question = \"…\"");
+            missing("question", "нет вопроса: допишите question = \"…\"");
         }
 
         // The options.
         const toml::node* o = t.get("options");
         bool optionsRead = false;
         if (!o) {
-            problem(at, keyOf(i, "options"), n + " нет вариантов ответа: допишите options = [\"…\", \"…\"]");
+            missing("options", "нет вариантов ответа: допишите options = [\"…\", \"…\"]");
         } else if (const auto* a = o->as_array()) {
             optionsRead = true;
             for (std::size_t k = 0; k < a->size(); ++k) {
@@ -700,7 +704,7 @@ private:
                         "номер верного варианта (answer) — целое число без кавычек, например answer = 2");
             }
         } else {
-            problem(at, keyOf(i, "answer"), n + " не указан верный вариант: допишите answer = его номер");
+            missing("answer", "не указан верный вариант: допишите answer = его номер");
         }
 
         readSwitch(t, i, "shuffle_options", "перемешивать варианты", task.shuffleOptions);

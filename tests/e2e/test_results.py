@@ -14,7 +14,9 @@ round in the outbox and the window says so in one calm line.
 import glob
 import json
 import os
+import shlex
 import signal
+import subprocess
 import tomllib
 
 import pytest
@@ -141,3 +143,41 @@ def test_a_folder_that_is_not_there_keeps_the_round_here_and_says_so(launch, tmp
     if dark < 20:
         raise Failure(f"no line of text under the task's frame ({dark} dark pixels at y 387)")
     assert not os.path.exists(gone)
+
+
+def exec_line(entry):
+    """The Exec key of a desktop entry as the argument list a desktop passes on."""
+    (line,) = [l for l in entry.splitlines() if l.startswith("Exec=")]
+    value = line.removeprefix("Exec=").replace("\\\\", "\\")  # the value's own escapes
+    return [a.replace("%%", "%") for a in shlex.split(value)]
+
+
+def test_the_pupils_shortcut_sends_the_round_to_the_lessons_folder(launch, tmp_path):
+    writer = os.environ.get("FD_SHORTCUT_WRITER")
+    if not writer or not os.access(writer, os.X_OK):
+        pytest.skip("the shortcut writer was not built (FD_SHORTCUT_WRITER): the shortcut was not tried")
+    lessons = tmp_path / "уроки 5 Б"
+    lessons.mkdir()
+    lesson = lessons / "дроби.toml"
+    lesson.write_text('topic = "Дроби"\nresults_folder = "результаты"\n'
+                      '[[task]]\nquestion = "Больше ли {1/2}, чем {1/3}?"\noptions = ["да", "нет"]\nanswer = 1\n'
+                      '[[task]]\nquestion = "Равны ли {2/4} и {1/2}?"\noptions = ["нет", "да"]\nanswer = 2\n',
+                      encoding="utf-8")
+    (lessons / "результаты").mkdir()
+    shortcut = tmp_path / "ярлык.desktop"
+    subprocess.run([writer, str(shortcut), str(lesson)], check=True)
+    args = exec_line(shortcut.read_text(encoding="utf-8"))
+    assert args[0] == "fraction-drill", args
+    # Nothing but the lesson: the file's own key says where the round goes.
+    assert args[1:] == [str(lesson)], args
+    p = launch(args=args[1:])
+    name_and_start(p)
+    p.key("2")  # wrong
+    p.key("1")
+    p.key("Return")
+    p.key("2")
+    p.close_by_key()
+    p.expect_exit(10, "alt+F4")
+    (r,) = rounds_in(str(lessons / "результаты"))
+    assert (r["pupil"]["name"], r["finished"], r["totals"]["wrong"]) == (PUPIL, True, 1)
+    assert r["lesson"]["topic"] == "Дроби"

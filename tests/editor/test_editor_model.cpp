@@ -47,7 +47,7 @@ lesson::Lesson read(const std::string& bytes)
 bool same(const lesson::Lesson& a, const lesson::Lesson& b)
 {
     if (a.topic != b.topic || a.shuffleTasks != b.shuffleTasks || a.shuffleOptions != b.shuffleOptions ||
-        a.tasks.size() != b.tasks.size() || a.blocks != b.blocks)
+        a.resultsFolder != b.resultsFolder || a.tasks.size() != b.tasks.size() || a.blocks != b.blocks)
         return false;
     for (std::size_t i = 0; i < a.tasks.size(); ++i) {
         const drill::Task &x = a.tasks[i], &y = b.tasks[i];
@@ -142,6 +142,13 @@ void EditorModelTest::editReachesTheFileAndUndoesByteForByte_data()
             m.setText({-1, Field::Topic}, "Новая тема");
         },
         [](const lesson::Lesson& l) { return l.topic == "Новая тема"; });
+    row(
+        "results folder",
+        [](auto& m) {
+            m.setText({-1, Field::ResultsFolder}, "результаты");
+            m.setText({-1, Field::ResultsFolder}, "результаты 5 Б");
+        },
+        [](const lesson::Lesson& l) { return l.resultsFolder == "результаты 5 Б"; });
     row(
         "question",
         [](auto& m) {
@@ -280,6 +287,13 @@ void EditorModelTest::problemIsFoundAtItsFieldAndGoesWhenMended_data()
             q += "слово ";
         m.setText({1, Field::Question}, q + "{1/2}?");
     }) << Spot{1, Field::Question} << -1 << "не помещается";
+    QTest::newRow("blank results folder") << Edit([](auto& m) {
+        m.setText({-1, Field::ResultsFolder}, "  ");
+    }) << Spot{-1, Field::ResultsFolder} << -1
+                                          << "папка результатов пустая";
+    QTest::newRow("results folder with a line break") << Edit([](auto& m) {
+        m.setText({-1, Field::ResultsFolder}, "итоги\n5 Б");
+    }) << Spot{-1, Field::ResultsFolder} << -1 << "управляющих знаков";
 }
 
 void EditorModelTest::problemIsFoundAtItsFieldAndGoesWhenMended()

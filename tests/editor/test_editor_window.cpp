@@ -22,6 +22,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,6 +30,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QSettings>
 #include <QSplitter>
@@ -147,6 +149,7 @@ private slots:
     void unsavedChangesAreMarkedAndAskedAbout_data();
     void unsavedChangesAreMarkedAndAskedAbout();
     void problemLeadsToItsField();
+    void resultsFolderIsTypedOrPicked();
     void fractionKeyPutsTheCursorInTheNumerator();
     void failedSaveKeepsTheFileAndTheLesson_data();
     void failedSaveKeepsTheFileAndTheLesson();
@@ -245,7 +248,73 @@ void EditorWindowTest::problemLeadsToItsField()
     type(option, QStringLiteral("/7}"));
     QVERIFY(w.problems().empty());
     QVERIFY(option->accessibleDescription().isEmpty());
+    // A page too tall: --check names the task, the list says it under its heading alone.
+    m.setText({0, Field::Question}, QString(QStringLiteral("слово ")).repeated(100).toStdString());
+    QCOMPARE(problems->count(), 2);
+    QCOMPARE(problems->item(0)->text(), QStringLiteral("Задание 1"));
+    QVERIFY(QString::fromStdString(w.problems().front().problem.message).startsWith(QStringLiteral("задание 1 ")));
+    QVERIFY2(problems->item(1)->text().startsWith(QStringLiteral("  не помещается в окне")),
+             qPrintable(problems->item(1)->text()));
+    QVERIFY(problems->item(1)
+                ->data(Qt::AccessibleTextRole)
+                .toString()
+                .startsWith(QStringLiteral("задание 1: не помещается")));
     m.history().setClean();
+}
+
+void EditorWindowTest::resultsFolderIsTypedOrPicked()
+{
+    OpenedLesson opened("results_folder = \"итоги\"\n" + Lesson);
+    editor::EditorWindow& w = opened.window;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    auto* field = child<QLineEdit>(w, "resultsFolder");
+    QCOMPARE(field->text(), QStringLiteral("итоги"));
+    // Typed, it is one step of the lesson's history, and undone the field shows it.
+    field->setFocus();
+    field->selectAll();
+    type(field, QStringLiteral("  "));
+    QCOMPARE(w.model().draft().resultsFolder, std::string("  "));
+    QCOMPARE(w.problems().size(), std::size_t(1));
+    QCOMPARE(w.problems().front().spot, (editor::Spot{-1, Field::ResultsFolder}));
+    QVERIFY(field->accessibleDescription().contains(QStringLiteral("папка результатов пустая")));
+    auto* problems = child<QListWidget>(w, "problems");
+    QCOMPARE(problems->item(0)->text(), QStringLiteral("Урок"));
+    child<QWidget>(w, "topic")->setFocus();
+    w.goToProblem(0);
+    QCOMPARE(QApplication::focusWidget(), field);
+    w.model().history().undo();
+    QCOMPARE(field->text(), QStringLiteral("итоги"));
+    QVERIFY(w.problems().empty());
+
+    // Picked: a folder under the lesson's is written relative to it, one elsewhere as it is.
+    QTemporaryDir elsewhere;
+    QVERIFY(QDir(opened.dir.path()).mkpath(QStringLiteral("результаты/5 Б")));
+    for (const auto& [folder, value] :
+         {std::pair(opened.dir.filePath(QStringLiteral("результаты/5 Б")), QStringLiteral("результаты/5 Б")),
+          std::pair(elsewhere.path(), QFileInfo(elsewhere.path()).canonicalFilePath())}) {
+        auto* timer = new QTimer;
+        timer->setInterval(10);
+        QString startedAt;
+        QObject::connect(timer, &QTimer::timeout, [timer, &startedAt, folder = folder] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            timer->stop();
+            timer->deleteLater();
+            startedAt = dialog->directory().absolutePath();
+            dialog->setDirectory(folder);
+            static_cast<QDialog*>(dialog)->accept(); // as «Выбрать» does
+        });
+        timer->start();
+        child<QPushButton>(w, "chooseResultsFolder")->click();
+        QCOMPARE(startedAt, QFileInfo(opened.path).absolutePath());
+        QCOMPARE(field->text(), value);
+        QCOMPARE(w.model().draft().resultsFolder, value.toStdString());
+        QVERIFY(w.problems().empty());
+        w.model().history().undo();
+    }
+    w.model().history().setClean();
 }
 
 void EditorWindowTest::fractionKeyPutsTheCursorInTheNumerator()
@@ -478,6 +547,8 @@ void EditorWindowTest::everyControlHasARussianName()
                              "ошибки",
                              "рисунок задания",
                              "порядок вариантов",
+                             "папка результатов",
+                             "выбрать папку результатов",
                              "в настоящую величину"})
         QVERIFY2(names.contains(QString::fromUtf8(name)), name);
     // The boxes are heard by what they are for, never by what they hold.
@@ -561,10 +632,10 @@ void EditorWindowTest::pageIsDrawnWholeAtThePanesScale()
         qPrintable(QStringLiteral("%1,%2 %3×%4").arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height())));
     QVERIFY(preview->scale() < 1);
     QCOMPARE(page->width(), qRound(app::FormPage.width * preview->scale()));
-    // So are the question and four options, none of them cut off.
+    // So are the results folder, the question and four options, none of them cut off.
     w.model().addOption(0);
     w.model().addOption(0);
-    for (const char* name : {"question", "option1", "option4", "answer"}) {
+    for (const char* name : {"resultsFolder", "chooseResultsFolder", "question", "option1", "option4", "answer"}) {
         QWidget* field = child<QWidget>(w, name);
         const QRect r(field->mapTo(&w, QPoint(0, 0)), field->size());
         QVERIFY2(field->isVisible() && w.rect().contains(r) && !field->visibleRegion().isEmpty(), name);

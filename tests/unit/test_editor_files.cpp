@@ -2,12 +2,14 @@
 // same lesson and passes the reader and the page check; the comments a save
 // keeps and those it would drop; saving that leaves the old file whole on a
 // read-only disk, a vanished folder and a full disk, and succeeds once mended;
-// the pupils' desktop shortcut as a desktop starts it.
+// the pupils' desktop shortcut as a desktop starts it; a results folder the
+// teacher picks, written relative to the lesson where it lies under it.
 #include "form_page.h"
 #include "lesson.h"
 #include "lesson_writer.h"
 #include "pages.h"
 #include "pupil_shortcut.h"
+#include "results_folder.h"
 #include "save_file.h"
 #include "topic_font.h"
 
@@ -497,6 +499,50 @@ TEST(PupilShortcutName, IsTheTopicOrElseTheFileName)
     EXPECT_EQ(pupilShortcutName(bad), QStringLiteral("плохой урок"));
     EXPECT_EQ(pupilShortcutName(dir.filePath(QStringLiteral(".toml"))), QStringLiteral("Урок"));
 }
+
+// --- The results folder a teacher picks ---
+
+struct PickedFolder {
+    const char* name;
+    const char* chosen; // under the test's folder, which holds «уроки/дроби.toml»
+    const char* value;  // as written into the lesson; empty: the chosen folder's absolute path
+};
+
+void PrintTo(const PickedFolder& c, std::ostream* os) { *os << c.name; }
+
+const PickedFolder kPickedFolders[] = {
+    {"UnderTheLesson", "уроки/результаты", "результаты"},
+    {"Deeper", "уроки/5 Б/результаты", "5 Б/результаты"},
+    {"TheLessonsOwnFolder", "уроки", "."},
+    {"Beside", "результаты", ""},
+    {"ANameThatOnlyBeginsLikeTheLessons", "уроки-2/результаты", ""},
+    {"ThroughALinkToTheLessonsFolder", "ссылка/результаты", "результаты"},
+};
+
+class PickedResultsFolder : public ::testing::TestWithParam<PickedFolder> {};
+
+TEST_P(PickedResultsFolder, IsRelativeUnderTheLessonElseAbsolute)
+{
+    QTemporaryDir dir;
+    for (const char* folder : {"уроки/результаты", "уроки/5 Б/результаты", "результаты", "уроки-2/результаты"})
+        ASSERT_TRUE(QDir(dir.path()).mkpath(QString::fromUtf8(folder)));
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("уроки")), dir.filePath(QStringLiteral("ссылка"))));
+    const QString lesson = dir.filePath(QStringLiteral("уроки/дроби.toml"));
+    ASSERT_TRUE(saveFile(lesson, "topic = \"Дроби\"\n" + QByteArray::fromStdString(Task2)).ok);
+    const QString chosen = dir.filePath(QString::fromUtf8(GetParam().chosen));
+    const QString value = resultsFolderValue(chosen, lesson);
+    const QString expected = *GetParam().value ? QString::fromUtf8(GetParam().value)
+                                               : QDir::toNativeSeparators(QFileInfo(chosen).canonicalFilePath());
+    EXPECT_EQ(value.toStdString(), expected.toStdString());
+    // The drill finds the same folder from the lesson's key.
+    EXPECT_EQ(QFileInfo(QFileInfo(lesson).dir().filePath(value)).canonicalFilePath(),
+              QFileInfo(chosen).canonicalFilePath());
+    // A lesson never saved has no folder to be relative to.
+    EXPECT_TRUE(QDir::isAbsolutePath(resultsFolderValue(chosen, {})));
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, PickedResultsFolder, ::testing::ValuesIn(kPickedFolders),
+                         [](const ::testing::TestParamInfo<PickedFolder>& info) { return info.param.name; });
 
 } // namespace
 } // namespace fd::editor

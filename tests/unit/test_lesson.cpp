@@ -34,6 +34,7 @@ void PrintTo(const Location& l, std::ostream* os)
 
 namespace {
 
+using ::testing::ContainsRegex;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
@@ -352,13 +353,17 @@ const BadFile kBadFiles[] = {
      "answer = 1\n",
      {"2:1: неизвестное поле «author»; в уроке бывают только topic, task, generate, shuffle_tasks, shuffle_options, "
       "results_folder"}},
-    {"ResultsFolderNotText", "topic = \"Тема\"\nresults_folder = 5\n" + OkTask,
+    {"ResultsFolderNotText",
+     "topic = \"Тема\"\nresults_folder = 5\n" + OkTask,
      {"2:18: папка результатов (results_folder) пишется в кавычках: results_folder = \"результаты\""}},
-    {"ResultsFolderEmpty", "topic = \"Тема\"\nresults_folder = \" \"\n" + OkTask,
+    {"ResultsFolderEmpty",
+     "topic = \"Тема\"\nresults_folder = \" \"\n" + OkTask,
      {"2:18: папка результатов пустая: назовите папку, results_folder = \"результаты\", или уберите строку"}},
-    {"ResultsFolderTab", "topic = \"Тема\"\nresults_folder = \"a\\tb\"\n" + OkTask,
+    {"ResultsFolderTab",
+     "topic = \"Тема\"\nresults_folder = \"a\\tb\"\n" + OkTask,
      {"2:18: в имени папки результатов не может быть табуляций, переводов строки и других управляющих знаков"}},
-    {"ResultsFolderTooLong", "topic = \"Тема\"\nresults_folder = \"" + std::string(201, 'x') + "\"\n" + OkTask,
+    {"ResultsFolderTooLong",
+     "topic = \"Тема\"\nresults_folder = \"" + std::string(201, 'x') + "\"\n" + OkTask,
      {"2:18: имя папки результатов длиннее 200 знаков"}},
 };
 
@@ -377,29 +382,42 @@ const BadFile kSyntaxFiles[] = {
     {"ClosedCurly", "topic = \"Сравнение дробей”\n", {"1:26: " + curly("“…”")}},
     {"UnclosedWithQuoteInside", "topic = \"Слово «дробь» \n", {"1:24: текст не закрыт кавычкой в конце строки"}},
     {"UnclosedLiteral", "topic = 'Тема\n", {"1:14: текст не закрыт кавычкой в конце строки"}},
-    {"ControlCharacter", "topic = \"Те\x01ма\"\n",
+    {"ControlCharacter",
+     "topic = \"Те\x01ма\"\n",
      {"1:12: в тексте стоит невидимый управляющий знак: сотрите его вместе с соседними буквами и наберите их заново"}},
-    {"NoValue", Head + "answer =\n",
+    {"NoValue",
+     Head + "answer =\n",
      {"3:9: после «=» ничего нет: допишите значение — текст в кавычках, число или список в квадратных скобках"}},
-    {"NoValueAtTheEnd", Head + "answer =",
+    {"NoValueAtTheEnd",
+     Head + "answer =",
      {"3:9: после «=» ничего нет: допишите значение — текст в кавычках, число или список в квадратных скобках"}},
-    {"BareWord", "topic = Тема\n",
+    {"BareWord",
+     "topic = Тема\n",
      {"1:9: после «=» ожидается значение: текст в кавычках, число или список в квадратных скобках"}},
-    {"BareFraction", Head + "options = [{1/2}, \"{1/3}\"]\n", {"3:14: дробь пишется внутри кавычек, как и весь текст: \"{1/2}\""}},
-    {"YesInRussian", "topic = \"Тема\"\nshuffle_tasks = да\n",
+    {"BareFraction",
+     Head + "options = [{1/2}, \"{1/3}\"]\n",
+     {"3:14: дробь пишется внутри кавычек, как и весь текст: \"{1/2}\""}},
+    {"YesInRussian",
+     "topic = \"Тема\"\nshuffle_tasks = да\n",
      {"2:17: да и нет пишутся как true и false: латинскими маленькими буквами и без кавычек"}},
-    {"CapitalTrue", "topic = \"Тема\"\nshuffle_tasks = True\n",
+    {"CapitalTrue",
+     "topic = \"Тема\"\nshuffle_tasks = True\n",
      {"2:17: да и нет пишутся как true и false: латинскими маленькими буквами и без кавычек"}},
-    {"KeyThatSaysNo", "нет = 1\n",
+    {"KeyThatSaysNo",
+     "нет = 1\n",
      {"1:1: здесь ожидается имя поля и знак «=», например question = \"…\"; имена полей пишутся латиницей"}},
     {"NotANumber", Head + "answer = 2a\n", {"3:11: число записано с ошибкой: только цифры, например answer = 2"}},
-    {"TwoValues", Head + "answer = 2 3\n",
+    {"TwoValues",
+     Head + "answer = 2 3\n",
      {"3:12: после значения в строке ничего не пишется: каждое поле — на своей строке"}},
-    {"ListNotClosed", Head + "options = [\n  \"да\",\n  \"нет\"\nanswer = 1\n",
+    {"ListNotClosed",
+     Head + "options = [\n  \"да\",\n  \"нет\"\nanswer = 1\n",
      {"6:1: варианты в квадратных скобках разделяются запятыми: [\"да\", \"нет\"]"}},
-    {"ListEndsTheFile", Head + "options = [\"да\", \"нет\"",
+    {"ListEndsTheFile",
+     Head + "options = [\"да\", \"нет\"",
      {"3:23: файл кончился раньше времени: не закрыта кавычка или скобка"}},
-    {"StringEndsTheFile", Head + "question = \"\"\"Да",
+    {"StringEndsTheFile",
+     Head + "question = \"\"\"Да",
      {"3:17: файл кончился раньше времени: не закрыта кавычка или скобка"}},
     {"TaskWithOneBracketAfterTasks", Head + "[task]\n", {"3:1: это поле или задание уже записано выше"}},
 };
@@ -580,6 +598,9 @@ struct Located {
     const char* name;
     std::string text;
     Location at; // of the first problem
+    // How the first problem begins as said under its task's heading, where
+    // its message names the task; empty: the message is said there as it is.
+    std::string local = {};
 };
 
 void PrintTo(const Located& c, std::ostream* os) { *os << c.name; }
@@ -604,7 +625,8 @@ const Located kLocated[] = {
     {"UnknownTaskKey", "topic = \"Тема\"\n" + OkTask + OkTask + "picture = 1\n", {1, "picture"}},
     {"NoQuestion",
      "topic = \"Тема\"\n" + OkTask + "[[task]]\noptions = [" + TwoOptions + "]\nanswer = 1\n",
-     {1, "question"}},
+     {1, "question"},
+     "нет вопроса: допишите question = \"…\""},
     {"EmptyQuestion", "topic = \"Тема\"\n" + OkTask + task("", TwoOptions), {1, "question", -1, 0}},
     {"MarkupInTheQuestion",
      "topic = \"Тема\"\n" + task("Дробь\u00a0\\\"{12/}\\\"", TwoOptions),
@@ -615,7 +637,14 @@ const Located kLocated[] = {
     {"OptionNotText", "topic = \"Тема\"\n" + task("Да?", "\"да\", 2"), {0, "options", 1}},
     {"OneOption", "topic = \"Тема\"\n" + task("Да?", "\"да\""), {0, "options"}},
     {"AnswerPastTheOptions", "topic = \"Тема\"\n" + task("Да?", TwoOptions, "answer = 3\n"), {0, "answer"}},
-    {"NoAnswer", "topic = \"Тема\"\n" + task("Да?", TwoOptions, ""), {0, "answer"}},
+    {"NoAnswer",
+     "topic = \"Тема\"\n" + task("Да?", TwoOptions, ""),
+     {0, "answer"},
+     "не указан верный вариант: допишите answer = его номер"},
+    {"NoOptions",
+     "topic = \"Тема\"\n[[task]]\nquestion = \"Да?\"\nanswer = 1\n",
+     {0, "options"},
+     "нет вариантов ответа"},
     {"TaskShuffleAsNumber",
      "topic = \"Тема\"\n" + task("Да?", TwoOptions, "answer = 1\nshuffle_options = 1\n"),
      {0, "shuffle_options"}},
@@ -627,8 +656,12 @@ const Located kLocated[] = {
      {0, "spoken_options", 1}},
     {"PageTooTall",
      "topic = \"Тема\"\n" + OkTask + task(repeat("слово ", 100) + "{1/2}?", TwoOptions),
-     {1, "question"}},
-    {"WordWiderThanThePage", "topic = \"Тема\"\n" + task("Да?", "\"" + repeat("ш", 80) + "\", \"нет\""), {0, ""}},
+     {1, "question"},
+     "не помещается в окне: вместе с вариантами оно выше места для рисунка на "},
+    {"WordWiderThanThePage",
+     "topic = \"Тема\"\n" + task("Да?", "\"" + repeat("ш", 80) + "\", \"нет\""),
+     {0, ""},
+     "слово или вариант шире страницы на "},
     {"TwentyOneTasks", "topic = \"Тема\"\n" + repeat(OkTask, 21), {20, ""}},
 };
 
@@ -638,7 +671,21 @@ TEST_P(LocatedProblems, StandWhereTheFileHasThem)
 {
     const Read read = readText(GetParam().text);
     ASSERT_FALSE(read.problems.empty());
-    EXPECT_EQ(read.problems.front().at, GetParam().at) << read.problems.front().text();
+    const Problem& first = read.problems.front();
+    EXPECT_EQ(first.at, GetParam().at) << first.text();
+    if (GetParam().local.empty())
+        EXPECT_THAT(first.local, IsEmpty()) << first.text();
+    else
+        EXPECT_THAT(first.local, StartsWith(GetParam().local)) << first.text();
+    // Under its task's heading no problem names its task again; --check's words still do.
+    for (const Problem& p : read.problems)
+        if (p.at.task >= 0) {
+            EXPECT_THAT(p.atTask(), Not(ContainsRegex("(задание|задании) [0-9]"))) << p.text();
+            if (!p.local.empty())
+                EXPECT_THAT(p.message,
+                            ContainsRegex("(задание|задании) " + std::to_string(p.at.task + 1) + "([^0-9]|$)"))
+                    << p.text();
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, LocatedProblems, ::testing::ValuesIn(kLocated),
@@ -737,8 +784,8 @@ TEST(GoodFile, TheResultsFolderIsReadAsWritten)
     std::string long200;
     for (int i = 0; i < 200; ++i)
         long200 += "я";
-    for (const std::string& folder : std::vector<std::string>{"результаты", "\\\\server\\уроки\\5 Б",
-                                                              "/srv/школа/результаты", long200}) {
+    for (const std::string& folder :
+         std::vector<std::string>{"результаты", "\\\\server\\уроки\\5 Б", "/srv/школа/результаты", long200}) {
         const Read r = readText("topic = \"Тема\"\nresults_folder = '" + folder + "'\n" + OkTask);
         ASSERT_TRUE(r.lesson) << ::testing::PrintToString(r.problems);
         EXPECT_EQ(r.lesson->resultsFolder, folder);
@@ -751,9 +798,9 @@ protected:
     std::filesystem::path dir;
     void SetUp() override
     {
-        dir = std::filesystem::temp_directory_path() /
-              ("fd-lesson-test-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir =
+            std::filesystem::temp_directory_path() / ("fd-lesson-test-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(dir);
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
@@ -877,9 +924,9 @@ TEST(ExampleLessons, ComparingIsFiveTasksSpokenFromTheMarkup)
     ASSERT_TRUE(read.lesson);
     ASSERT_EQ(read.lesson->tasks.size(), 5u);
     EXPECT_EQ(read.lesson->tasks[0].spokenQuestion, "Какая из дробей больше: три седьмых или пять седьмых?");
-    EXPECT_THAT(read.lesson->tasks[1].spokenOptions,
-                ElementsAre("две третьих больше двух пятых", "две третьих меньше двух пятых",
-                            "две третьих равно двум пятым"));
+    EXPECT_THAT(
+        read.lesson->tasks[1].spokenOptions,
+        ElementsAre("две третьих больше двух пятых", "две третьих меньше двух пятых", "две третьих равно двум пятым"));
 }
 
 } // namespace

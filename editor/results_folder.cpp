@@ -1,0 +1,33 @@
+#include "results_folder.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace fd::editor {
+namespace {
+
+// The folder's own path, through any link, where it is there.
+QString realPath(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString real = info.canonicalFilePath();
+    return QDir::cleanPath(real.isEmpty() ? info.absoluteFilePath() : real);
+}
+
+} // namespace
+
+QString resultsFolderValue(const QString& chosen, const QString& lessonFile)
+{
+    const QString folder = realPath(chosen);
+    const QString absolute = QDir::toNativeSeparators(folder);
+    if (lessonFile.isEmpty())
+        return absolute;
+    const QString relative = QDir(realPath(QFileInfo(lessonFile).absolutePath())).relativeFilePath(folder);
+    // Another drive gives an absolute path back; a folder beside or above the lesson's begins with «..».
+    if (relative.isEmpty() || QDir::isAbsolutePath(relative) || relative == QLatin1String("..") ||
+        relative.startsWith(QLatin1String("../")))
+        return absolute;
+    return relative;
+}
+
+} // namespace fd::editor
