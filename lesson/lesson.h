@@ -28,6 +28,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace fd::lesson {
@@ -88,6 +89,11 @@ struct Location {
 };
 
 struct Problem {
+    // Written as {file, place, message[, at[, local]]}; the fields left out are empty.
+    Problem(std::string file = {}, Place place = {}, std::string message = {}, Location at = {}, std::string local = {})
+        : file(std::move(file)), place(place), message(std::move(message)), at(std::move(at)), local(std::move(local))
+    {
+    }
     std::string file; // as the teacher named it
     Place place;
     std::string message;

@@ -181,7 +181,7 @@ void checkPages(Read& read, const QFont& topicFont, const PageSize& size)
     // The tests set every kind's pages over its whole ranges.
     for (std::size_t b = 0; b < lesson.blocks.size(); ++b) {
         const Place at = b < read.blocks.size() ? read.blocks[b] : Place{};
-        PageRoom worst{0, 0};
+        PageRoom worst;
         for (const drill::Task& task : generate::tasks(lesson.blocks[b].block, 0)) {
             const PageRoom room = roomOf(task, shufflesOptions(lesson, task), size);
             worst.height = std::min(worst.height, room.height);

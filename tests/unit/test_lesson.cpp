@@ -681,10 +681,11 @@ TEST_P(LocatedProblems, StandWhereTheFileHasThem)
     for (const Problem& p : read.problems)
         if (p.at.task >= 0) {
             EXPECT_THAT(p.atTask(), Not(ContainsRegex("(задание|задании) [0-9]"))) << p.text();
-            if (!p.local.empty())
+            if (!p.local.empty()) {
                 EXPECT_THAT(p.message,
                             ContainsRegex("(задание|задании) " + std::to_string(p.at.task + 1) + "([^0-9]|$)"))
                     << p.text();
+            }
         }
 }
 
