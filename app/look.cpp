@@ -7,11 +7,14 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QLabel>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QPainter>
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <QStylePainter>
+#include <QTranslator>
 
 #include <algorithm>
 #include <array>
@@ -170,7 +173,8 @@ QString missingFontsWarning()
     return QStringLiteral("fraction-drill: %1 %2 not installed (%3); "
                           "the lesson is shown in %4 and its texts may not fit their places")
         .arg(missing.size() == 1 ? QStringLiteral("font") : QStringLiteral("fonts"),
-             missing.join(QStringLiteral(", ")) + (missing.size() == 1 ? QStringLiteral(" is") : QStringLiteral(" are")),
+             missing.join(QStringLiteral(", ")) +
+                 (missing.size() == 1 ? QStringLiteral(" is") : QStringLiteral(" are")),
              QString::fromUtf8(remedy.data(), qsizetype(remedy.size())), used.join(QStringLiteral(", ")));
 }
 
@@ -264,6 +268,20 @@ void paintAsLessonBox(QWidget* widget, const QString& title)
     option.text = title;
     option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
     p.drawComplexControl(QStyle::CC_GroupBox, option);
+}
+
+void translateQtWords()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    auto* russian = new QTranslator(qApp);
+    if (russian->load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(russian);
+    else
+        delete russian;
 }
 
 } // namespace fd::app

@@ -31,6 +31,12 @@ QString missingFontsWarning();
 // The style, font and screen-reader support every lesson window relies on; call once.
 void prepareApplication(QApplication& app);
 
+// Qt's own words (the file and folder dialogs, a line edit's menu, printing) in
+// Russian, where Qt's translations are installed. Only for the windows that show
+// such words (the editor, the results window, the pupil's name dialog): the
+// drill's own start-up never pays for loading them. Once is enough.
+void translateQtWords();
+
 // Gives a widget a white background that it fills itself.
 void paintWhite(QWidget* widget);
 

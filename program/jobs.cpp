@@ -167,14 +167,14 @@ int lessonJob(QApplication& app, app::Startup& startup, const CommandLine& reque
     if (!folder.isEmpty()) {
         rounds = std::make_unique<app::PupilRounds>(folder);
         QString pupil, schoolClass;
+        app::translateQtWords(); // the name fields' menus
         if (!app::PupilDialog::ask(pupil, schoolClass))
             return 0;
         const lesson::Lesson& shown = lesson ? *lesson : lesson::builtin();
         form->setPupil(pupil, schoolClass);
-        rounds->attach(*form,
-                       round::Who{app.applicationVersion().toStdString(), shown.topic,
-                                  app::lessonIdOfFile(request.file), shown.taskCount(), pupil.toStdString(),
-                                  schoolClass.toStdString(), QSysInfo::machineHostName().toStdString()});
+        rounds->attach(*form, round::Who{app.applicationVersion().toStdString(), shown.topic,
+                                         app::lessonIdOfFile(request.file), shown.taskCount(), pupil.toStdString(),
+                                         schoolClass.toStdString(), QSysInfo::machineHostName().toStdString()});
     }
     form->show();
     platform::closeOnTerminationSignals(*form);

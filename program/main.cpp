@@ -58,6 +58,7 @@ int start(int& argc, char** argv, const CommandLine& request, bool offscreen)
         // «Попробовать урок» shows the pupil's window: fitted to the screen as it is for a pupil.
         fd::app::fitFormTo(app.primaryScreen(), fd::app::LessonWindow::FormSize);
         fd::app::prepareApplication(app);
+        fd::app::translateQtWords();
         return fd::editor::run(app, request.file,
                                [](const QString& folder) { fd::results::openResultsWindow(folder); });
     case Job::Results:

@@ -3,6 +3,7 @@
 #include "console.h"
 #include "export.h"
 #include "folder_watch.h"
+#include "look.h"
 #include "rounds_model.h"
 
 #include <QAction>
@@ -23,7 +24,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLibraryInfo>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPageLayout>
@@ -42,7 +42,6 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QToolBar>
-#include <QTranslator>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QValueAxis>
@@ -682,28 +681,9 @@ void ResultsWindow::printToPdf()
     statusBar()->showMessage(QStringLiteral("Записано: %1").arg(QDir::toNativeSeparators(path)), 10000);
 }
 
-namespace {
-
-// Qt's own dialogs (folders, saving, printing) in Russian, where Qt's translations are installed.
-void translateQtDialogs()
-{
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    auto* russian = new QTranslator(qApp);
-    if (russian->load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
-                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(russian);
-    else
-        delete russian;
-}
-
-} // namespace
-
 ResultsWindow* openResultsWindow(const QString& given, QWidget* parent)
 {
-    translateQtDialogs();
+    app::translateQtWords();
     QString folder = given;
     if (folder.isEmpty())
         folder = settings().value(LastFolderKey).toString();
