@@ -196,7 +196,7 @@ void EditorWindow::buildMenus()
             openResults_(resultsFolder());
     });
     resultsAction_->setVisible(false);
-    QMenu* view = menuBar()->addMenu(QStringLiteral("&Вид"));
+    QMenu* view = menuBar()->addMenu(QStringLiteral("Ви&д"));
     trueSize_ = view->addAction(QStringLiteral("Страница в &настоящую величину (100 %)"));
     trueSize_->setCheckable(true);
     connect(trueSize_, &QAction::toggled, this, [this](bool on) { preview_->setTrueSize(on); });
@@ -279,12 +279,12 @@ QWidget* EditorWindow::buildForm()
     resultsFolder_->setObjectName(QStringLiteral("resultsFolder"));
     resultsFolder_->setPlaceholderText(QStringLiteral("не собирать"));
     addTextField(resultsFolder_, Field::ResultsFolder);
-    chooseFolder_ = button(form, QStringLiteral("Вы&брать…"), QStringLiteral("выбрать папку результатов"));
+    chooseFolder_ = button(form, QStringLiteral("Выбрать…"), QStringLiteral("выбрать папку результатов"));
     chooseFolder_->setObjectName(QStringLiteral("chooseResultsFolder"));
     auto* folderRow = new QHBoxLayout;
     folderRow->addWidget(resultsFolder_, 1);
     folderRow->addWidget(chooseFolder_);
-    lessonForm->addWidget(label(QStringLiteral("Пап&ка результатов:"), resultsFolder_), 3, 0);
+    lessonForm->addWidget(label(QStringLiteral("Папка резул&ьтатов:"), resultsFolder_), 3, 0);
     lessonForm->addLayout(folderRow, 3, 1);
     auto* folderHint = new QLabel(QStringLiteral("Сюда каждый ученик сдаёт свой результат; пусто — результаты не "
                                                  "собираются"),
@@ -376,7 +376,7 @@ QWidget* EditorWindow::buildForm()
     auto* choices = new QHBoxLayout;
     choices->addWidget(answer_);
     choices->addSpacing(12);
-    choices->addWidget(label(QStringLiteral("Поря&док:"), taskShuffle_));
+    choices->addWidget(label(QStringLiteral("Пор&ядок:"), taskShuffle_));
     choices->addWidget(taskShuffle_);
     choices->addStretch();
     taskForm->addWidget(label(QStringLiteral("В&ерный:"), answer_), 3 + lesson::MaxOptionCount, 0);
@@ -450,7 +450,7 @@ QWidget* EditorWindow::buildBlockForm(QWidget* parent)
         title[0] = title[0].toUpper();
         blockKind_->addItem(title, int(k));
     }
-    grid->addWidget(label(QStringLiteral("Ви&д заданий:"), blockKind_), row, 0);
+    grid->addWidget(label(QStringLiteral("&Вид заданий:"), blockKind_), row, 0);
     grid->addWidget(blockKind_, row++, 1);
     blockCount_ = spin(QStringLiteral("число заданий"), 1, lesson::MaxTaskCount);
     grid->addWidget(label(QStringLiteral("&Сколько заданий:"), blockCount_), row, 0);

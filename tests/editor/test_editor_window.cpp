@@ -26,6 +26,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QListView>
 #include <QListWidget>
 #include <QMessageBox>
@@ -43,6 +44,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <map>
 #include <vector>
 
 using namespace fd;
@@ -159,6 +161,8 @@ private slots:
     void commentsInsideTheLessonAreDroppedOnlyWhenAgreed();
     void tryingTheLesson();
     void everyControlHasARussianName();
+    void altKeysShownTogetherAreUnique_data();
+    void altKeysShownTogetherAreUnique();
     void initTestCase();
     void questionWrapsAndTakesNoLineBreak();
     void pageIsDrawnWholeAtThePanesScale_data();
@@ -514,6 +518,53 @@ void EditorWindowTest::tryingTheLesson()
     QVERIFY(pupil()->close());
     QVERIFY(w.isVisible());
     QCOMPARE(readAll(path), Lesson);
+}
+
+// The letter after «&» in a text, lower-cased; none where it has no Alt key.
+QChar altKeyOf(const QString& text)
+{
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != QLatin1Char('&'))
+            continue;
+        if (text[i + 1] != QLatin1Char('&'))
+            return text[i + 1].toLower();
+        ++i;
+    }
+    return {};
+}
+
+void EditorWindowTest::altKeysShownTogetherAreUnique_data()
+{
+    QTest::addColumn<QByteArray>("lesson");
+    QTest::newRow("a task") << Lesson;
+    QTest::newRow("a block") << QByteArray("topic = \"Дроби\"\n\n[[generate]]\nkind = \"compare\"\ncount = 2\n");
+}
+
+// Two controls on show with the same Alt key: Alt then only cycles between
+// them, and a teacher's habitual Alt+letter no longer does what it says.
+void EditorWindowTest::altKeysShownTogetherAreUnique()
+{
+    QFETCH(QByteArray, lesson);
+    OpenedLesson opened(lesson);
+    editor::EditorWindow& w = opened.window;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    std::map<QChar, QString> seen;
+    const auto take = [&](const QString& text) {
+        const QChar key = altKeyOf(text);
+        if (key.isNull())
+            return;
+        const auto [at, fresh] = seen.emplace(key, text);
+        QVERIFY2(fresh, qPrintable(QStringLiteral("Alt+%1: «%2» and «%3»").arg(key, at->second, text)));
+    };
+    for (QAction* menu : w.menuBar()->actions())
+        take(menu->text());
+    for (QLabel* label : w.findChildren<QLabel*>())
+        if (label->isVisibleTo(&w) && label->buddy())
+            take(label->text());
+    for (QAbstractButton* button : w.findChildren<QAbstractButton*>())
+        if (button->isVisibleTo(&w))
+            take(button->text());
 }
 
 void EditorWindowTest::everyControlHasARussianName()
