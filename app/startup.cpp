@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace fd::app {
 namespace {
@@ -85,11 +86,21 @@ void Startup::setPages(lesson::Read read, qreal ratio)
             first->set_exception(std::current_exception());
             throw;
         }
-        lesson::checkPages(read, lessonFont(Face::Unicode, 24), FormPage);
-        return std::move(read);
+        // The topic is measured by takeCheckedLesson, on the window's thread:
+        // its font is one the window has loaded already, and loading it here
+        // too would hold the font database's lock while the window waits.
+        std::vector<lesson::Problem> found = lesson::taskPageProblems(read, FormPage);
+        return PagesChecked{std::move(read), std::move(found)};
     });
 }
 
-lesson::Read Startup::takeCheckedLesson() { return checked_.get(); }
+lesson::Read Startup::takeCheckedLesson()
+{
+    PagesChecked checked = checked_.get();
+    std::vector<lesson::Problem> found = lesson::topicProblems(checked.read, lessonFont(Face::Unicode, 24), FormPage);
+    found.insert(found.end(), checked.pages.begin(), checked.pages.end());
+    lesson::addPageProblems(checked.read, found);
+    return std::move(checked.read);
+}
 
 } // namespace fd::app

@@ -17,6 +17,7 @@
 #include <future>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace fd::app {
 
@@ -48,7 +49,8 @@ public:
     void setPages(lesson::Read read, qreal ratio);
     // The first page, waited for where first wanted; only after setPages.
     std::shared_future<TaskPictures::FirstPage> firstPage() const { return firstPage_; }
-    // The read with every page's problems added; waits for the check.
+    // The read with every page's problems added, the topic's too; waits for
+    // the check. On the thread that shows the window.
     lesson::Read takeCheckedLesson();
 
 private:
@@ -58,7 +60,11 @@ private:
     std::future<lesson::Read> lesson_;
     std::optional<PicturesReadAhead> pictures_;
     std::shared_future<TaskPictures::FirstPage> firstPage_;
-    std::future<lesson::Read> checked_;
+    struct PagesChecked {
+        lesson::Read read;
+        std::vector<lesson::Problem> pages; // not yet added to read
+    };
+    std::future<PagesChecked> checked_;
 };
 
 } // namespace fd::app

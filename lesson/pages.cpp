@@ -131,20 +131,26 @@ PageRoom roomOf(const drill::Task& task, bool shuffled, const PageSize& size)
     return roomIn(shuffled ? worstOrder(task, size) : fit(task, size), size);
 }
 
-void checkPages(Read& read, const QFont& topicFont, const PageSize& size)
+std::vector<Problem> topicProblems(const Read& read, const QFont& topicFont, const PageSize& size)
 {
     if (!read.lesson)
-        return;
+        return {};
+    const int topicWidth = int(std::ceil(QFontMetricsF(topicFont).horizontalAdvance(fromUtf8(read.lesson->topic))));
+    if (topicWidth <= size.topicRoom)
+        return {};
+    return {{read.file,
+             read.topic,
+             "тема урока не помещается в строку над заданием: она длиннее на " + px(topicWidth - size.topicRoom) +
+                 ", сократите её",
+             {-1, "topic"}}};
+}
+
+std::vector<Problem> taskPageProblems(const Read& read, const PageSize& size)
+{
+    if (!read.lesson)
+        return {};
     const Lesson& lesson = *read.lesson;
     std::vector<Problem> found;
-
-    const int topicWidth = int(std::ceil(QFontMetricsF(topicFont).horizontalAdvance(fromUtf8(lesson.topic))));
-    if (topicWidth > size.topicRoom)
-        found.push_back({read.file,
-                         read.topic,
-                         "тема урока не помещается в строку над заданием: она длиннее на " +
-                             px(topicWidth - size.topicRoom) + ", сократите её",
-                         {-1, "topic"}});
     for (std::size_t i = 0; i < lesson.tasks.size(); ++i) {
         const drill::Task& task = lesson.tasks[i];
         const bool shuffled = shufflesOptions(lesson, task);
@@ -199,6 +205,11 @@ void checkPages(Read& read, const QFont& topicFont, const PageSize& size)
             found.push_back({read.file, at, n + ": " + tooWide(worst.overflow) + ", сузьте пределы",
                              {-1, "generate", -1, -1, int(b)}});
     }
+    return found;
+}
+
+void addPageProblems(Read& read, const std::vector<Problem>& found)
+{
     if (found.empty())
         return;
     read.lesson.reset();
@@ -206,6 +217,14 @@ void checkPages(Read& read, const QFont& topicFont, const PageSize& size)
     std::stable_sort(read.problems.begin(), read.problems.end(), [](const Problem& a, const Problem& b) {
         return std::pair(a.place.line, a.place.column) < std::pair(b.place.line, b.place.column);
     });
+}
+
+void checkPages(Read& read, const QFont& topicFont, const PageSize& size)
+{
+    std::vector<Problem> found = topicProblems(read, topicFont, size);
+    const std::vector<Problem> pages = taskPageProblems(read, size);
+    found.insert(found.end(), pages.begin(), pages.end());
+    addPageProblems(read, found);
 }
 
 bool pageFits(const drill::Task& task, const PageSize& size) { return fits(fit(task, size), size); }

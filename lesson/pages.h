@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace fd::lesson {
 
@@ -27,6 +28,14 @@ struct PageSize {
 // Adds those problems to read, in the order of the file; a lesson with any is
 // dropped. topicFont is the font the window shows the topic in.
 void checkPages(Read& read, const QFont& topicFont, const PageSize& size);
+
+// The same check in its two parts, for whoever sets the pages on another
+// thread than the one that shows the topic: a font engine is its thread's
+// own, and the topic's font is one the window loads anyway. Neither changes
+// read; addPageProblems adds what they found, as checkPages does.
+std::vector<Problem> topicProblems(const Read& read, const QFont& topicFont, const PageSize& size);
+std::vector<Problem> taskPageProblems(const Read& read, const PageSize& size);
+void addPageProblems(Read& read, const std::vector<Problem>& found);
 
 // Whether the task's page fits as written (the order of the file).
 bool pageFits(const drill::Task& task, const PageSize& size);

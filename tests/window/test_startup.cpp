@@ -168,14 +168,16 @@ private slots:
         QVERIFY(checked.problems.empty());
     }
 
-    // The first page fits, a later one does not: the check ahead refuses the lesson.
+    // The first page fits, a later one and the topic do not: the check ahead
+    // refuses the lesson with the problems the check in turn finds, in the
+    // same order, the topic's (measured apart from the pages) among them.
     void aPageThatDoesNotFitIsFoundAhead()
     {
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("long.toml"));
         QFile out(file);
         QVERIFY(out.open(QIODevice::WriteOnly));
-        out.write("topic = \"Дроби\"\n"
+        out.write("topic = \"Дроби: правильные и неправильные, сравнение, сложение и вычитание, смешанные числа\"\n"
                   "[[task]]\nquestion = \"Какая дробь больше?\"\noptions = [\"{1/2}\", \"{1/3}\"]\nanswer = 1\n"
                   "[[task]]\nquestion = \"");
         for (int i = 0; i < 200; ++i)
@@ -190,8 +192,13 @@ private slots:
         QVERIFY(startup.firstPage().get().fits);
         const fd::lesson::Read checked = startup.takeCheckedLesson();
         QVERIFY(!checked.lesson);
-        QVERIFY(!checked.problems.empty());
-        QCOMPARE(checked.problems.front().place.line, 7);
+        QCOMPARE(checked.problems.size(), std::size_t(2));
+        QCOMPARE(checked.problems.front().place.line, 1);
+        QCOMPARE(checked.problems.back().place.line, 7);
+        const std::string name = file.toStdString();
+        const fd::lesson::Read inTurn =
+            fd::lesson::load(name, name, fd::app::lessonFont(fd::app::Face::Unicode, 24), fd::app::FormPage);
+        QVERIFY(checked.problems == inTurn.problems);
     }
 
     // Read ahead or not, the same pictures; taken once, a picture is read afresh after.
