@@ -284,7 +284,7 @@ QWidget* EditorWindow::buildForm()
     auto* folderRow = new QHBoxLayout;
     folderRow->addWidget(resultsFolder_, 1);
     folderRow->addWidget(chooseFolder_);
-    lessonForm->addWidget(label(QStringLiteral("Папка резул&ьтатов:"), resultsFolder_), 3, 0);
+    lessonForm->addWidget(label(QStringLiteral("Папка результатов:"), resultsFolder_), 3, 0);
     lessonForm->addLayout(folderRow, 3, 1);
     auto* folderHint = new QLabel(QStringLiteral("Сюда каждый ученик сдаёт свой результат; пусто — результаты не "
                                                  "собираются"),

@@ -562,8 +562,10 @@ void EditorWindowTest::altKeysShownTogetherAreUnique()
     for (QLabel* label : w.findChildren<QLabel*>())
         if (label->isVisibleTo(&w) && label->buddy())
             take(label->text());
+    // The bar that offers a draft back shows over the same form.
     for (QAbstractButton* button : w.findChildren<QAbstractButton*>())
-        if (button->isVisibleTo(&w))
+        if (button->isVisibleTo(&w) || button->objectName() == QLatin1String("restoreDraft") ||
+            button->objectName() == QLatin1String("declineDraft"))
             take(button->text());
 }
 
