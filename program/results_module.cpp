@@ -87,9 +87,13 @@ const Module* module(QString* problem)
 void tell(const QString& problem, bool window)
 {
     platform::printErr(("fraction-drill: " + problem + '\n').toStdString());
-    if (window && qobject_cast<QApplication*>(QCoreApplication::instance()))
-        QMessageBox::critical(QApplication::activeWindow(), QStringLiteral("Результаты учеников"),
-                              QStringLiteral("Окно результатов не открывается: ") + problem);
+    if (!window || !qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return;
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Результаты учеников"),
+                    QStringLiteral("Окно результатов учеников не открывается."), QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.setInformativeText(problem.left(1).toUpper() + problem.mid(1));
+    box.exec();
 }
 
 } // namespace
