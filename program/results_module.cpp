@@ -46,19 +46,20 @@ std::optional<Module> load(QString* problem)
         *problem += reinstall;
         return std::nullopt;
     }
-    // Never unloaded: its windows live until the program ends.
-    auto* library = new QLibrary(path);
-    if (!library->load()) {
-        *problem = QStringLiteral("модуль окна результатов %1 не загружается (%2).")
-                       .arg(native(path), library->errorString()) +
-                   reinstall;
+    // Never unloaded (QLibrary's destructor leaves it in memory): its windows live until the program ends.
+    static QLibrary library;
+    library.setFileName(path);
+    if (!library.load()) {
+        *problem =
+            QStringLiteral("модуль окна результатов %1 не загружается (%2).").arg(native(path), library.errorString()) +
+            reinstall;
         return std::nullopt;
     }
-    const auto version = reinterpret_cast<entry::VersionFunction>(library->resolve(entry::VersionEntry));
+    const auto version = reinterpret_cast<entry::VersionFunction>(library.resolve(entry::VersionEntry));
     Module module{
-        reinterpret_cast<entry::RunFunction>(library->resolve(entry::RunEntry)),
-        reinterpret_cast<entry::ExportFunction>(library->resolve(entry::ExportEntry)),
-        reinterpret_cast<entry::OpenFunction>(library->resolve(entry::OpenEntry)),
+        reinterpret_cast<entry::RunFunction>(library.resolve(entry::RunEntry)),
+        reinterpret_cast<entry::ExportFunction>(library.resolve(entry::ExportEntry)),
+        reinterpret_cast<entry::OpenFunction>(library.resolve(entry::OpenEntry)),
     };
     if (!version || !module.run || !module.exportTo || !module.open) {
         *problem = QStringLiteral("файл %1 — не модуль окна результатов этой программы.").arg(native(path)) + reinstall;
