@@ -19,7 +19,7 @@
 #include "lesson_window.h"
 #include "look.h"
 #include "process.h"
-#include "results_window.h"
+#include "results_module.h"
 #include "screen_fit.h"
 #include "spoken_lesson.h"
 #include "startup.h"
@@ -60,15 +60,15 @@ int start(int& argc, char** argv, const CommandLine& request, bool offscreen)
         fd::app::prepareApplication(app);
         fd::app::translateQtWords();
         return fd::editor::run(app, request.file,
-                               [](const QString& folder) { fd::results::openResultsWindow(folder); });
+                               [](const QString& folder) { fd::program::openResultsWindow(folder); });
     case Job::Results:
         if (request.has("export"))
-            return fd::results::exportResults(request.file, request.value("export"));
+            return fd::program::exportResults(request.file, request.value("export"));
         if (offscreen)
             return fd::program::usageError(
                 QStringLiteral("окну результатов нужен экран: не заданы DISPLAY и WAYLAND_DISPLAY"));
         fd::app::prepareApplication(app);
-        return fd::results::runResults(request.file);
+        return fd::program::runResults(request.file);
     case Job::Window:
     case Job::Expand:
     case Job::Check:

@@ -3,7 +3,6 @@
 #include "console.h"
 #include "export.h"
 #include "folder_watch.h"
-#include "look.h"
 #include "rounds_model.h"
 
 #include <QAction>
@@ -683,7 +682,6 @@ void ResultsWindow::printToPdf()
 
 ResultsWindow* openResultsWindow(const QString& given, QWidget* parent)
 {
-    app::translateQtWords();
     QString folder = given;
     if (folder.isEmpty())
         folder = settings().value(LastFolderKey).toString();

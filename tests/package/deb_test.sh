@@ -77,18 +77,39 @@ owner_of() {
   return 1
 }
 
-# Each library the program links to directly must come from a package it depends on.
-declare -A path_of
-while read -r name _ path _; do
-  [[ -n "${path:-}" && "$path" == /* ]] && path_of[$name]=$path
-  # The dynamic loader (needed for thread-local storage) is listed by its path alone.
-  [[ "$name" == /* ]] && path_of[${name##*/}]=$name
-done < <(ldd "$program")
-while read -r lib; do
-  [[ -n "${path_of[$lib]:-}" ]] || fail "ldd cannot find $lib"
-  owner=$(owner_of "${path_of[$lib]}") || fail "no package owns ${path_of[$lib]}"
-  printf '%s\n' "${depends[@]}" | grep -qx "$owner" || fail "$lib comes from $owner, which Depends lacks"
-done < <(readelf -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
+# Each library the program and the results window's module link to directly
+# must come from a package it depends on.
+needs_depended() {
+  local binary=$1 name path lib owner
+  declare -A path_of=()
+  while read -r name _ path _; do
+    [[ -n "${path:-}" && "$path" == /* ]] && path_of[$name]=$path
+    # The dynamic loader (needed for thread-local storage) is listed by its path alone.
+    [[ "$name" == /* ]] && path_of[${name##*/}]=$name
+  done < <(ldd "$binary")
+  while read -r lib; do
+    [[ -n "${path_of[$lib]:-}" ]] || fail "ldd cannot find $lib of $binary"
+    owner=$(owner_of "${path_of[$lib]}") || fail "no package owns ${path_of[$lib]}"
+    printf '%s\n' "${depends[@]}" | grep -qx "$owner" || fail "$lib comes from $owner, which Depends lacks"
+  done < <(readelf -d "$binary" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
+}
+needs_depended "$program"
+# The teacher's results window, loaded by the program only when asked for, in its own folder.
+# (usr/lib/fraction-drill, or under the architecture's folder where the prefix was /usr).
+shopt -s nullglob
+modules=("$root"/usr/lib/fraction-drill/fraction-drill-results.so "$root"/usr/lib/*/fraction-drill/fraction-drill-results.so)
+shopt -u nullglob
+((${#modules[@]} == 1)) || fail "expected one usr/lib/[ARCH/]fraction-drill/fraction-drill-results.so, got: ${modules[*]}"
+needs_depended "${modules[0]}"
+if ldd "$program" | grep -Eq 'libQt6(Charts|PrintSupport)|libxlsxwriter'; then
+  fail "the program itself links the results window's libraries: $(ldd "$program")"
+fi
+# The unpacked program finds its module: a class's export, no window.
+mkdir "$tmp/results"
+QT_QPA_PLATFORM=offscreen "$program" --results "$tmp/results" --export "$tmp/class.csv" ||
+  fail "the unpacked program could not export through its module"
+[[ -f "$tmp/class.csv" ]] || fail "the unpacked program's export wrote no file"
+echo "the unpacked program exported through its results module"
 for plugin in "${plugins[@]}"; do
   [[ -f "$plugin" ]] || fail "no Qt plugin $plugin"
   owner=$(owner_of "$plugin") || fail "no package owns the Qt plugin $plugin"

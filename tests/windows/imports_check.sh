@@ -19,9 +19,10 @@ for f in "$folder"/*.dll; do
   name=$(basename "$f")
   shipped[${name,,}]=1
 done
-# What Qt loads at run time, which no import names; and the DLLs of the
-# teacher's results window (its chart; printing and PDF).
-for needed in platforms/qwindows.dll imageformats/qjpeg.dll imageformats/qgif.dll Qt6PrintSupport.dll Qt6Charts.dll; do
+# What is loaded at run time, which no import names: Qt's plugins and the
+# teacher's results window's module; and that module's DLLs (its chart; printing and PDF).
+for needed in platforms/qwindows.dll imageformats/qjpeg.dll imageformats/qgif.dll fraction-drill-results.dll \
+              Qt6PrintSupport.dll Qt6Charts.dll; do
   [[ -f $folder/$needed ]] || { echo "FAIL: $needed is not shipped"; exit 1; }
 done
 
