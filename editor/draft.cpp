@@ -1,5 +1,6 @@
 #include "draft.h"
 
+#include "markup_tokens.h"
 #include "words.h"
 
 #include <algorithm>
@@ -113,11 +114,7 @@ const std::string* textAt(const LessonDraft& draft, Spot spot) { return textAt(c
 
 std::string taskWords(const LessonDraft& draft, int task)
 {
-    std::string plain;
-    for (const char c : draft.tasks[std::size_t(task)].question)
-        if (c != '{' && c != '}' && c != '_')
-            plain += c;
-    return plain;
+    return text::plainText(draft.tasks[std::size_t(task)].question);
 }
 
 std::string taskTitle(const LessonDraft& draft, int task)

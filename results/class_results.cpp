@@ -1,5 +1,7 @@
 #include "class_results.h"
 
+#include "markup_tokens.h"
+
 #include <QHash>
 
 #include <algorithm>
@@ -200,11 +202,6 @@ QString shownText(const QString& text)
     return shown;
 }
 
-QString plainQuestion(const std::string& markup)
-{
-    QString text = q(markup);
-    text.remove(QLatin1Char('{')).remove(QLatin1Char('}'));
-    return text.simplified();
-}
+QString plainQuestion(const std::string& markup) { return q(text::plainText(markup)).simplified(); }
 
 } // namespace fd::results

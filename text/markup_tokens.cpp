@@ -76,4 +76,25 @@ std::vector<Token> tokenize(std::string_view markup)
     return out;
 }
 
+std::string plainText(std::string_view markup)
+{
+    std::string out;
+    const std::vector<Token> tokens = tokenize(markup);
+    for (const Token& t : tokens) {
+        switch (t.kind) {
+        case TokenKind::FractionOpen:
+            // A digit just before a fraction is its whole part.
+            if (!out.empty() && out.back() >= '0' && out.back() <= '9')
+                out += ' ';
+            break;
+        case TokenKind::FractionClose:
+        case TokenKind::Italic: break;
+        case TokenKind::NoBreakSpace: out += ' '; break;
+        case TokenKind::Control: out += ' '; break;
+        default: out += t.text; break;
+        }
+    }
+    return out;
+}
+
 } // namespace fd::text

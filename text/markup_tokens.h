@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -50,5 +51,11 @@ struct Fraction {
     std::size_t close;
 };
 Fraction fractionAt(std::span<const Token> tokens, std::size_t open);
+
+// The markup as one line of plain text, where no page is drawn (a list of
+// tasks, a spreadsheet cell): «{12/7}» as «12/7», a whole part kept apart from
+// its fraction («3{2/5}» as «3 2/5», not «32/5»), italics and no-break spaces
+// as their letters and a space.
+std::string plainText(std::string_view markup);
 
 } // namespace fd::text

@@ -7,6 +7,7 @@
 
 #include <ostream>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace fd::text {
@@ -88,9 +89,25 @@ TEST(Utf8, DecodesStrictlyAndRefusesTheRest)
     for (const Case& c : cases) {
         char32_t cp = 0;
         EXPECT_EQ(decodeUtf8(c.bytes, 0, cp), c.length) << c.bytes;
-        if (c.length)
+        if (c.length) {
             EXPECT_EQ(cp, c.codePoint) << c.bytes;
+        }
     }
+}
+
+// Where no page is drawn, the markup is read as one plain line.
+TEST(PlainText, KeepsWholePartsApartAndDropsTheMarks)
+{
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"Какой является дробь {12/7}?", "Какой является дробь 12/7?"},
+        {"Запишите в виде неправильной дроби: 3{2/5}", "Запишите в виде неправильной дроби: 3 2/5"},
+        {"{2/7} + {3/7}", "2/7 + 3/7"},
+        {"Дробь _x_/5", "Дробь x/5"},
+        {"72\u00a0мин", "72 мин"},
+        {"{1/", "1/"},
+    };
+    for (const auto& [markup, plain] : cases)
+        EXPECT_EQ(plainText(markup), plain) << markup;
 }
 
 } // namespace
