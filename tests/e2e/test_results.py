@@ -28,6 +28,16 @@ with open(os.path.join(REPO, "lessons", "fractions.toml"), "rb") as f:
     ANSWERS = [t["answer"] for t in tomllib.load(f)["task"]]
 
 
+@pytest.fixture(autouse=True)
+def russian_keyboard():
+    # The name is typed on a Russian layout, as on a school PC's keyboard: with a
+    # Latin one, xdotool binds each Cyrillic letter to a spare key for a moment,
+    # and a program busy at that moment reads another letter.
+    run("setxkbmap", "-layout", "ru,us")
+    yield
+    run("setxkbmap", "us", check=False)
+
+
 def type_text(p, text):
     run("xdotool", "type", "--delay", "30", text, env=tool_env(p.display))
 
@@ -36,9 +46,9 @@ def name_and_start(p, pupil=PUPIL, school_class=CLASS, shot=None):
     """Types pupil and class into the name dialog, as a pupil does, and starts with Enter."""
     wid = poll("the name dialog", lambda: find_windows(TITLE, p.display, p.proc.pid), 30)[0]
     focus(wid, p.display)
-    run("xdotool", "key", "ctrl+a", "BackSpace", env=tool_env(p.display))
+    run("xdotool", "key", "ctrl+Cyrillic_ef", "BackSpace", env=tool_env(p.display))  # Ctrl+A
     type_text(p, pupil)
-    run("xdotool", "key", "Tab", "ctrl+a", "BackSpace", env=tool_env(p.display))
+    run("xdotool", "key", "Tab", "ctrl+Cyrillic_ef", "BackSpace", env=tool_env(p.display))
     type_text(p, school_class)
     if shot:
         p.screenshot(shot, window=wid)
