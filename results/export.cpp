@@ -1,5 +1,7 @@
 #include "export.h"
 
+#include "c_numeric.h"
+
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
@@ -73,6 +75,9 @@ QByteArray xlsxText(const QString& text)
 
 bool writeXlsx(const QString& path, const std::vector<Sheet>& sheets, QString* error)
 {
+    // libxlsxwriter prints every number (cells, dates, column widths) with
+    // printf, which takes a Russian desktop's decimal comma: a broken file.
+    const fd::platform::CNumericLocale decimalPoint;
     // libxlsxwriter writes by a file name of its own; it gets a plain one in a
     // private folder, and the finished bytes are saved to the teacher's path.
     QTemporaryDir scratch;

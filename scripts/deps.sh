@@ -15,6 +15,8 @@
 # The test set also holds what the Windows program is built and tried with:
 # mingw-w64, apt's source tools for the sources of Qt and the libraries, NSIS,
 # Wine, and poppler's pdftoppm.
+# Every set but run also generates the ru_RU.UTF-8 locale (from Debian's
+# locales package): the dev suite runs under it, as the program's users do.
 # Usage: bash scripts/deps.sh run|test|bench|fuzz   (or source it and call fd_deps SET)
 # Installs only what is missing; as a non-root user it prints the command to run.
 
@@ -98,6 +100,37 @@ fd_missing_pkgs() {
   done
 }
 
+# The dev suite runs under the locale the program's users have.
+FD_TEST_LOCALE=ru_RU.UTF-8
+
+# True when the C library can switch to locale "$1" (locale -a spells it ru_RU.utf8).
+fd_have_locale() {
+  local want=${1,,}
+  want=${want//-/}
+  locale -a 2>/dev/null | tr 'A-Z' 'a-z' | tr -d '-' | grep -qx "$want"
+}
+
+# Generates $FD_TEST_LOCALE from the locales package where it is missing.
+fd_test_locale() {
+  fd_have_locale "$FD_TEST_LOCALE" && return 0
+  if [[ "$(id -u)" != 0 ]]; then
+    echo "The tests need the $FD_TEST_LOCALE locale. Generate it with:" >&2
+    echo "  sudo sed -i 's/^# *\($FD_TEST_LOCALE \)/\1/' /etc/locale.gen && sudo locale-gen" >&2
+    return 1
+  fi
+  echo "Generating the $FD_TEST_LOCALE locale"
+  if grep -q "^# *$FD_TEST_LOCALE " /etc/locale.gen 2>/dev/null; then
+    sed -i "s/^# *\($FD_TEST_LOCALE \)/\1/" /etc/locale.gen
+  elif ! grep -q "^$FD_TEST_LOCALE " /etc/locale.gen 2>/dev/null; then
+    echo "$FD_TEST_LOCALE UTF-8" >>/etc/locale.gen
+  fi
+  locale-gen >/dev/null
+  if ! fd_have_locale "$FD_TEST_LOCALE"; then
+    echo "deps.sh: the $FD_TEST_LOCALE locale is still missing after locale-gen" >&2
+    return 1
+  fi
+}
+
 fd_deps() {
   local set=${1:-}
   local -a want missing
@@ -114,7 +147,8 @@ fd_deps() {
   fi
   mapfile -t missing < <(fd_missing_pkgs "${want[@]}")
   if ((${#missing[@]} == 0)); then
-    return 0
+    [[ $set == run ]] || fd_test_locale
+    return
   fi
   if [[ "$(id -u)" != 0 ]]; then
     echo "Missing Debian packages: ${missing[*]}" >&2
@@ -131,6 +165,7 @@ fd_deps() {
     echo "deps.sh: still missing after install: ${missing[*]}" >&2
     return 1
   fi
+  [[ $set == run ]] || fd_test_locale
 }
 
 if [[ "${BASH_SOURCE[0]}" == "$0" ]]; then

@@ -53,7 +53,7 @@ inline fd::round::Round round(int i)
         t.picks.push_back({1, 1, ""});
         t.solved = true;
         t.firstTry = wrong == 0;
-        t.seconds = 10 + wrong * 5;
+        t.seconds = 10.25 + wrong * 5; // a decimal part, so a decimal comma cannot hide
         total += t.seconds;
         r.wrong += wrong;
         r.tasks.push_back(std::move(t));

@@ -1,21 +1,46 @@
 """The exports as a spreadsheet program reads them: every cell of the .xlsx
 (through openpyxl) and of the .csv (through Python's csv) against the round
-files themselves, and a pupil's name that looks like a formula stays text."""
+files themselves, and a pupil's name that looks like a formula stays text.
+Every file is written under a Russian desktop's locale and under C.UTF-8 (the
+round files, the exports and a lesson file), and read back by a reader of its
+format: a format that fixes a decimal point gets one whatever the locale."""
 import csv
 import datetime
 import json
+import locale
+import os
 import pathlib
 import subprocess
+import tomllib
 
 import pytest
 
 openpyxl = pytest.importorskip("openpyxl")
 
+LOCALES = ["ru_RU.UTF-8", "C.UTF-8"]
+LESSONS = pathlib.Path(__file__).resolve().parents[2] / "lessons"
+
+
+def locale_env(name):
+    try:
+        saved = locale.setlocale(locale.LC_ALL)
+        locale.setlocale(locale.LC_ALL, name)
+        locale.setlocale(locale.LC_ALL, saved)
+    except locale.Error:
+        pytest.skip(f"the {name} locale is not generated on this machine (scripts/deps.sh test makes it)")
+    env = {k: v for k, v in os.environ.items() if not (k.startswith("LC_") or k in ("LANG", "LANGUAGE"))}
+    return dict(env, LANG=name, LC_ALL=name)
+
+
+@pytest.fixture(scope="module", params=LOCALES)
+def env(request):
+    return locale_env(request.param)
+
 
 @pytest.fixture(scope="module")
-def folder(request, tmp_path_factory):
+def folder(request, env, tmp_path_factory):
     d = tmp_path_factory.mktemp("результаты")
-    subprocess.run([request.config.getoption("make_results"), str(d), "12"], check=True)
+    subprocess.run([request.config.getoption("make_results"), str(d), "12"], check=True, env=env)
     # A pupil who typed a formula, and one with the separator and quotes in the name.
     files = sorted(d.glob("*.json"))
     for path, name in ((files[0], "=1+1"), (files[1], 'Ли; "Ан"')):
@@ -49,18 +74,18 @@ def expected_rows(folder):
     return header, rows
 
 
-def export(request, folder, tmp_path, name):
+def export(request, env, folder, tmp_path, name):
     out = tmp_path / name
     run = subprocess.run([request.config.getoption("program"), "--results", str(folder), "--export", str(out)],
-                         capture_output=True, text=True, timeout=60)
+                         capture_output=True, text=True, timeout=60, env=env)
     assert run.returncode == 0, run.stderr
     # The unreadable file is named on standard error with its reason, and hides nothing.
     assert "Обрывок_0000beef.json: " in run.stderr
     return out
 
 
-def test_xlsx_cells_are_the_rounds(request, folder, tmp_path):
-    book = openpyxl.load_workbook(export(request, folder, tmp_path, "класс.xlsx"))
+def test_xlsx_cells_are_the_rounds(request, env, folder, tmp_path):
+    book = openpyxl.load_workbook(export(request, env, folder, tmp_path, "класс.xlsx"))
     assert book.sheetnames == ["Ученики", "Задания"]
     sheet = book["Ученики"]
     header, rows = expected_rows(folder)
@@ -76,8 +101,8 @@ def test_xlsx_cells_are_the_rounds(request, folder, tmp_path):
                                     for p in folder.glob("*.json") if "Обрывок" not in p.name)
 
 
-def test_csv_cells_are_the_rounds(request, folder, tmp_path):
-    raw = export(request, folder, tmp_path, "класс.csv").read_bytes()
+def test_csv_cells_are_the_rounds(request, env, folder, tmp_path):
+    raw = export(request, env, folder, tmp_path, "класс.csv").read_bytes()
     assert raw.startswith(b"\xef\xbb\xbf")
     got = list(csv.reader(raw.decode("utf-8-sig").splitlines(keepends=True), delimiter=";"))
     header, rows = expected_rows(folder)
@@ -97,3 +122,22 @@ def test_csv_cells_are_the_rounds(request, folder, tmp_path):
     assert got[1:] == [[text(v) for v in row] for row in rows]
     assert any(row[0] == "'=1+1" for row in got)
     assert any(row[0] == 'Ли; "Ан"' for row in got)
+
+
+def test_round_files_keep_a_decimal_point(folder):
+    # Written by the round writer itself under the fixture's locale.
+    rounds = [json.loads(p.read_text(encoding="utf-8")) for p in folder.glob("*.json") if "Обрывок" not in p.name]
+    seconds = [r["totals"]["seconds"] for r in rounds] + [t["seconds"] for r in rounds for t in r["tasks"]]
+    assert seconds and all(isinstance(s, float) and s != int(s) for s in seconds)
+
+
+def test_lesson_file_is_the_same_in_every_locale(request):
+    def expanded(name):
+        run = subprocess.run([request.config.getoption("program"), "--expand", "--seed", "7",
+                              str(LESSONS / "generated.toml")],
+                             capture_output=True, text=True, timeout=60, env=locale_env(name))
+        assert run.returncode == 0, run.stderr
+        return run.stdout
+    texts = [expanded(name) for name in LOCALES]
+    assert texts[0] == texts[1]
+    assert tomllib.loads(texts[0])["task"]
