@@ -1,6 +1,7 @@
 // The results folder as the teacher's window reads it: every round once, the
 // class's figures, the files that are not rounds with their reasons, what
 // does not fit in a round, and the .csv's cells.
+#include "c_numeric.h"
 #include "class_results.h"
 #include "export.h"
 #include "result_files.h"
@@ -12,6 +13,10 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <clocale>
+#include <cstdio>
+#include <string>
+#include <thread>
 
 namespace fx = fd::results::fixture;
 using namespace fd::results;
@@ -303,4 +308,28 @@ TEST(ResultsCsv, CellsThatASpreadsheetWouldRunAreNeutralised)
                                                           "\"'=HYPERLINK(\"\"x\"\";\"\"y\"\")\";12,5\r\n"
                                                           "\"Ли; \"\"Ан\"\"\nна\";\r\n")
                                                .toUtf8());
+}
+
+// libxlsxwriter prints its numbers with printf: under the guard this thread
+// prints a decimal point whatever the desktop's locale, and only this thread.
+TEST(ResultsXlsx, NumbersArePrintedWithADecimalPointUnderARussianLocale)
+{
+    const std::string before = std::setlocale(LC_ALL, nullptr);
+    if (!std::setlocale(LC_ALL, "ru_RU.UTF-8"))
+        GTEST_SKIP() << "the ru_RU.UTF-8 locale is not generated on this machine";
+    auto printed = [] {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.2f", 28.25);
+        return std::string(buf);
+    };
+    EXPECT_EQ(printed(), "28,25");
+    {
+        const fd::platform::CNumericLocale decimalPoint;
+        EXPECT_EQ(printed(), "28.25");
+        std::string elsewhere;
+        std::thread([&] { elsewhere = printed(); }).join();
+        EXPECT_EQ(elsewhere, "28,25");
+    }
+    EXPECT_EQ(printed(), "28,25");
+    std::setlocale(LC_ALL, before.c_str());
 }
