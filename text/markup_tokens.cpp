@@ -85,8 +85,8 @@ namespace {
 // sign in front («{−1/2}») needs none.
 bool needsBrackets(std::string_view part)
 {
-    static constexpr std::string_view Signs[] = {"+", "-", "\u2212", "\u00b1", "\u00b7", "\u00d7", "*", ":",
-                                                 "\u00f7", "/", "=", "<", ">", "\u2264", "\u2265", " "};
+    static constexpr std::string_view Signs[] = {"+", "-", "−", "±", "·", "×", "*", ":",
+                                                 "÷", "/", "=", "<", ">", "≤", "≥", " "};
     for (const std::string_view sign : Signs) {
         const std::size_t at = part.find(sign, 1);
         if (at != std::string_view::npos && at + sign.size() < part.size())
