@@ -1,5 +1,6 @@
 #include "screen_reader.h"
 
+#include "markup_tokens.h"
 #include "notify.h"
 #include "words.h"
 
@@ -133,11 +134,10 @@ QString task(const drill::Task& task, int taskCount)
 
 QString writtenTask(const drill::Task& task)
 {
-    QString out = QStringLiteral("Задание %1. ").arg(task.number) + fromWords(words::writtenMarkup(task.question)) +
-                  QLatin1Char('\n');
+    QString out =
+        QStringLiteral("Задание %1. ").arg(task.number) + fromWords(text::plainText(task.question)) + QLatin1Char('\n');
     for (std::size_t i = 0; i < task.options.size(); ++i)
-        out += QStringLiteral("%1) ").arg(i + 1) + fromWords(words::writtenMarkup(task.options[i])) +
-               QStringLiteral("   ");
+        out += QStringLiteral("%1) ").arg(i + 1) + fromWords(text::plainText(task.options[i])) + QStringLiteral("   ");
     return out.trimmed();
 }
 

@@ -67,7 +67,8 @@ inline const QString StopwatchKeys = fromWords(words::StopwatchKeys);
 // The task as a teacher reads it aloud: «Задание 3 из десяти.», the question,
 // then «Вариант 1, …» for every option. No digits glued to units, no slashes.
 QString task(const drill::Task& task, int taskCount);
-// The same for the eye, with fractions as 12/7: shown where the picture cannot be.
+// The same for the eye, each line as text::plainText writes it (fractions as
+// 12/7, a mixed number as 3 2/5): shown where the picture cannot be.
 QString writtenTask(const drill::Task& task);
 
 // What a pupil hears after an answer, a refused «далее», and at the end.

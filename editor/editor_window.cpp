@@ -84,7 +84,7 @@ QString problemLines(const std::vector<lesson::Problem>& problems)
 {
     QStringList lines;
     for (const lesson::Problem& p : problems)
-        lines << QStringLiteral("Строка %1, столбец %2: %3").arg(p.place.line).arg(p.place.column).arg(qs(p.message));
+        lines << qs(p.placedMessage());
     return lines.join(QLatin1Char('\n'));
 }
 

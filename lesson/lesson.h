@@ -104,6 +104,9 @@ struct Problem {
     std::string local;
     // «FILE:LINE:COLUMN: message», as compilers and editors write it.
     std::string text() const;
+    // «Строка LINE, столбец COLUMN: message»: its place in words, for a
+    // message box that names the file once above its lines.
+    std::string placedMessage() const;
     // What is said at its task: local, else the message.
     const std::string& atTask() const { return local.empty() ? message : local; }
     bool operator==(const Problem&) const = default;

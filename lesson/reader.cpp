@@ -778,6 +778,11 @@ std::string Problem::text() const
     return file + ':' + std::to_string(place.line) + ':' + std::to_string(place.column) + ": " + message;
 }
 
+std::string Problem::placedMessage() const
+{
+    return "Строка " + std::to_string(place.line) + ", столбец " + std::to_string(place.column) + ": " + message;
+}
+
 Read parse(std::string_view bytes, std::string_view file)
 {
     // Editors on Windows often begin a UTF-8 file with a byte-order mark; it is no part of the text.

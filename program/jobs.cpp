@@ -37,10 +37,7 @@ int refuse(const std::string& file, const std::vector<lesson::Problem>& problems
     for (const lesson::Problem& p : problems) {
         printErr(p.text());
         // The box names the file once; each line then says where in it, in words.
-        lines << QStringLiteral("Строка %1, столбец %2: %3")
-                     .arg(p.place.line)
-                     .arg(p.place.column)
-                     .arg(QString::fromStdString(p.message));
+        lines << QString::fromStdString(p.placedMessage());
     }
     if (window && !platform::hasTerminal()) {
         QMessageBox box(QMessageBox::Critical, QStringLiteral("ОБЫКНОВЕННЫЕ ДРОБИ"),

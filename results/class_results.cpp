@@ -202,6 +202,6 @@ QString shownText(const QString& text)
     return shown;
 }
 
-QString plainQuestion(const std::string& markup) { return q(text::plainText(markup)).simplified(); }
+QString plainQuestion(const std::string& markup) { return q(text::plainText(markup)); }
 
 } // namespace fd::results

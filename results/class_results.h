@@ -92,7 +92,7 @@ QString shownText(const QString& text);
 
 // Seconds as the table shows them: «6:38», «1:02:05».
 QString minutesSeconds(double seconds);
-// A task's text without the markup's braces: «{12/7}» reads «12/7».
+// A task's text as one plain line (text::plainText): «{12/7}» reads «12/7», «3{2/5}» «3 2/5».
 QString plainQuestion(const std::string& markup);
 
 } // namespace fd::results

@@ -2,6 +2,8 @@
 
 #include "utf8.h"
 
+#include <algorithm>
+
 namespace fd::text {
 
 Fraction fractionAt(std::span<const Token> tokens, std::size_t open)
@@ -76,24 +78,102 @@ std::vector<Token> tokenize(std::string_view markup)
     return out;
 }
 
-std::string plainText(std::string_view markup)
+namespace {
+
+// A part of a fraction that holds a sign between its numbers («{2+3/7}») is
+// put in brackets on one line, so that «(2+3)/7» is not read as 2 + 3/7; a
+// sign in front («{−1/2}») needs none.
+bool needsBrackets(std::string_view part)
+{
+    static constexpr std::string_view Signs[] = {"+", "-", "−", "±", "·", "×", "*", ":",
+                                                 "÷", "/", "=", "<", ">", "≤", "≥", " "};
+    for (const std::string_view sign : Signs) {
+        const std::size_t at = part.find(sign, 1);
+        if (at != std::string_view::npos && at + sign.size() < part.size())
+            return true;
+    }
+    return false;
+}
+
+// Text as it stands, but for the line and paragraph separators, which would
+// break the one line.
+void appendText(std::string& out, std::string_view text)
+{
+    for (std::size_t at; (at = std::min(text.find("\u2028"), text.find("\u2029"))) != std::string_view::npos;) {
+        out.append(text.substr(0, at)) += ' ';
+        text.remove_prefix(at + 3);
+    }
+    out += text;
+}
+
+// The letters of tokens as they read on one line: the marks dropped, any
+// space, no-break space, control character or line separator a space, a broken
+// byte U+FFFD.
+std::string lettersOf(std::span<const Token> tokens)
 {
     std::string out;
-    const std::vector<Token> tokens = tokenize(markup);
     for (const Token& t : tokens) {
         switch (t.kind) {
         case TokenKind::FractionOpen:
-            // A digit just before a fraction is its whole part.
-            if (!out.empty() && out.back() >= '0' && out.back() <= '9')
-                out += ' ';
-            break;
         case TokenKind::FractionClose:
         case TokenKind::Italic: break;
-        case TokenKind::NoBreakSpace: out += ' '; break;
+        case TokenKind::Space:
+        case TokenKind::NoBreakSpace:
         case TokenKind::Control: out += ' '; break;
-        default: out += t.text; break;
+        case TokenKind::InvalidUtf8: out += "\ufffd"; break;
+        default: appendText(out, t.text); break;
         }
     }
+    return out;
+}
+
+std::string partOf(std::span<const Token> tokens)
+{
+    std::string part = lettersOf(tokens);
+    return needsBrackets(part) ? '(' + part + ')' : part;
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+} // namespace
+
+std::string plainText(std::string_view markup)
+{
+    const std::vector<Token> tokens = tokenize(markup);
+    std::string line;
+    bool afterFraction = false; // the last thing written was a fraction
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        if (tokens[i].kind != TokenKind::FractionOpen) {
+            const std::string letters = lettersOf(std::span(tokens).subspan(i, 1));
+            // «{1/2}3» would read «1/23».
+            if (afterFraction && !letters.empty() && isDigit(letters.front()))
+                line += ' ';
+            if (!letters.empty())
+                afterFraction = false;
+            line += letters;
+            continue;
+        }
+        const Fraction f = fractionAt(tokens, i);
+        // A number just before a fraction is its whole part, and a fraction
+        // just after another is a fraction of its own: «3 2/5», not «32/5».
+        if (afterFraction || (!line.empty() && isDigit(line.back())))
+            line += ' ';
+        if (f.close == tokens.size()) {
+            // Never closed: the rest is written as it stands («{1/2 правильная?»).
+            line += lettersOf(std::span(tokens).subspan(i));
+            break;
+        }
+        line += f.hasBar ? partOf(f.numerator) + '/' + partOf(f.denominator) : lettersOf(f.numerator);
+        afterFraction = true;
+        i = f.close;
+    }
+    // One line: no space at either end, and no two in a row.
+    std::string out;
+    for (const char c : line)
+        if (c != ' ' || (!out.empty() && out.back() != ' '))
+            out += c;
+    if (!out.empty() && out.back() == ' ')
+        out.pop_back();
     return out;
 }
 

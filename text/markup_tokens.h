@@ -52,10 +52,14 @@ struct Fraction {
 };
 Fraction fractionAt(std::span<const Token> tokens, std::size_t open);
 
-// The markup as one line of plain text, where no page is drawn (a list of
-// tasks, a spreadsheet cell): «{12/7}» as «12/7», a whole part kept apart from
-// its fraction («3{2/5}» as «3 2/5», not «32/5»), italics and no-break spaces
-// as their letters and a space.
+// The markup as one line of plain text, wherever no page is drawn (the
+// pupil's stand-in for a picture, the editor's list of tasks, the teacher's
+// table and exports), the one rule for all of them: «{12/7}» as «12/7», a
+// whole part kept apart from its fraction («3{2/5}» as «3 2/5», not «32/5»),
+// a part holding a sign in brackets («{2+3/7}» as «(2+3)/7»), italic marks
+// dropped; no-break spaces, control characters and line breaks a space, runs
+// of spaces one, none at the ends; a byte that is not UTF-8 as U+FFFD. Broken
+// markup still gives a line: a fraction never closed is written as it stands.
 std::string plainText(std::string_view markup);
 
 } // namespace fd::text

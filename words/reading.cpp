@@ -705,19 +705,4 @@ std::string readTokens(Tokens tokens, int depth)
 
 std::string spokenMarkup(std::string_view markup) { return readTokens(tokenize(markup)); }
 
-std::string writtenMarkup(std::string_view markup)
-{
-    std::string out;
-    for (const Token& t : tokenize(markup)) {
-        switch (t.kind) {
-        case TokenKind::NoBreakSpace: out += ' '; break;
-        case TokenKind::FractionOpen:
-        case TokenKind::FractionClose:
-        case TokenKind::Italic: break;
-        default: out += t.text;
-        }
-    }
-    return out;
-}
-
 } // namespace fd::words

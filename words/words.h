@@ -42,8 +42,4 @@ std::string letter(std::string_view text);
 // left as written.
 std::string spokenMarkup(std::string_view markup);
 
-// The same markup for the eye, where its picture cannot be shown: fractions as
-// 12/7, no italics, no-break spaces as spaces.
-std::string writtenMarkup(std::string_view markup);
-
 } // namespace fd::words

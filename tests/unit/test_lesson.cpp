@@ -508,6 +508,12 @@ TEST(Problem, TextIsFileLineColumnMessage)
     EXPECT_EQ((Problem{"урок.toml", {3, 19}, "что не так"}.text()), "урок.toml:3:19: что не так");
 }
 
+// A message box names the file once, and each line its place in words.
+TEST(Problem, PlacedMessageIsLineColumnInWords)
+{
+    EXPECT_EQ((Problem{"урок.toml", {3, 19}, "что не так"}.placedMessage()), "Строка 3, столбец 19: что не так");
+}
+
 TEST(GoodFile, TwentyTasksAreALesson)
 {
     const Read read = readText("topic = \"Тема\"\n" + repeat(OkTask, 20));

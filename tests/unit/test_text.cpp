@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace fd::text {
@@ -95,19 +95,96 @@ TEST(Utf8, DecodesStrictlyAndRefusesTheRest)
     }
 }
 
-// Where no page is drawn, the markup is read as one plain line.
-TEST(PlainText, KeepsWholePartsApartAndDropsTheMarks)
+// Where no page is drawn, the markup is read as one plain line: the same
+// line for the pupil's stand-in, the editor's list and the teacher's table.
+struct PlainCase {
+    std::string_view markup;
+    std::string_view line;
+};
+
+void PrintTo(const PlainCase& c, std::ostream* os) { *os << "«" << c.markup << "» → «" << c.line << "»"; }
+
+const PlainCase kFractions[] = {
+    {"Какой является дробь {12/7}?", "Какой является дробь 12/7?"},
+    {"{1/2}", "1/2"},
+    {"Дробь {_x_/5}\u00a0правильная, если _x_ < 5", "Дробь x/5 правильная, если x < 5"},
+    {"Дробь _x_/5", "Дробь x/5"},
+    {"{2,5/10}", "2,5/10"},
+    {"{1/2}, {1/3}, {1/4}", "1/2, 1/3, 1/4"},
+    {"a/b и {1/2}", "a/b и 1/2"}, // a slash outside a fraction is text
+};
+const PlainCase kMixedNumbers[] = {
+    {"Запишите в виде неправильной дроби: 3{2/5}", "Запишите в виде неправильной дроби: 3 2/5"},
+    {"12{3/4}", "12 3/4"},
+    {"3\u00a0{2/5}", "3 2/5"},
+    {"_3_{2/5}", "3 2/5"},
+    {"{1/2}{1/3}", "1/2 1/3"}, // two fractions side by side
+    {"{1/2}3", "1/2 3"},
+    {"{1/2}_3_", "1/2 3"},
+    {"{1/2}см", "1/2см"},
+};
+const PlainCase kSigns[] = {
+    {"{3/4} > {2/3}", "3/4 > 2/3"},
+    {"{2/7} + {3/7} = {5/7}", "2/7 + 3/7 = 5/7"},
+    {"\u2212{1/2}", "\u22121/2"},
+    {"\u22123{1/2}", "\u22123 1/2"},
+    {"-3{1/2}", "-3 1/2"},
+    {"{\u22121/2}", "\u22121/2"}, // a sign in front of a part needs no brackets
+    {"{1/-2}", "1/-2"},
+    {"{2+3/7}", "(2+3)/7"},
+    {"{_a_\u2212_b_/_c_}", "(a\u2212b)/c"},
+    {"{1/2\u00b73}", "1/(2\u00b73)"},
+    {"{1+/2}", "1+/2"}, // a sign at the end joins nothing
+};
+const PlainCase kSpaces[] = {
+    {"72\u00a0мин", "72 мин"},
+    {"  Сравните   дроби  ", "Сравните дроби"},
+    {"\u00a0\u00a0{1/2}\u00a0", "1/2"},
+    {"Первая\nвторая\tстрока", "Первая вторая строка"},
+    {"Первая\u2028вторая\u2029строка", "Первая вторая строка"},
+    {"", ""},
+    {" \u00a0 ", ""},
+};
+const PlainCase kEdgeMarkup[] = {
+    {"{1/", "1/"},
+    {"3{1/", "3 1/"},
+    {"{1/2 правильная?", "1/2 правильная?"}, // never closed: as it stands, no brackets
+    {"{12}", "12"},
+    {"{}", ""},
+    {"{/7}", "/7"},
+    {"{12/}", "12/"},
+    {"{1/2/3}", "1/(2/3)"},
+    {"}{1/2}", "1/2"},
+    {"__", ""},
+    {"_x", "x"},
+    {"{", ""},
+    {"*жирный*", "*жирный*"},
+    {"дробь \xff{1/2}", "дробь \ufffd1/2"},
+    {"{3{1/2}/5}", "31/2/5"}, // nested, which the check refuses: still one line
+};
+
+class PlainLine : public ::testing::TestWithParam<PlainCase> {};
+
+TEST_P(PlainLine, IsTheMarkupReadOnOneLine) { EXPECT_EQ(plainText(GetParam().markup), GetParam().line); }
+
+INSTANTIATE_TEST_SUITE_P(Fractions, PlainLine, ::testing::ValuesIn(kFractions));
+INSTANTIATE_TEST_SUITE_P(MixedNumbers, PlainLine, ::testing::ValuesIn(kMixedNumbers));
+INSTANTIATE_TEST_SUITE_P(Signs, PlainLine, ::testing::ValuesIn(kSigns));
+INSTANTIATE_TEST_SUITE_P(Spaces, PlainLine, ::testing::ValuesIn(kSpaces));
+INSTANTIATE_TEST_SUITE_P(EdgeMarkup, PlainLine, ::testing::ValuesIn(kEdgeMarkup));
+
+// A file of nothing but opening marks, as a fuzzer or a stuck key writes it:
+// one line still, in time linear in its length.
+TEST(PlainLine, BrokenMarkupOfAnyLengthStillGivesALine)
 {
-    const std::pair<std::string_view, std::string_view> cases[] = {
-        {"Какой является дробь {12/7}?", "Какой является дробь 12/7?"},
-        {"Запишите в виде неправильной дроби: 3{2/5}", "Запишите в виде неправильной дроби: 3 2/5"},
-        {"{2/7} + {3/7}", "2/7 + 3/7"},
-        {"Дробь _x_/5", "Дробь x/5"},
-        {"72\u00a0мин", "72 мин"},
-        {"{1/", "1/"},
-    };
-    for (const auto& [markup, plain] : cases)
-        EXPECT_EQ(plainText(markup), plain) << markup;
+    for (std::string_view unit : {"{", "{1/", "_{", "}", "{1/2}", "\xff"}) {
+        std::string deep;
+        for (int i = 0; i < 100000; ++i)
+            deep += unit;
+        const std::string line = plainText(deep);
+        EXPECT_EQ(line.find('{'), std::string::npos) << unit;
+        EXPECT_EQ(line.find('\n'), std::string::npos) << unit;
+    }
 }
 
 } // namespace

@@ -430,11 +430,6 @@ INSTANTIATE_TEST_SUITE_P(Units, Phrases, ::testing::ValuesIn(kUnits));
 INSTANTIATE_TEST_SUITE_P(MixedAndDecimal, Phrases, ::testing::ValuesIn(kMixedAndDecimal));
 INSTANTIATE_TEST_SUITE_P(AsWritten, Phrases, ::testing::ValuesIn(kAsWritten));
 
-TEST(Markup, IsWrittenForTheEyeWithoutItsMarks)
-{
-    EXPECT_EQ(writtenMarkup("Дробь {_x_/5}\u00a0правильная, если _x_ < 5"), "Дробь x/5 правильная, если x < 5");
-}
-
 TEST(Markup, BrokenMarkupStillEndsInWords)
 {
     for (std::string_view m : {"{12/7", "_x", "{", "_", "{/}", "{_/_}", "}{", "\xff{1/"})

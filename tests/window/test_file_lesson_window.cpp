@@ -1,7 +1,7 @@
 // The window with a teacher's lesson: its topic, pictures set at run time,
 // heading, counters and end at the lesson's own count, and the task in words;
-// the written stand-in when a picture cannot be had; keys with Ctrl or Alt
-// answer nothing.
+// the written stand-in when a picture cannot be had, a mixed number in it kept
+// apart; keys with Ctrl or Alt answer nothing.
 #include "form_page.h"
 #include "window_fixture.h"
 
@@ -222,6 +222,26 @@ private slots:
             clickAnswer(task.answer);
             click("Btn_zd");
         }
+    }
+
+    // The stand-in writes a mixed number with its whole part apart, as the
+    // page draws it: «3 2/5», never «32/5», a different number.
+    void theWrittenStandInKeepsAWholePartApart()
+    {
+        const lesson::Read read = lesson::parse("topic = \"Смешанные числа\"\n"
+                                                "[[task]]\n"
+                                                "question = \"Запишите в виде неправильной дроби: 3{2/5}\"\n"
+                                                "options = [\"{17/5}\", \"{5/5}\", \"2{7/5}\"]\n"
+                                                "answer = 1\n",
+                                                "смешанные.toml");
+        QVERIFY(read.lesson);
+        app::TaskPictures none = app::TaskPictures::builtin();
+        none.picture = [](const drill::Task&) { return QImage(); };
+        open(*read.lesson, none);
+        QCOMPARE(control<app::PictureBox>(*form, "Img_zad")->placeholder(),
+                 QStringLiteral("Рисунок задания не удалось показать.\n\n"
+                                "Задание 1. Запишите в виде неправильной дроби: 3 2/5\n"
+                                "1) 17/5   2) 5/5   3) 2 7/5"));
     }
 
     void keysWithCtrlOrAltAnswerNothing_data()
