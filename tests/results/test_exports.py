@@ -47,6 +47,14 @@ def folder(request, env, tmp_path_factory):
         data = json.loads(path.read_text(encoding="utf-8"))
         data["pupil"]["name"] = name
         path.write_text(json.dumps(data, ensure_ascii=False), encoding="utf-8")
+    # A window closed on task 5, before any answer to it, with two wrong answers given to task 4.
+    data = json.loads(files[2].read_text(encoding="utf-8"))
+    data["finished"] = False
+    data["tasks"] = data["tasks"][:5]
+    data["tasks"][3].update(picks=[{"shown": 2, "option": 2, "mistake": ""}, {"shown": 3, "option": 3, "mistake": ""}],
+                            solved=False, first_try=False)
+    data["tasks"][4].update(picks=[], solved=False, first_try=False)
+    files[2].write_text(json.dumps(data, ensure_ascii=False), encoding="utf-8")
     (d / "2026-12-01_09-00-00_Обрывок_0000beef.json").write_text('{"format": 1, "pup', encoding="utf-8")
     return d
 
@@ -66,7 +74,10 @@ def expected_rows(folder):
         row = [r["pupil"]["name"], r["pupil"]["class"], r["lesson"]["topic"], start,
                "да" if r["finished"] else "нет", r["lesson"]["tasks"],
                sum(1 for t in r["tasks"] if t["first_try"]), r["totals"]["wrong"], r["totals"]["seconds"]]
-        by_number = {t["number"]: len(t["picks"]) - 1 for t in r["tasks"] if t["solved"]}
+        # The wrong answers on each task of the file: before the right one, or all
+        # a task left unsolved had; nothing for a task never reached or never answered.
+        by_number = {t["number"]: len(t["picks"]) - 1 if t["solved"] else len(t["picks"])
+                     for t in r["tasks"] if t["picks"]}
         row += [by_number.get(n) for n in range(1, width + 1)]
         rows.append(row)
     header = ["Ученик", "Класс", "Урок", "Начало", "Закончено", "Заданий", "Верно с первого раза",
@@ -92,6 +103,8 @@ def test_xlsx_cells_are_the_rounds(request, env, folder, tmp_path):
     got = [[c.value for c in row] for row in sheet.iter_rows()]
     assert got[0] == header
     assert got[1:] == rows
+    unfinished = [row for row in got[1:] if row[4] == "нет"]
+    assert len(unfinished) == 1 and unfinished[0][9 + 3:9 + 6] == [2, None, None]
     for row in sheet.iter_rows(min_row=2):
         assert row[0].data_type == "s"  # the «=1+1» pupil is text, not a formula
         assert row[3].is_date
