@@ -12,7 +12,12 @@ it), and it tells for every link the line of the CMakeLists.txt it came from.
 The file API of CMake 3.25 leaves out interface libraries that build nothing
 (fd_form, fd_form_page); what they give shows in the targets linking them, as
 include folders, so a target with another room's folder in its include path
-is read as linking that room.
+is read as linking that room. A target takes in Qt Widgets where its compile
+line has QT_WIDGETS_LIB or the QtWidgets headers, or its link line the library.
+By default the source is configured afresh in a throw-away folder (about two
+seconds): CMake reads a build's queries before it configures, so a query put
+into the dev build would be answered only by its next configure, and its reply
+may be older than the CMakeLists.txt files.
 
 The ranks and the window targets are docs/architecture.md's (rooms_table.py).
 
@@ -173,7 +178,9 @@ def faults_of(targets, paths, rooms):
         # An upward link reached through another target is told at that one.
         for d in direct(i):
             other = target_room(linked[d], rooms)
-            if below(room, other, rooms):
+            # A target of the top-level CMakeLists.txt (or of a file it includes)
+            # is in no folder: what it gives shows in the include folders below.
+            if below(room, other, rooms) or linked[d].folder == ".":
                 continue
             upward_rooms.add(other)
             what = room_text(other, rooms) if other else f"{linked[d].folder}/, which is no room"
