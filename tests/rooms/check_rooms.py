@@ -13,6 +13,7 @@ import sys
 # Each room with the rank it stands at: a room may include its own headers and
 # those of rooms of a lower rank, never of its own rank or above.
 RANKS = {
+    "random": -1,  # the one source of chance, below the drill and the generator that both draw from it
     "text": 0, "drill": 0, "stopwatch": 0, "assets": 0,
     "words": 1, "typeset": 1,
     "generate": 1.5,
