@@ -7,6 +7,7 @@
 #include "look.h"
 #include "phrases.h"
 #include "picture_box.h"
+#include "random_source.h"
 #include "screen_fit.h"
 #include "screen_reader.h"
 
@@ -64,8 +65,8 @@ std::uint64_t runSeed()
         return *givenSeed;
     bool fixed = false;
     const qulonglong seed = qEnvironmentVariable("FD_SHUFFLE_SEED").toULongLong(&fixed);
-    static const std::uint64_t startSeed = QRandomGenerator::global()->generate64();
-    return fixed ? seed : startSeed;
+    static const std::uint64_t drawn = random::runSeed(QRandomGenerator::system()->generate64());
+    return fixed ? seed : drawn;
 }
 
 std::vector<drill::Task> tasksOfStart(const lesson::Lesson& lesson, int start)
@@ -73,7 +74,7 @@ std::vector<drill::Task> tasksOfStart(const lesson::Lesson& lesson, int start)
     if (lesson.blocks.empty())
         return lesson.tasks;
     // Each start its own seed, all made from the run's one seed.
-    return lesson::drawTasks(lesson, runSeed() + std::uint64_t(start) * 0xd1b54a32d192ed03ull);
+    return lesson::drawTasks(lesson, random::startSeed(runSeed(), std::uint64_t(start)));
 }
 
 drill::Task firstShownTask(const lesson::Lesson& lesson)

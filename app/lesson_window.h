@@ -24,8 +24,10 @@ class DrillPanel;
 // first, so that its page can be set ahead.
 drill::Task firstShownTask(const lesson::Lesson& lesson);
 
-// The program's one seed for this run: FD_SHUFFLE_SEED where it is set (for
-// tests), else drawn at random once.
+// The program's one seed for this run, from which every draw of the run is
+// made: --seed or FD_SHUFFLE_SEED (for tests) where given, else drawn once
+// from the system's random device, below 1 000 000 so that --expand can
+// report it for a teacher to retype.
 std::uint64_t runSeed();
 // Fixes the run's seed, before anything is drawn (the program's --seed).
 void setRunSeed(std::uint64_t seed);

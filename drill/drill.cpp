@@ -1,5 +1,7 @@
 #include "drill.h"
 
+#include "random_source.h"
+
 #include <stdexcept>
 #include <utility>
 
@@ -7,32 +9,9 @@ namespace fd::drill {
 
 namespace {
 
-// A number in 0..n-1, the same from every standard library (the
-// distributions of <random> may differ between them), without a bias.
-std::size_t below(std::size_t n, std::mt19937_64& random)
-{
-    const std::uint64_t limit = std::mt19937_64::max() - std::mt19937_64::max() % n;
-    std::uint64_t r;
-    do
-        r = random();
-    while (r >= limit);
-    return std::size_t(r % n);
-}
-
-// A random order of 0..n-1 (Fisher and Yates).
-std::vector<std::size_t> permutation(std::size_t n, std::mt19937_64& random)
-{
-    std::vector<std::size_t> order(n);
-    for (std::size_t i = 0; i < n; ++i)
-        order[i] = i;
-    for (std::size_t i = n; i > 1; --i)
-        std::swap(order[i - 1], order[below(i, random)]);
-    return order;
-}
-
 void shuffleOptions(Task& task, std::mt19937_64& random)
 {
-    const std::vector<std::size_t> order = permutation(task.options.size(), random);
+    const std::vector<std::size_t> order = random::permutation(task.options.size(), random);
     Task mixed = task;
     for (std::size_t i = 0; i < order.size(); ++i) {
         mixed.options[i] = task.options[order[i]];
@@ -56,7 +35,7 @@ std::vector<Task> shownOrder(const std::vector<Task>& lesson, const Shuffle& shu
     for (std::size_t i = 0; i < order.size(); ++i)
         order[i] = i;
     if (shuffle.tasks)
-        order = permutation(lesson.size(), random);
+        order = random::permutation(lesson.size(), random);
     std::vector<Task> shown;
     shown.reserve(lesson.size());
     for (std::size_t i = 0; i < order.size(); ++i) {

@@ -11,6 +11,7 @@
 #include "problem_list.h"
 #include "pupil_rounds.h"
 #include "pupil_shortcut.h"
+#include "random_source.h"
 #include "results_folder.h"
 #include "save_file.h"
 #include "task_list.h"
@@ -140,10 +141,9 @@ EditorWindow::EditorWindow(QWidget* parent) : QMainWindow(parent), document_(app
         if (model().draft().blocks[std::size_t(currentBlock_)].block.seed)
             ++exampleIndex_; // the same tasks at every start: the next of them
         else
-            exampleSeed_ = exampleSeed_ * 6364136223846793005ULL + 1442695040888963407ULL;
+            ++exampleDraw_;
         showPreview();
     });
-    exampleSeed_ = app::runSeed();
     connect(preview_, &PagePreview::trueSizeChanged, trueSize_, &QAction::setChecked);
     connect(problemList_, &ProblemList::chosen, this, &EditorWindow::goToProblem);
     lessonChanged({0, Field::None});
@@ -786,7 +786,8 @@ void EditorWindow::showPreview()
         QString room;
         bool wrong = false;
         if (const std::optional<generate::Block> b = readBlock(document_.checked(), d, currentBlock_)) {
-            const std::vector<drill::Task> drawn = generate::tasks(*b, exampleSeed_);
+            const std::vector<drill::Task> drawn =
+                generate::tasks(*b, random::exampleSeed(app::runSeed(), exampleDraw_, std::uint64_t(currentBlock_)));
             if (!drawn.empty()) {
                 example_ = drawn[std::size_t(exampleIndex_) % drawn.size()];
                 const lesson::PageRoom r = lesson::roomOf(*example_, true, app::FormPage);

@@ -128,9 +128,9 @@ private:
     int current_ = 0;
     int currentBlock_ = -1;
     int lastOption_ = -1;
-    // The block's example: drawn from this seed (a block of its own seed: its
-    // tasks in turn); «другой пример» moves on.
-    std::uint64_t exampleSeed_ = 0;
+    // The block's example: its first task at that start of the run's drill
+    // (a block of its own seed: its tasks in turn); «другой пример» moves on.
+    std::uint64_t exampleDraw_ = 0;
     int exampleIndex_ = 0;
     std::optional<drill::Task> example_;
     bool showing_ = false;

@@ -1,5 +1,6 @@
 #include "generate.h"
 
+#include "random_source.h"
 #include "words.h"
 
 #include <algorithm>
@@ -261,7 +262,7 @@ std::optional<Key> drawKey(const Block& b, std::mt19937_64& random)
         const Range r = partRange(b, k, i);
         if (r.high < r.low)
             return std::nullopt;
-        k[std::size_t(i)] = r.low + int(below(std::uint64_t(r.high - r.low) + 1, random));
+        k[std::size_t(i)] = r.low + int(random::below(std::uint64_t(r.high - r.low) + 1, random));
     }
     if (!goodTask(b, k))
         return std::nullopt;
@@ -502,9 +503,8 @@ drill::Task taskOf(Kind kind, std::string_view question, const Numbers& numbers,
     const Draft d = draftOf(kind, numbers);
     std::vector<Option> options = wrongOptions(d);
     // The right option at a place drawn at random, every place as likely; the wrong ones in a random order.
-    for (std::size_t i = options.size(); i > 1; --i)
-        std::swap(options[i - 1], options[std::size_t(below(i, random))]);
-    const std::size_t place = std::size_t(below(options.size() + 1, random));
+    random::shuffle(options, random);
+    const std::size_t place = std::size_t(random::below(options.size() + 1, random));
     options.insert(options.begin() + std::ptrdiff_t(place), d.right);
 
     drill::Task task;
@@ -521,16 +521,6 @@ drill::Task taskOf(Kind kind, std::string_view question, const Numbers& numbers,
 }
 
 } // namespace
-
-std::uint64_t below(std::uint64_t n, std::mt19937_64& random)
-{
-    const std::uint64_t limit = std::mt19937_64::max() - std::mt19937_64::max() % n;
-    std::uint64_t r;
-    do
-        r = random();
-    while (r >= limit);
-    return r % n;
-}
 
 std::vector<Kind> allKinds()
 {
@@ -623,7 +613,7 @@ std::vector<drill::Task> tasks(const Block& block, std::uint64_t seed)
             });
             if (left.empty())
                 break;
-            key = left[std::size_t(below(left.size(), random))];
+            key = left[std::size_t(random::below(left.size(), random))];
         }
         used.insert(*key);
         out.push_back(taskOf(block.kind, block.question, numbersOf(block, *key), random));

@@ -3,9 +3,9 @@
 // kind, with numbers drawn from its ranges, and gets ordinary drill tasks. Each
 // wrong option is the answer a pupil gets by a known mistake, named in Russian
 // («сложили знаменатели»), so that a wrong pick tells the teacher which one.
-// The same block and seed give the same tasks on every machine: the engine is
-// std::mt19937_64, whose output the standard fixes, mapped to a range by our own
-// function. Standard library only; no clock, no file.
+// The same block and seed give the same tasks on every machine: every draw is
+// the random room's (std::mt19937_64 mapped to a range by our own rule).
+// Standard library only; no clock, no file.
 //
 // Markup as in a lesson file: {a/b} a fraction, 3{2/5} a mixed number.
 
@@ -13,7 +13,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -108,10 +107,6 @@ std::vector<drill::Task> tasks(const Block& block, std::uint64_t seed);
 // numbers make no task of that kind.
 std::optional<drill::Task> taskOf(Kind kind, const std::vector<long long>& numbers, std::uint64_t seed,
                                   std::string_view question = {});
-
-// A number in 0..n-1 from the engine, the same from every standard library
-// (the distributions of <random> may differ between them), without a bias. n > 0.
-std::uint64_t below(std::uint64_t n, std::mt19937_64& random);
 
 // The names of the mistakes, as results name them.
 namespace mistake {

@@ -1,5 +1,7 @@
 #include "lesson.h"
 
+#include "random_source.h"
+
 namespace fd::lesson {
 
 int Lesson::taskCount() const
@@ -17,16 +19,10 @@ std::vector<drill::Task> drawTasks(const Lesson& lesson, std::uint64_t seed)
     std::vector<drill::Task> out;
     std::size_t written = 0, block = 0;
     // Each block its own stream, so that one block's draws do not move the next one's.
-    const auto blockSeed = [seed](std::size_t i) {
-        std::uint64_t z = seed + 0x9e3779b97f4a7c15ull * (i + 1); // splitmix64
-        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
-        z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
-        return z ^ (z >> 31);
-    };
     while (written < lesson.tasks.size() || block < lesson.blocks.size()) {
         // A block placed past the last task (its tasks deleted in the editor since) comes at the end.
         if (block < lesson.blocks.size() && (lesson.blocks[block].after <= written || written == lesson.tasks.size())) {
-            for (drill::Task& t : generate::tasks(lesson.blocks[block].block, blockSeed(block)))
+            for (drill::Task& t : generate::tasks(lesson.blocks[block].block, random::blockSeed(seed, block)))
                 out.push_back(std::move(t));
             ++block;
         } else {

@@ -5,7 +5,7 @@ Run inside xsession.sh:
 A lesson of two [[generate]] blocks is drilled by keyboard to the end, the
 right answers taken from `--expand --seed S`, the same seed the window is given
 (FD_SHUFFLE_SEED): what the teacher prints is what the pupil gets. Two starts
-of other seeds begin with other tasks; with `seed` in the lesson, every start
+of other seeds draw other tasks; with `seed` in the lesson, every start
 begins with the same ones. A screen reader hears each task as --spoken says it.
 """
 
@@ -91,7 +91,7 @@ def drill_to_the_end(p, frame, answers):
 
 def fresh_tasks_at_every_start(session, launch, program_path, artifacts):
     lesson = write_lesson(artifacts, "generated.toml")
-    firsts = []
+    drawn = []
     for seed in (1, 2):
         tasks = expanded(program_path, lesson, seed)
         if len(tasks) != 5:
@@ -101,7 +101,7 @@ def fresh_tasks_at_every_start(session, launch, program_path, artifacts):
         try:
             poll("the first task as --spoken says it", lambda: picture_name(frame) == heard)
             p.screenshot(f"start-{seed}", window="root")
-            firsts.append(tasks[0]["question"])
+            drawn.append([t["question"] for t in tasks])
             drill_to_the_end(p, frame, [t["answer"] for t in tasks])
             p.screenshot(f"end-{seed}", window="root")
             if seed == 2:
@@ -116,8 +116,9 @@ def fresh_tasks_at_every_start(session, launch, program_path, artifacts):
             raise
         finally:
             p.close()
-    if firsts[0] == firsts[1]:
-        raise Failure(f"two starts of other seeds began with the same task: {firsts[0]}")
+    # Two seeds may well share a first task (a block of default ranges has a few hundred), not all five.
+    if drawn[0] == drawn[1]:
+        raise Failure(f"two starts of other seeds drew the same tasks: {drawn[0]}")
 
 
 def fixed_seed_gives_every_start_the_same(session, launch, program_path, artifacts):
