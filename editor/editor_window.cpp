@@ -716,7 +716,9 @@ void EditorWindow::showForm()
     for (const TextField& f : textFields_)
         if (const std::string* text = textAt(d, spotOf(f.edit)))
             putText(f.edit, qs(*text));
-    formTitle_->setText(QStringLiteral("Задание %1 из %2").arg(current_ + 1).arg(d.tasks.size()));
+    // By its number among all the lesson's tasks, as the list, the pupil's window and the results give it.
+    formTitle_->setText(
+        QStringLiteral("Задание %1 из %2").arg(slotOf(d, {current_, -1}).first).arg(taskCountOf(d)));
     // Where a spoken field is left empty, the pupil hears the program's own reading: shown in it, greyed.
     spokenQuestion_->setPlaceholderText(qs(lesson::spokenReading({}, t.question)));
     const int count = int(t.options.size());
@@ -788,7 +790,10 @@ void EditorWindow::showPreview()
         if (const std::optional<generate::Block> b = readBlock(document_.checked(), d, currentBlock_)) {
             const std::vector<drill::Task> drawn = generate::tasks(*b, exampleSeed_);
             if (!drawn.empty()) {
-                example_ = drawn[std::size_t(exampleIndex_) % drawn.size()];
+                const std::size_t i = std::size_t(exampleIndex_) % drawn.size();
+                example_ = drawn[i];
+                // Numbered as in the lesson, so the preview's words say the task the pupil hears.
+                example_->number = slotOf(d, {-1, currentBlock_}).first + int(i);
                 const lesson::PageRoom r = lesson::roomOf(*example_, true, app::FormPage);
                 room = qs(r.text);
                 wrong = !r.fits();
@@ -797,7 +802,9 @@ void EditorWindow::showPreview()
         preview_->showTask(example_, taskCountOf(d), room, wrong);
         return;
     }
-    const std::optional<drill::Task> task = readTask(document_.checked(), d, current_);
+    std::optional<drill::Task> task = readTask(document_.checked(), d, current_);
+    if (task)
+        task->number = slotOf(d, {current_, -1}).first;
     bool wrong = false;
     QString room;
     if (task) {
@@ -807,7 +814,7 @@ void EditorWindow::showPreview()
         room = qs(r.text);
         wrong = !r.fits();
     }
-    preview_->showTask(task, int(d.tasks.size()), room, wrong);
+    preview_->showTask(task, taskCountOf(d), room, wrong);
 }
 
 void EditorWindow::markFields()

@@ -202,22 +202,13 @@ std::string writeLesson(const LessonDraft& lesson, std::string_view headerCommen
         out += "shuffle_options = true\n";
     if (!lesson.resultsFolder.empty())
         out += "results_folder = " + tomlString(lesson.resultsFolder) + '\n';
-    std::size_t block = 0;
-    const auto blocksAfter = [&](std::size_t written) {
-        for (; block < lesson.blocks.size() && lesson.blocks[block].after <= written; ++block) {
-            out += '\n';
-            writeBlock(out, lesson.blocks[block].block);
-        }
-    };
-    for (std::size_t i = 0; i < lesson.tasks.size(); ++i) {
-        blocksAfter(i);
+    // In the lesson's order, so that the reader finds every block where it stood among the tasks.
+    for (const lesson::Slot& s : lesson::orderOf(lesson.tasks.size(), lesson.blocks)) {
         out += '\n';
-        writeTask(out, lesson.tasks[i]);
-    }
-    blocksAfter(lesson.tasks.size());
-    for (; block < lesson.blocks.size(); ++block) {
-        out += '\n';
-        writeBlock(out, lesson.blocks[block].block);
+        if (s.block >= 0)
+            writeBlock(out, lesson.blocks[std::size_t(s.block)].block);
+        else
+            writeTask(out, lesson.tasks[std::size_t(s.task)]);
     }
     return out;
 }

@@ -472,7 +472,11 @@ void EditorBlocksTest::blockFormShowsAndEditsTheBlock()
     count->selectAll();
     QTest::keyClicks(count, QStringLiteral("12"));
     QCOMPARE(w.model().draft().blocks[0].block.count, 12);
-    QCOMPARE(list->model()->index(1, 0).data().toString(), QStringLiteral("12 заданий: выделить целую часть"));
+    QCOMPARE(list->model()->index(1, 0).data().toString(), QStringLiteral("Двенадцать заданий: выделить целую часть"));
+    // The rows after it are numbered anew: the task after the block is the lesson's 14th.
+    QCOMPARE(list->model()->index(1, 0).data(Qt::AccessibleTextRole).toString(),
+             QStringLiteral("блок заданий с 2 по 13: выделить целую часть"));
+    QCOMPARE(list->model()->index(2, 0).data(Qt::AccessibleTextRole).toString(), QStringLiteral("14. Да?"));
     QVERIFY(w.isWindowModified());
     w.model().history().undo();
     QCOMPARE(count->value(), 4);
@@ -635,7 +639,7 @@ void EditorBlocksTest::everyBlockControlHasARussianName()
     // The list's row is heard as a block.
     auto* list = w.findChild<QListView*>(QStringLiteral("tasks"));
     QCOMPARE(list->model()->index(3, 0).data(Qt::AccessibleTextRole).toString(),
-             QStringLiteral("блок заданий: 2 задания: сравнить дроби"));
+             QStringLiteral("блок заданий с 7 по 8: сравнить дроби"));
 }
 
 int main(int argc, char* argv[])
