@@ -33,7 +33,8 @@ TaskDraft taskDraftOf(const drill::Task& t, lesson::Read::OwnReading own)
         task.spokenQuestion = t.spokenQuestion;
     task.spokenOptions.resize(t.options.size());
     for (std::size_t k = 0; k < t.options.size() && k < t.spokenOptions.size(); ++k)
-        if (own.options || t.spokenOptions[k] != lesson::spokenReading({}, t.options[k]))
+        if ((k < own.options.size() && own.options[k]) ||
+            t.spokenOptions[k] != lesson::spokenReading({}, t.options[k]))
             task.spokenOptions[k] = t.spokenOptions[k];
     return task;
 }

@@ -309,6 +309,7 @@ QWidget* EditorWindow::buildForm()
     layout->addLayout(lessonForm);
 
     formTitle_ = new QLabel(form);
+    formTitle_->setObjectName(QStringLiteral("formTitle"));
     QFont bold = formTitle_->font();
     bold.setBold(true);
     formTitle_->setFont(bold);
@@ -694,7 +695,7 @@ void EditorWindow::lessonChanged(Spot touched)
     else
         tasks_->setCurrent(current_);
     showForm();
-    problemList_->showProblems(problems());
+    problemList_->showProblems(problems(), d);
     markFields();
     showPreview();
     showing_ = false;
@@ -748,7 +749,14 @@ void EditorWindow::showBlockForm()
 {
     const LessonDraft& d = model().draft();
     const generate::Block& b = d.blocks[std::size_t(currentBlock_)].block;
-    formTitle_->setText(QStringLiteral("Блок заданий %1 из %2").arg(currentBlock_ + 1).arg(d.blocks.size()));
+    // By its place among the blocks, as its problems name it, and by its tasks' numbers in the lesson.
+    const lesson::Slot at = slotOf(d, {-1, currentBlock_});
+    formTitle_->setText(QStringLiteral("Блок заданий %1 из %2: %3 %4 из %5")
+                            .arg(currentBlock_ + 1)
+                            .arg(d.blocks.size())
+                            .arg(at.count > 1 ? QStringLiteral("задания") : QStringLiteral("задание"))
+                            .arg(qs(numbersOf(d, {-1, currentBlock_})))
+                            .arg(taskCountOf(d)));
     blockKind_->setCurrentIndex(blockKind_->findData(int(b.kind)));
     blockCount_->setValue(b.count);
     for (const RangeRow& r : blockRanges_) {

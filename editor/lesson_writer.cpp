@@ -112,13 +112,15 @@ void writeTask(std::string& out, const TaskDraft& task)
     out += "answer = " + std::to_string(task.answer) + '\n';
     if (!lesson::isBlankSpoken(task.spokenQuestion))
         out += "spoken_question = " + tomlString(task.spokenQuestion) + '\n';
-    // All of them or none: where one is left empty, it is read as the program would read it.
+    // All of them or none: one left blank is written empty, so that, read back, it
+    // still follows its option's markup as the program reads it.
     std::vector<std::string> spoken;
     bool own = false;
     for (std::size_t k = 0; k < task.options.size(); ++k) {
         const std::string_view written = k < task.spokenOptions.size() ? task.spokenOptions[k] : std::string_view();
-        own = own || !lesson::isBlankSpoken(written);
-        spoken.push_back(lesson::spokenReading(written, task.options[k]));
+        const bool blank = lesson::isBlankSpoken(written);
+        own = own || !blank;
+        spoken.emplace_back(blank ? std::string_view() : written);
     }
     if (own)
         out += "spoken_options = " + quotedList(spoken) + '\n';

@@ -134,12 +134,13 @@ struct Read {
     std::vector<Place> questions;  // where each task's question stands, task by task
     std::vector<Place> blocks;     // where each [[generate]] stands, block by block
     Place topic;                   // where the topic stands
-    // Task by task, whether the file gives its own spoken_question and
-    // spoken_options: an editor keeps them on save even where they say what
-    // the program would say by itself.
+    // Task by task, which spoken fields the file gives words of its own (a
+    // blank one, like one not written, means the automatic reading): an editor
+    // keeps them on save even where they say what the program would say by
+    // itself, and leaves the others to follow the markup.
     struct OwnReading {
-        bool question = false;
-        bool options = false;
+        bool question = false;     // spoken_question
+        std::vector<bool> options; // spoken_options, one by one as written
     };
     std::vector<OwnReading> ownReadings;
 };
