@@ -174,6 +174,7 @@ void EditorBlocksTest::rowsAndFormsSayTheLessonsNumbers_data()
     QTest::addColumn<QStringList>("titles"); // the form's title with each row chosen
     QTest::addColumn<int>("emptied");        // the written task whose question is emptied
     QTest::addColumn<QString>("heading");    // and the problem list's heading over its problem
+    QTest::addColumn<QString>("blockHeading"); // the heading over a problem of the last block
     const auto task = [](const char* q) {
         return "\n[[task]]\nquestion = \"" + std::string(q) + "\"\noptions = [\"да\", \"нет\"]\nanswer = 1\n";
     };
@@ -181,30 +182,32 @@ void EditorBlocksTest::rowsAndFormsSayTheLessonsNumbers_data()
         return "\n[[generate]]\nkind = \"" + std::string(kind) + "\"\ncount = " + std::to_string(count) + '\n';
     };
     const auto row = [](const char* name, const std::string& body, QStringList rows, QStringList titles, int emptied,
-                        const char* heading) {
+                        const char* heading, const char* blockHeading = "") {
         QTest::newRow(name) << QByteArray::fromStdString("topic = \"Дроби\"\n" + body) << rows << titles << emptied
-                            << QString::fromUtf8(heading);
+                            << QString::fromUtf8(heading) << QString::fromUtf8(blockHeading);
     };
     row("written tasks only", task("Один?") + task("Два?") + task("Три?"), {"1. Один?", "2. Два?", "3. Три?"},
         {"Задание 1 из 3", "Задание 2 из 3", "Задание 3 из 3"}, 2, "Задание 3");
     row("a block first", block("to_mixed", 3) + task("Один?") + task("Два?"),
         {"1–3. Три задания: выделить целую часть", "4. Один?", "5. Два?"},
-        {"Блок заданий 1 из 1: задания 1–3 из 5", "Задание 4 из 5", "Задание 5 из 5"}, 0, "Задание 4");
+        {"Блок заданий 1 из 1: задания 1–3 из 5", "Задание 4 из 5", "Задание 5 из 5"}, 0, "Задание 4",
+        "Блок заданий 1 (задания 1–3)");
     row("a block of one between tasks", task("Один?") + block("compare", 1) + task("Два?"),
         {"1. Один?", "2. Одно задание: сравнить дроби", "3. Два?"},
-        {"Задание 1 из 3", "Блок заданий 1 из 1: задание 2 из 3", "Задание 3 из 3"}, 1, "Задание 3");
+        {"Задание 1 из 3", "Блок заданий 1 из 1: задание 2 из 3", "Задание 3 из 3"}, 1, "Задание 3",
+        "Блок заданий 1 (задание 2)");
     row("two blocks side by side", task("Один?") + block("to_mixed", 5) + block("reduce", 2) + task("Два?"),
         {"1. Один?", "2–6. Пять заданий: выделить целую часть", "7–8. Два задания: сократить дробь", "9. Два?"},
         {"Задание 1 из 9", "Блок заданий 1 из 2: задания 2–6 из 9", "Блок заданий 2 из 2: задания 7–8 из 9",
          "Задание 9 из 9"},
-        1, "Задание 9");
+        1, "Задание 9", "Блок заданий 2 (задания 7–8)");
     row("blocks among and after the tasks",
         task("Один?") + block("to_improper", 4) + task("Два?") + block("compare", 2) + block("part_of_number", 1),
         {"1. Один?", "2–5. Четыре задания: записать в виде неправильной дроби", "6. Два?",
          "7–8. Два задания: сравнить дроби", "9. Одно задание: найти дробь от числа"},
         {"Задание 1 из 9", "Блок заданий 1 из 3: задания 2–5 из 9", "Задание 6 из 9",
          "Блок заданий 2 из 3: задания 7–8 из 9", "Блок заданий 3 из 3: задание 9 из 9"},
-        1, "Задание 6");
+        1, "Задание 6", "Блок заданий 3 (задание 9)");
 }
 
 // Each row of the list by the numbers its tasks have in the lesson, as the
@@ -218,6 +221,7 @@ void EditorBlocksTest::rowsAndFormsSayTheLessonsNumbers()
     QFETCH(QStringList, titles);
     QFETCH(int, emptied);
     QFETCH(QString, heading);
+    QFETCH(QString, blockHeading);
     editor::EditorWindow w;
     w.model().reset(draftOf(file.toStdString()));
     w.show();
@@ -254,6 +258,13 @@ void EditorBlocksTest::rowsAndFormsSayTheLessonsNumbers()
     auto* problems = w.findChild<QListWidget*>(QStringLiteral("problems"));
     QCOMPARE(problems->item(0)->text(), heading);
     QVERIFY(problems->item(1)->data(Qt::AccessibleTextRole).toString().startsWith(heading.toLower() + ':'));
+    w.model().history().undo();
+    if (const int last = int(w.model().draft().blocks.size()) - 1; last >= 0) {
+        generate::Block b = w.model().draft().blocks[std::size_t(last)].block;
+        b.question = "Без места для чисел";
+        w.model().setBlock(last, Field::BlockQuestion, b);
+        QCOMPARE(problems->item(0)->text(), blockHeading);
+    }
     w.model().history().setClean();
 }
 
