@@ -80,9 +80,10 @@ QString mistakeOf(const QCommandLineParser& parser)
     for (const Option& row : Options)
         if (!o && !row.letter.empty() && qs(row.letter) == bare)
             o = &row;
-    if (o && english.startsWith(QStringLiteral("Missing value")))
-        return QStringLiteral("после %1 нужно значение: %1 %2").arg(named, qs(o->valueName));
-    if (o && english.startsWith(QStringLiteral("Unexpected value")))
+    if (!named.isEmpty() && english.startsWith(QStringLiteral("Missing value")))
+        return o ? QStringLiteral("после %1 нужно значение: %1 %2").arg(named, qs(o->valueName))
+                 : QStringLiteral("после %1 нужно значение").arg(named); // one of Qt's own
+    if (!named.isEmpty() && english.startsWith(QStringLiteral("Unexpected value")))
         return QStringLiteral("%1 пишется без значения").arg(named);
     return QStringLiteral("командная строка не разобрана (%1)").arg(english);
 }
