@@ -22,6 +22,23 @@ LessonDraft newLesson()
     return d;
 }
 
+TaskDraft taskDraftOf(const drill::Task& t, lesson::Read::OwnReading own)
+{
+    TaskDraft task;
+    task.question = t.question;
+    task.options = t.options;
+    task.answer = t.answer;
+    task.shuffleOptions = t.shuffleOptions;
+    if (own.question || t.spokenQuestion != lesson::spokenReading({}, t.question))
+        task.spokenQuestion = t.spokenQuestion;
+    task.spokenOptions.resize(t.options.size());
+    for (std::size_t k = 0; k < t.options.size() && k < t.spokenOptions.size(); ++k)
+        if ((k < own.options.size() && own.options[k]) ||
+            t.spokenOptions[k] != lesson::spokenReading({}, t.options[k]))
+            task.spokenOptions[k] = t.spokenOptions[k];
+    return task;
+}
+
 LessonDraft draftOf(const lesson::Lesson& lesson, const std::vector<lesson::Read::OwnReading>& ownReadings)
 {
     LessonDraft d;
@@ -30,22 +47,9 @@ LessonDraft draftOf(const lesson::Lesson& lesson, const std::vector<lesson::Read
     d.shuffleOptions = lesson.shuffleOptions;
     d.resultsFolder = lesson.resultsFolder;
     d.blocks = lesson.blocks;
-    for (std::size_t i = 0; i < lesson.tasks.size(); ++i) {
-        const drill::Task& t = lesson.tasks[i];
-        const lesson::Read::OwnReading own = i < ownReadings.size() ? ownReadings[i] : lesson::Read::OwnReading{};
-        TaskDraft task;
-        task.question = t.question;
-        task.options = t.options;
-        task.answer = t.answer;
-        task.shuffleOptions = t.shuffleOptions;
-        if (own.question || t.spokenQuestion != lesson::spokenReading({}, t.question))
-            task.spokenQuestion = t.spokenQuestion;
-        task.spokenOptions.resize(t.options.size());
-        for (std::size_t k = 0; k < t.options.size() && k < t.spokenOptions.size(); ++k)
-            if (own.options || t.spokenOptions[k] != lesson::spokenReading({}, t.options[k]))
-                task.spokenOptions[k] = t.spokenOptions[k];
-        d.tasks.push_back(std::move(task));
-    }
+    for (std::size_t i = 0; i < lesson.tasks.size(); ++i)
+        d.tasks.push_back(
+            taskDraftOf(lesson.tasks[i], i < ownReadings.size() ? ownReadings[i] : lesson::Read::OwnReading{}));
     return d;
 }
 
@@ -54,16 +58,29 @@ LessonDraft draftOf(const lesson::Read& read)
     return read.lesson ? draftOf(*read.lesson, read.ownReadings) : LessonDraft{};
 }
 
+LessonDraft expandedDraftOf(const lesson::Lesson& lesson, const std::vector<lesson::Read::OwnReading>& ownReadings,
+                            const std::vector<drill::Task>& drawn)
+{
+    LessonDraft d = draftOf(lesson, ownReadings);
+    std::vector<TaskDraft> tasks;
+    for (const lesson::Slot& s : lesson::orderOf(lesson.tasks.size(), lesson.blocks)) {
+        if (s.block < 0) {
+            tasks.push_back(d.tasks[std::size_t(s.task)]);
+            continue;
+        }
+        for (int n = s.first; n <= s.last() && n <= int(drawn.size()); ++n)
+            tasks.push_back(taskDraftOf(drawn[std::size_t(n - 1)]));
+    }
+    d.tasks = std::move(tasks);
+    d.blocks.clear();
+    return d;
+}
+
 std::vector<Entry> entriesOf(const LessonDraft& draft)
 {
     std::vector<Entry> rows;
-    std::size_t block = 0;
-    for (std::size_t i = 0; i <= draft.tasks.size(); ++i) {
-        for (; block < draft.blocks.size() && (draft.blocks[block].after <= i || i == draft.tasks.size()); ++block)
-            rows.push_back({-1, int(block)});
-        if (i < draft.tasks.size())
-            rows.push_back({int(i), -1});
-    }
+    for (const lesson::Slot& s : lesson::orderOf(draft.tasks.size(), draft.blocks))
+        rows.push_back({s.task, s.block});
     return rows;
 }
 
@@ -74,19 +91,41 @@ int rowOf(const LessonDraft& draft, Entry entry)
     return at == rows.end() ? -1 : int(at - rows.begin());
 }
 
-int taskCountOf(const LessonDraft& draft)
+int taskCountOf(const LessonDraft& draft) { return lesson::taskCountOf(draft.tasks.size(), draft.blocks); }
+
+lesson::Slot slotOf(const LessonDraft& draft, Entry entry)
 {
-    int n = int(draft.tasks.size());
-    for (const lesson::GeneratedBlock& b : draft.blocks)
-        n += b.block.count;
-    return n;
+    for (const lesson::Slot& s : lesson::orderOf(draft.tasks.size(), draft.blocks))
+        if (s.task == entry.task && s.block == entry.block)
+            return s;
+    return {};
 }
 
-std::string blockTitle(const generate::Block& block)
+std::string numbersOf(const LessonDraft& draft, Entry entry)
 {
-    return std::to_string(block.count) + ' ' +
-           std::string(words::counted(block.count, "задание", "задания", "заданий")) + ": " +
+    const lesson::Slot s = slotOf(draft, entry);
+    return s.count > 1 ? std::to_string(s.first) + "–" + std::to_string(s.last()) : std::to_string(s.first);
+}
+
+std::string blockWords(const generate::Block& block)
+{
+    // The count in words, so that it does not run into the row's numbers: «3–7. Пять заданий».
+    std::string count = words::number(block.count, words::Gender::Neuter);
+    // Its first letter a capital: every number's word begins with one of а–я (U+0430..U+044F).
+    const auto byte = [&](std::size_t i) { return (unsigned char)count[i]; };
+    if (count.size() >= 2 && byte(0) == 0xd0 && byte(1) >= 0xb0 && byte(1) <= 0xbf) {
+        count[1] = char(byte(1) - 0x20); // а–п: U+0410..U+041F
+    } else if (count.size() >= 2 && byte(0) == 0xd1 && byte(1) >= 0x80 && byte(1) <= 0x8f) {
+        count[0] = char(0xd0); // р–я: U+0420..U+042F
+        count[1] = char(byte(1) + 0x20);
+    }
+    return count + ' ' + std::string(words::counted(block.count, "задание", "задания", "заданий")) + ": " +
            std::string(generate::titleOf(block.kind));
+}
+
+std::string blockTitle(const LessonDraft& draft, int block)
+{
+    return numbersOf(draft, {-1, block}) + ". " + blockWords(draft.blocks[std::size_t(block)].block);
 }
 
 std::string* textAt(LessonDraft& draft, Spot spot)
@@ -119,7 +158,7 @@ std::string taskWords(const LessonDraft& draft, int task)
 
 std::string taskTitle(const LessonDraft& draft, int task)
 {
-    return std::to_string(task + 1) + ". " + taskWords(draft, task);
+    return numbersOf(draft, {task, -1}) + ". " + taskWords(draft, task);
 }
 
 } // namespace fd::editor

@@ -43,13 +43,22 @@ struct LessonDraft {
 LessonDraft newLesson();
 TaskDraft newTask();
 
-// The lesson as a draft. A spoken field is kept where the file wrote it
-// (ownReadings, task by task, as the reader found them) or where it says
-// something else than the program would; otherwise it is left empty, so that
-// it follows the markup.
+// A task as a draft: the one rule for what of its spoken fields the teacher
+// wrote. A spoken field is kept where the file wrote it (own, as the reader
+// found it), even where it says what the program would say by itself, or
+// where it says something else than the program would; otherwise it is left
+// empty, so that it follows the markup. Opening a file in the editor and
+// --expand both go by it.
+TaskDraft taskDraftOf(const drill::Task& task, lesson::Read::OwnReading own = {});
+// The lesson as a draft, each task by taskDraftOf (ownReadings task by task).
 LessonDraft draftOf(const lesson::Lesson& lesson, const std::vector<lesson::Read::OwnReading>& ownReadings = {});
 // The lesson a file read gave, as a draft.
 LessonDraft draftOf(const lesson::Read& read);
+// The lesson with every block written out as the tasks a start drew (drawn,
+// in the lesson's order, as lesson::drawTasks gives them) and no blocks: what
+// --expand writes. The written tasks are drafted as draftOf drafts them.
+LessonDraft expandedDraftOf(const lesson::Lesson& lesson, const std::vector<lesson::Read::OwnReading>& ownReadings,
+                            const std::vector<drill::Task>& drawn);
 
 // A field of the lesson: where an edit goes and where a problem points.
 enum class Field {
@@ -89,8 +98,8 @@ struct Spot {
     bool operator==(const Spot&) const = default;
 };
 
-// A row of the list of tasks: a written task or a block, in the order the file
-// has them (a block stands before the task its `after` names).
+// A row of the list of tasks: a written task or a block, in the lesson's order
+// (lesson::orderOf: a block stands before the task its `after` names).
 struct Entry {
     int task = -1;
     int block = -1;
@@ -100,17 +109,25 @@ std::vector<Entry> entriesOf(const LessonDraft& draft);
 int rowOf(const LessonDraft& draft, Entry entry); // -1 where there is none
 // How many tasks a start of the lesson shows: the written ones and every block's count.
 int taskCountOf(const LessonDraft& draft);
+// Where a row stands in the lesson's order, with the lesson's numbers of its
+// tasks; a default Slot where there is no such row.
+lesson::Slot slotOf(const LessonDraft& draft, Entry entry);
+// The lesson's number of a row's tasks: «8» for a written task, «3–7» for a
+// block of five, «3» for a block of one.
+std::string numbersOf(const LessonDraft& draft, Entry entry);
 
-// «5 заданий: выделить целую часть»: a block's line in the list of tasks.
-std::string blockTitle(const generate::Block& block);
+// «Пять заданий: выделить целую часть»: what a block gives.
+std::string blockWords(const generate::Block& block);
+// «3–7. Пять заданий: выделить целую часть»: a block's line in the list of tasks.
+std::string blockTitle(const LessonDraft& draft, int block);
 
 // The text at a spot (Topic, ResultsFolder, Question, Option, SpokenQuestion, SpokenOption),
 // or null where there is none.
 const std::string* textAt(const LessonDraft& draft, Spot spot);
 std::string* textAt(LessonDraft& draft, Spot spot);
 
-// «1. Какой является дробь 12/7?»: the task's line in the list of tasks, the
-// markup shown plainly.
+// «8. Какой является дробь 12/7?»: the task's line in the list of tasks, by
+// its number in the lesson, the markup shown plainly.
 std::string taskTitle(const LessonDraft& draft, int task);
 // The same without its number: «Какой является дробь 12/7?».
 std::string taskWords(const LessonDraft& draft, int task);

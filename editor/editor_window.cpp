@@ -309,6 +309,7 @@ QWidget* EditorWindow::buildForm()
     layout->addLayout(lessonForm);
 
     formTitle_ = new QLabel(form);
+    formTitle_->setObjectName(QStringLiteral("formTitle"));
     QFont bold = formTitle_->font();
     bold.setBold(true);
     formTitle_->setFont(bold);
@@ -694,7 +695,7 @@ void EditorWindow::lessonChanged(Spot touched)
     else
         tasks_->setCurrent(current_);
     showForm();
-    problemList_->showProblems(problems());
+    problemList_->showProblems(problems(), d);
     markFields();
     showPreview();
     showing_ = false;
@@ -716,7 +717,9 @@ void EditorWindow::showForm()
     for (const TextField& f : textFields_)
         if (const std::string* text = textAt(d, spotOf(f.edit)))
             putText(f.edit, qs(*text));
-    formTitle_->setText(QStringLiteral("Задание %1 из %2").arg(current_ + 1).arg(d.tasks.size()));
+    // By its number among all the lesson's tasks, as the list, the pupil's window and the results give it.
+    formTitle_->setText(
+        QStringLiteral("Задание %1 из %2").arg(slotOf(d, {current_, -1}).first).arg(taskCountOf(d)));
     // Where a spoken field is left empty, the pupil hears the program's own reading: shown in it, greyed.
     spokenQuestion_->setPlaceholderText(qs(lesson::spokenReading({}, t.question)));
     const int count = int(t.options.size());
@@ -746,7 +749,14 @@ void EditorWindow::showBlockForm()
 {
     const LessonDraft& d = model().draft();
     const generate::Block& b = d.blocks[std::size_t(currentBlock_)].block;
-    formTitle_->setText(QStringLiteral("Блок заданий %1 из %2").arg(currentBlock_ + 1).arg(d.blocks.size()));
+    // By its place among the blocks, as its problems name it, and by its tasks' numbers in the lesson.
+    const lesson::Slot at = slotOf(d, {-1, currentBlock_});
+    formTitle_->setText(QStringLiteral("Блок заданий %1 из %2: %3 %4 из %5")
+                            .arg(currentBlock_ + 1)
+                            .arg(d.blocks.size())
+                            .arg(at.count > 1 ? QStringLiteral("задания") : QStringLiteral("задание"))
+                            .arg(qs(numbersOf(d, {-1, currentBlock_})))
+                            .arg(taskCountOf(d)));
     blockKind_->setCurrentIndex(blockKind_->findData(int(b.kind)));
     blockCount_->setValue(b.count);
     for (const RangeRow& r : blockRanges_) {
@@ -789,7 +799,10 @@ void EditorWindow::showPreview()
             const std::vector<drill::Task> drawn =
                 generate::tasks(*b, random::exampleSeed(app::runSeed(), exampleDraw_, std::uint64_t(currentBlock_)));
             if (!drawn.empty()) {
-                example_ = drawn[std::size_t(exampleIndex_) % drawn.size()];
+                const std::size_t i = std::size_t(exampleIndex_) % drawn.size();
+                example_ = drawn[i];
+                // Numbered as in the lesson, so the preview's words say the task the pupil hears.
+                example_->number = slotOf(d, {-1, currentBlock_}).first + int(i);
                 const lesson::PageRoom r = lesson::roomOf(*example_, true, app::FormPage);
                 room = qs(r.text);
                 wrong = !r.fits();
@@ -798,7 +811,9 @@ void EditorWindow::showPreview()
         preview_->showTask(example_, taskCountOf(d), room, wrong);
         return;
     }
-    const std::optional<drill::Task> task = readTask(document_.checked(), d, current_);
+    std::optional<drill::Task> task = readTask(document_.checked(), d, current_);
+    if (task)
+        task->number = slotOf(d, {current_, -1}).first;
     bool wrong = false;
     QString room;
     if (task) {
@@ -808,7 +823,7 @@ void EditorWindow::showPreview()
         room = qs(r.text);
         wrong = !r.fits();
     }
-    preview_->showTask(task, int(d.tasks.size()), room, wrong);
+    preview_->showTask(task, taskCountOf(d), room, wrong);
 }
 
 void EditorWindow::markFields()

@@ -112,13 +112,15 @@ void writeTask(std::string& out, const TaskDraft& task)
     out += "answer = " + std::to_string(task.answer) + '\n';
     if (!lesson::isBlankSpoken(task.spokenQuestion))
         out += "spoken_question = " + tomlString(task.spokenQuestion) + '\n';
-    // All of them or none: where one is left empty, it is read as the program would read it.
+    // All of them or none: one left blank is written empty, so that, read back, it
+    // still follows its option's markup as the program reads it.
     std::vector<std::string> spoken;
     bool own = false;
     for (std::size_t k = 0; k < task.options.size(); ++k) {
         const std::string_view written = k < task.spokenOptions.size() ? task.spokenOptions[k] : std::string_view();
-        own = own || !lesson::isBlankSpoken(written);
-        spoken.push_back(lesson::spokenReading(written, task.options[k]));
+        const bool blank = lesson::isBlankSpoken(written);
+        own = own || !blank;
+        spoken.emplace_back(blank ? std::string_view() : written);
     }
     if (own)
         out += "spoken_options = " + quotedList(spoken) + '\n';
@@ -202,22 +204,13 @@ std::string writeLesson(const LessonDraft& lesson, std::string_view headerCommen
         out += "shuffle_options = true\n";
     if (!lesson.resultsFolder.empty())
         out += "results_folder = " + tomlString(lesson.resultsFolder) + '\n';
-    std::size_t block = 0;
-    const auto blocksAfter = [&](std::size_t written) {
-        for (; block < lesson.blocks.size() && lesson.blocks[block].after <= written; ++block) {
-            out += '\n';
-            writeBlock(out, lesson.blocks[block].block);
-        }
-    };
-    for (std::size_t i = 0; i < lesson.tasks.size(); ++i) {
-        blocksAfter(i);
+    // In the lesson's order, so that the reader finds every block where it stood among the tasks.
+    for (const lesson::Slot& s : lesson::orderOf(lesson.tasks.size(), lesson.blocks)) {
         out += '\n';
-        writeTask(out, lesson.tasks[i]);
-    }
-    blocksAfter(lesson.tasks.size());
-    for (; block < lesson.blocks.size(); ++block) {
-        out += '\n';
-        writeBlock(out, lesson.blocks[block].block);
+        if (s.block >= 0)
+            writeBlock(out, lesson.blocks[std::size_t(s.block)].block);
+        else
+            writeTask(out, lesson.tasks[std::size_t(s.task)]);
     }
     return out;
 }

@@ -20,11 +20,13 @@ namespace fd::editor {
 // editor. The settings are written only where they are set: shuffle_tasks and
 // the lesson's shuffle_options when true, a task's shuffle_options when it has
 // one. A spoken field is written where the draft's is not blank, as the
-// teacher wrote it; spoken_options whole, a blank one as the program reads its
-// option. What it writes reads back as the same lesson.
+// teacher wrote it; spoken_options whole, a blank one empty (""), which the
+// reader reads as the program reads its option. What it writes reads back as
+// the same lesson, and as the same draft.
 std::string writeLesson(const LessonDraft& draft, std::string_view headerComments = {});
-// A lesson from elsewhere (no editor's draft): its spoken fields written only
-// where they say something else than the program would say by itself.
+// A lesson from elsewhere (no editor's draft, nothing known of what the file
+// wrote by hand): draftOf(lesson), so its spoken fields are written only where
+// they say something else than the program would say by itself.
 std::string writeLesson(const lesson::Lesson& lesson, std::string_view headerComments = {});
 
 // The comment block at the top of a file (its lines from the first to the last

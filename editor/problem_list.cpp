@@ -37,7 +37,7 @@ ProblemList::ProblemList(QWidget* parent) : QWidget(parent)
     connect(list_, &QListWidget::itemClicked, this, choose);
 }
 
-void ProblemList::showProblems(const std::vector<FieldProblem>& problems)
+void ProblemList::showProblems(const std::vector<FieldProblem>& problems, const LessonDraft& draft)
 {
     list_->clear();
     if (problems.empty()) {
@@ -60,9 +60,15 @@ void ProblemList::showProblems(const std::vector<FieldProblem>& problems)
         const FieldProblem& p = problems[std::size_t(i)];
         if (group(i) != heading) {
             heading = group(i);
-            const QString title = heading.first == 0   ? QStringLiteral("Урок")
-                                  : heading.first == 1 ? QStringLiteral("Задание %1").arg(heading.second + 1)
-                                                       : QStringLiteral("Блок заданий %1").arg(heading.second + 1);
+            const QString title = heading.first == 0 ? QStringLiteral("Урок")
+                                  : heading.first == 1
+                                      ? QStringLiteral("Задание %1").arg(qs(numbersOf(draft, {heading.second, -1})))
+                                      : QStringLiteral("Блок заданий %1 (%2 %3)")
+                                            .arg(heading.second + 1)
+                                            .arg(slotOf(draft, {-1, heading.second}).count > 1
+                                                     ? QStringLiteral("задания")
+                                                     : QStringLiteral("задание"))
+                                            .arg(qs(numbersOf(draft, {-1, heading.second})));
             auto* h = new QListWidgetItem(title, list_);
             h->setFont(bold);
             h->setFlags(Qt::ItemIsEnabled);
@@ -74,7 +80,9 @@ void ProblemList::showProblems(const std::vector<FieldProblem>& problems)
         auto* item = new QListWidgetItem(QStringLiteral("  ") + said, list_);
         item->setData(ProblemRole, i);
         item->setData(Qt::AccessibleTextRole,
-                      underTask ? QStringLiteral("задание %1: %2").arg(heading.second + 1).arg(said) : said);
+                      underTask
+                          ? QStringLiteral("задание %1: %2").arg(qs(numbersOf(draft, {heading.second, -1}))).arg(said)
+                          : said);
         item->setToolTip(qs(p.problem.text()));
     }
 }

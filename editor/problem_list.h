@@ -12,13 +12,17 @@ class QListWidget;
 namespace fd::editor {
 
 struct FieldProblem;
+struct LessonDraft;
 
 class ProblemList : public QWidget {
     Q_OBJECT
 public:
     explicit ProblemList(QWidget* parent = nullptr);
 
-    void showProblems(const std::vector<FieldProblem>& problems);
+    // Under headings that name each task by its number in the lesson, as the
+    // list of tasks does, and each block by its place among the blocks (as its
+    // problems say) with its tasks' numbers: «Блок заданий 2 (задания 8–12)».
+    void showProblems(const std::vector<FieldProblem>& problems, const LessonDraft& draft);
     QListWidget* list() const { return list_; }
     // Brings the first problem up, with the keyboard's focus.
     void focusFirst();

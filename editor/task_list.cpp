@@ -24,8 +24,10 @@ QPushButton* button(QWidget* parent, const QString& text, const QString& name)
     return b;
 }
 
-// Each task's row with its number before its words, as the file and the
-// problems count the written tasks; a block's row in italics, with no number.
+// Each row with its tasks' numbers in the lesson before its words («8. …»,
+// «3–7. Пять заданий: …»), a block's in italics. The numbers are drawn by the
+// view, not held as the row's words: a row that comes in before keeps the
+// others' words as they are, and only their numbers change.
 class NumberedRows : public QStyledItemDelegate {
 public:
     NumberedRows(const TaskListModel& model, QObject* parent) : QStyledItemDelegate(parent), model_(model) {}
@@ -35,9 +37,8 @@ protected:
     {
         QStyledItemDelegate::initStyleOption(option, index);
         const Entry e = model_.entryAt(index.row());
-        if (e.task >= 0)
-            option->text = QStringLiteral("%1. %2").arg(e.task + 1).arg(option->text);
-        else
+        option->text = qs(model_.numbersAt(index.row())) + QStringLiteral(". ") + option->text;
+        if (e.block >= 0)
             option->font.setItalic(true);
     }
 
@@ -67,6 +68,9 @@ TaskListModel::TaskListModel(LessonModel& lesson, QObject* parent) : QAbstractLi
         case TaskChange::Remove: endRemoveRows(); break;
         case TaskChange::Move: endMoveRows(); break;
         }
+        // The rows after the change have other numbers in the lesson now.
+        if (c.kind != TaskChange::Reset)
+            renumbered();
     });
     connect(&lesson_, &LessonModel::changed, this, &TaskListModel::taskTouched);
 }
@@ -82,6 +86,8 @@ Entry TaskListModel::entryAt(int row) const
     return row >= 0 && row < int(rows.size()) ? rows[std::size_t(row)] : Entry{};
 }
 
+std::string TaskListModel::numbersAt(int row) const { return numbersOf(lesson_.draft(), entryAt(row)); }
+
 QVariant TaskListModel::data(const QModelIndex& index, int role) const
 {
     int row = index.row();
@@ -89,15 +95,21 @@ QVariant TaskListModel::data(const QModelIndex& index, int role) const
         return {};
     const bool wrong = std::size_t(row) < wrong_.size() && wrong_[std::size_t(row)];
     const Entry e = entryAt(row);
+    const LessonDraft& d = lesson_.draft();
     if (e.block >= 0) {
-        const generate::Block& b = lesson_.draft().blocks[std::size_t(e.block)].block;
-        const QString title = qs(blockTitle(b));
+        const generate::Block& b = d.blocks[std::size_t(e.block)].block;
+        const QString title = qs(blockTitle(d, e.block));
+        const lesson::Slot at = slotOf(d, e);
         switch (role) {
-        case Qt::DisplayRole: return title;
+        case Qt::DisplayRole: return qs(blockWords(b));
         case Qt::ToolTipRole:
             return title + (b.seed ? QStringLiteral(" — одни и те же при каждом запуске")
                                    : QStringLiteral(" — новые при каждом запуске"));
-        case Qt::AccessibleTextRole: return QStringLiteral("блок заданий: ") + title;
+        // Its numbers heard in words, not as a dash a screen reader may say as «минус».
+        case Qt::AccessibleTextRole:
+            return (at.count > 1 ? QStringLiteral("блок заданий с %1 по %2: ").arg(at.first).arg(at.last())
+                                 : QStringLiteral("блок заданий, задание %1: ").arg(at.first)) +
+                   qs(std::string(generate::titleOf(b.kind)));
         case Qt::AccessibleDescriptionRole: return wrong ? QStringLiteral("есть ошибки") : QString();
         case Qt::ForegroundRole: return wrong ? QVariant(QColor(0xb0, 0, 0)) : QVariant();
         case KindRole: return int(GeneratedBlock);
@@ -107,11 +119,9 @@ QVariant TaskListModel::data(const QModelIndex& index, int role) const
     }
     row = e.task;
     switch (role) {
-    // The row's number is drawn by the view, not held as its words: a task
-    // that comes in before keeps the others' words as they are.
-    case Qt::DisplayRole: return qs(taskWords(lesson_.draft(), row));
+    case Qt::DisplayRole: return qs(taskWords(d, row));
     case Qt::ToolTipRole:
-    case Qt::AccessibleTextRole: return qs(taskTitle(lesson_.draft(), row));
+    case Qt::AccessibleTextRole: return qs(taskTitle(d, row));
     case Qt::AccessibleDescriptionRole: return wrong ? QStringLiteral("есть ошибки") : QString();
     case Qt::ForegroundRole: return wrong ? QVariant(QColor(0xb0, 0, 0)) : QVariant();
     case KindRole: return int(PlainTask);
@@ -143,14 +153,20 @@ void TaskListModel::setProblems(const std::vector<FieldProblem>& problems)
 
 void TaskListModel::taskTouched(Spot spot)
 {
-    // Only the question is in a task's row's words; a block's has its count and kind.
-    int row = -1;
-    if (spot.block >= 0)
-        row = rowOf(lesson_.draft(), {-1, spot.block});
-    else if (spot.field == Field::Question && spot.task >= 0)
-        row = rowOf(lesson_.draft(), {spot.task, -1});
-    if (row >= 0)
+    // Only the question is in a task's row's words; a block's count numbers the rows after it too.
+    if (spot.block >= 0) {
+        renumbered();
+        return;
+    }
+    if (const int row = spot.field == Field::Question && spot.task >= 0 ? rowOf(lesson_.draft(), {spot.task, -1}) : -1;
+        row >= 0)
         emit dataChanged(index(row), index(row), {Qt::DisplayRole, Qt::ToolTipRole, Qt::AccessibleTextRole});
+}
+
+void TaskListModel::renumbered()
+{
+    if (const int n = rowCount(); n > 0)
+        emit dataChanged(index(0), index(n - 1), {Qt::DisplayRole, Qt::ToolTipRole, Qt::AccessibleTextRole});
 }
 
 TaskList::TaskList(LessonModel& lesson, QWidget* parent) : QWidget(parent), lesson_(lesson), model_(lesson)

@@ -8,6 +8,7 @@
 #include <QAbstractListModel>
 #include <QWidget>
 
+#include <string>
 #include <vector>
 
 class QListView;
@@ -21,7 +22,10 @@ class TaskListModel : public QAbstractListModel {
     Q_OBJECT
 public:
     // What a row stands for: a written task, or a block of tasks the program
-    // draws afresh (entriesOf gives the rows in the order written).
+    // draws afresh (entriesOf gives the rows in the lesson's order). A row's
+    // words are its question, or what the block gives («Пять заданий: …»);
+    // the view draws its tasks' numbers in the lesson before them («3–7. »),
+    // and its tooltip and accessible text say them.
     enum Role { KindRole = Qt::UserRole + 1, HasProblemsRole };
     enum Kind { PlainTask, GeneratedBlock };
 
@@ -33,9 +37,13 @@ public:
     // The tasks and blocks with problems are marked; the rows that change are told.
     void setProblems(const std::vector<FieldProblem>& problems);
     Entry entryAt(int row) const;
+    // «8», «3–7»: the lesson's numbers of the row's tasks, drawn before its words.
+    std::string numbersAt(int row) const;
 
 private:
     void taskTouched(Spot spot);
+    // Every row's words again: the lesson's numbers of the rows have moved.
+    void renumbered();
     LessonModel& lesson_;
     std::vector<bool> wrong_; // row by row
 };

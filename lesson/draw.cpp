@@ -6,10 +6,7 @@ namespace fd::lesson {
 
 int Lesson::taskCount() const
 {
-    int n = int(tasks.size());
-    for (const GeneratedBlock& b : blocks)
-        n += b.block.count;
-    return n;
+    return taskCountOf(tasks.size(), blocks);
 }
 
 std::vector<drill::Task> drawTasks(const Lesson& lesson, std::uint64_t seed)
@@ -17,17 +14,15 @@ std::vector<drill::Task> drawTasks(const Lesson& lesson, std::uint64_t seed)
     if (lesson.blocks.empty())
         return lesson.tasks;
     std::vector<drill::Task> out;
-    std::size_t written = 0, block = 0;
     // Each block its own stream, so that one block's draws do not move the next one's.
-    while (written < lesson.tasks.size() || block < lesson.blocks.size()) {
-        // A block placed past the last task (its tasks deleted in the editor since) comes at the end.
-        if (block < lesson.blocks.size() && (lesson.blocks[block].after <= written || written == lesson.tasks.size())) {
-            for (drill::Task& t : generate::tasks(lesson.blocks[block].block, random::blockSeed(seed, block)))
-                out.push_back(std::move(t));
-            ++block;
-        } else {
-            out.push_back(lesson.tasks[written++]);
+    for (const Slot& s : orderOf(lesson.tasks.size(), lesson.blocks)) {
+        if (s.block < 0) {
+            out.push_back(lesson.tasks[std::size_t(s.task)]);
+            continue;
         }
+        const std::size_t block = std::size_t(s.block);
+        for (drill::Task& t : generate::tasks(lesson.blocks[block].block, random::blockSeed(seed, block)))
+            out.push_back(std::move(t));
     }
     for (std::size_t i = 0; i < out.size(); ++i)
         out[i].number = int(i) + 1;

@@ -58,6 +58,24 @@ struct Lesson {
     int taskCount() const;
 };
 
+// One place in the lesson's order: a written task, or a block of generated
+// tasks where the file has it (before the written task its `after` names; one
+// placed past the last task comes after them all). A start draws its tasks in
+// this order, the writer writes the tables in it, and the editor lists them so,
+// each with the numbers its tasks have in the lesson: the numbers the pupil's
+// window, --spoken and the results give them.
+struct Slot {
+    int task = -1;  // from 0: the written task; -1 for a block
+    int block = -1; // from 0: the block; -1 for a written task
+    int first = 1;  // the lesson's number of its (first) task, from 1
+    int count = 1;  // how many tasks it gives: 1, or the block's count
+    int last() const { return first + count - 1; }
+    bool operator==(const Slot&) const = default;
+};
+std::vector<Slot> orderOf(std::size_t writtenTasks, const std::vector<GeneratedBlock>& blocks);
+// How many tasks a start shows: the last number orderOf gives.
+int taskCountOf(std::size_t writtenTasks, const std::vector<GeneratedBlock>& blocks);
+
 // Longer, a results folder's path would leave a Windows path no room for the file's name.
 inline constexpr std::size_t MaxResultsFolderLength = 200;
 
@@ -119,12 +137,13 @@ struct Read {
     std::vector<Place> questions;  // where each task's question stands, task by task
     std::vector<Place> blocks;     // where each [[generate]] stands, block by block
     Place topic;                   // where the topic stands
-    // Task by task, whether the file gives its own spoken_question and
-    // spoken_options: an editor keeps them on save even where they say what
-    // the program would say by itself.
+    // Task by task, which spoken fields the file gives words of its own (a
+    // blank one, like one not written, means the automatic reading): an editor
+    // keeps them on save even where they say what the program would say by
+    // itself, and leaves the others to follow the markup.
     struct OwnReading {
-        bool question = false;
-        bool options = false;
+        bool question = false;     // spoken_question
+        std::vector<bool> options; // spoken_options, one by one as written
     };
     std::vector<OwnReading> ownReadings;
 };

@@ -633,7 +633,8 @@ private:
         // nothing but «{» would otherwise nest the reading words as deep.
         bool soundMarkup = false;
 
-        out_.ownReadings.push_back({t.contains("spoken_question"), t.contains("spoken_options")});
+        const std::size_t own = out_.ownReadings.size();
+        out_.ownReadings.emplace_back();
 
         // The question.
         out_.questions.push_back(at);
@@ -719,8 +720,8 @@ private:
         if (sq && !writtenQuestion)
             problem(placeOf(sq->source()), keyOf(i, "spoken_question"),
                     "как читать вопрос (spoken_question) пишется в кавычках: spoken_question = \"…\"");
-        task.spokenQuestion = writtenQuestion && !isBlankSpoken(writtenQuestion->get()) ? writtenQuestion->get()
-                                                                                        : automatic(task.question);
+        out_.ownReadings[own].question = writtenQuestion && !isBlankSpoken(writtenQuestion->get());
+        task.spokenQuestion = out_.ownReadings[own].question ? writtenQuestion->get() : automatic(task.question);
         if (const toml::node* so = t.get("spoken_options")) {
             const auto* a = so->as_array();
             if (!a) {
@@ -734,9 +735,11 @@ private:
                     if (!s)
                         problem(placeOf(e.source()), keyOf(i, "spoken_options", int(k)),
                                 "как читать вариант " + std::to_string(k + 1) + " пишется в кавычках");
-                    else if (!isBlankSpoken(s->get()))
+                    const bool written = s && !isBlankSpoken(s->get());
+                    out_.ownReadings[own].options.push_back(written);
+                    if (written)
                         task.spokenOptions.push_back(s->get());
-                    else
+                    else if (s)
                         task.spokenOptions.push_back(k < task.options.size() ? automatic(task.options[k])
                                                                              : std::string());
                 }

@@ -2,7 +2,11 @@
 
 #include <QCommandLineParser>
 
+#include <algorithm>
 #include <stdexcept>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace fd::program {
 namespace {
@@ -17,12 +21,16 @@ const Option& row(std::string_view name)
     return *o;
 }
 
+// What --help says of the program and of the file, before and after the options.
+constexpr std::string_view Description =
+    "Обыкновенные дроби: задания к уроку в одном окне, с кнопками ответа, счётчиками и секундомером.\n"
+    "Без файла открывается встроенный урок о правильных и неправильных дробях; с файлом — урок учителя "
+    "(формат: docs/lessons.md).";
+constexpr std::string_view FileName = "ФАЙЛ";
+constexpr std::string_view FileDescription = "урок учителя, файл .toml";
+
 void addOptions(QCommandLineParser& parser)
 {
-    parser.setApplicationDescription(
-        QStringLiteral("Обыкновенные дроби: задания к уроку в одном окне, с кнопками ответа, счётчиками и "
-                       "секундомером.\nБез файла открывается встроенный урок о правильных и неправильных дробях; "
-                       "с файлом — урок учителя (формат: docs/lessons.md)."));
     // Qt's own options (-platform, -style, …) are single-dash words.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     for (const Option& o : Options) {
@@ -35,14 +43,68 @@ void addOptions(QCommandLineParser& parser)
             option.setFlags(QCommandLineOption::HiddenFromHelp);
         parser.addOption(option);
     }
-    parser.addPositionalArgument(QStringLiteral("ФАЙЛ"), QStringLiteral("урок учителя, файл .toml"),
-                                 QStringLiteral("[ФАЙЛ]"));
-    // Qt's own, which the application object takes from argv; hidden from --help.
+    // Qt's own, which the application object takes from argv.
     for (const char* qt : {"platform", "style", "display", "qwindowgeometry", "qwindowtitle", "stylesheet"}) {
         QCommandLineOption option(QString::fromLatin1(qt), QString(), QStringLiteral("value"));
         option.setFlags(QCommandLineOption::HiddenFromHelp);
         parser.addOption(option);
     }
+}
+
+// A name as it is written: a letter after one dash, a word after two.
+QString dashed(std::string_view name)
+{
+    return (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + qs(name);
+}
+
+// The parser's mistake in Russian. Its own words are English (no translation is
+// loaded before the application exists); only the option it names is kept.
+QString mistakeOf(const QCommandLineParser& parser)
+{
+    const QStringList unknown = parser.unknownOptionNames();
+    if (unknown.size() == 1)
+        return QStringLiteral("неизвестный параметр %1").arg(dashed(unknown.front().toStdString()));
+    if (unknown.size() > 1) {
+        QStringList names;
+        for (const QString& n : unknown)
+            names << dashed(n.toStdString());
+        return QStringLiteral("неизвестные параметры: %1").arg(names.join(QStringLiteral(", ")));
+    }
+    const QString english = parser.errorText();
+    const qsizetype open = english.indexOf(QLatin1Char('\'')), close = english.lastIndexOf(QLatin1Char('\''));
+    const QString named = open >= 0 && close > open ? english.mid(open + 1, close - open - 1) : QString();
+    QString bare = named;
+    while (bare.startsWith(QLatin1Char('-')))
+        bare.remove(0, 1);
+    const Option* o = optionNamed(bare.toStdString());
+    for (const Option& row : Options)
+        if (!o && !row.letter.empty() && qs(row.letter) == bare)
+            o = &row;
+    if (!named.isEmpty() && english.startsWith(QStringLiteral("Missing value")))
+        return o ? QStringLiteral("после %1 нужно значение: %1 %2").arg(named, qs(o->valueName))
+                 : QStringLiteral("после %1 нужно значение").arg(named); // one of Qt's own
+    if (!named.isEmpty() && english.startsWith(QStringLiteral("Unexpected value")))
+        return QStringLiteral("%1 пишется без значения").arg(named);
+    return QStringLiteral("командная строка не разобрана (%1)").arg(english);
+}
+
+// Words filling lines of at most `width` characters, each after `indent` spaces but the first.
+QString wrapped(const QString& text, int indent, int width)
+{
+    QString out;
+    int column = indent;
+    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (column > indent && column + 1 + word.size() > width) {
+            out += QLatin1Char('\n') + QString(indent, QLatin1Char(' '));
+            column = indent;
+        } else if (column > indent) {
+            out += QLatin1Char(' ');
+            ++column;
+        }
+        out += word;
+        column += int(word.size());
+    }
+    return out;
 }
 
 QString dashed(const Option& o) { return QStringLiteral("--") + qs(o.name); }
@@ -63,7 +125,7 @@ CommandLine parseCommandLine(const QStringList& arguments)
     QCommandLineParser parser;
     addOptions(parser);
     if (!parser.parse(arguments)) {
-        request.mistake = parser.errorText();
+        request.mistake = mistakeOf(parser);
         return request;
     }
     for (const Option& o : Options)
@@ -108,9 +170,33 @@ CommandLine parseCommandLine(const QStringList& arguments)
 
 QString helpText()
 {
-    QCommandLineParser parser;
-    addOptions(parser);
-    return parser.helpText().trimmed();
+    // Written here, in Russian, from the table: Qt's parser would say «Usage:», «Options:» and «Arguments:».
+    constexpr int Width = 79; // a terminal's line
+    std::vector<std::pair<QString, QString>> rows;
+    for (const Option& o : Options) {
+        if (o.hidden)
+            continue;
+        QString names = (o.letter.empty() ? QString() : dashed(o.letter) + QStringLiteral(", ")) + dashed(o.name);
+        if (!o.valueName.empty())
+            names += QStringLiteral(" <") + qs(o.valueName) + QLatin1Char('>');
+        rows.emplace_back(names, qs(o.description));
+    }
+    qsizetype nameWidth = qs(FileName).size();
+    for (const auto& row : rows)
+        nameWidth = std::max(nameWidth, row.first.size());
+    const int indent = 2 + int(nameWidth) + 2;
+    const auto line = [&](const QString& names, const QString& description) {
+        return QStringLiteral("  ") + names.leftJustified(nameWidth + 2) + wrapped(description, indent, Width) +
+               QLatin1Char('\n');
+    };
+    QString out = QStringLiteral("Использование: fraction-drill [параметры] [%1]\n").arg(qs(FileName));
+    for (const QString& paragraph : qs(Description).split(QLatin1Char('\n')))
+        out += wrapped(paragraph, 0, Width) + QLatin1Char('\n');
+    out += QStringLiteral("\nПараметры:\n");
+    for (const auto& [names, description] : rows)
+        out += line(names, description);
+    out += QStringLiteral("\nАргументы:\n") + line(qs(FileName), qs(FileDescription));
+    return out.trimmed();
 }
 
 } // namespace fd::program

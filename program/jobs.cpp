@@ -69,16 +69,11 @@ int drawPictures(const lesson::Lesson& lesson, const QString& folder)
 }
 
 // The lesson with each generated block written out as the tasks it draws, in
-// the editor's layout: a variant to print, or to change by hand.
-int printExpanded(const lesson::Lesson& lesson)
+// the editor's layout: a variant to print, or to change by hand. The written
+// tasks keep what the teacher wrote in them as the editor keeps it.
+int printExpanded(const lesson::Lesson& lesson, const std::vector<lesson::Read::OwnReading>& ownReadings)
 {
-    lesson::Lesson plain = lesson;
-    plain.tasks = app::tasksOfStart(lesson, 0);
-    plain.blocks.clear();
-    for (drill::Task& t : plain.tasks) {
-        t.kind.clear();
-        t.mistakes.clear();
-    }
+    const editor::LessonDraft plain = editor::expandedDraftOf(lesson, ownReadings, app::tasksOfStart(lesson, 0));
     const std::string header = lesson.blocks.empty()
                                    ? std::string()
                                    : "# Задания блоков [[generate]] выписаны с --seed " +
@@ -136,7 +131,7 @@ int lessonJob(QApplication& app, app::Startup& startup, const CommandLine& reque
         if (request.job == Job::Pictures)
             return drawPictures(*lesson, request.value("pictures"));
         if (request.job == Job::Expand)
-            return printExpanded(*lesson);
+            return printExpanded(*lesson, read->ownReadings);
     }
     if (offscreen) {
         printErr("fraction-drill: нет экрана, на котором показать окно (не заданы DISPLAY и WAYLAND_DISPLAY); "

@@ -13,6 +13,7 @@
 #include "page_preview.h"
 #include "pages.h"
 #include "problems.h"
+#include "screen_reader.h"
 #include "task_list.h"
 
 #include <QAbstractItemModelTester>
@@ -27,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStandardPaths>
@@ -69,6 +71,39 @@ QString rows(const editor::LessonDraft& d)
 
 QFont topicFont() { return app::lessonFont(app::Face::Unicode, 24); }
 
+// The list's numbers against the lesson a start draws from the saved file: a
+// written task's row at the number its task has there, a block's over as many
+// tasks of its kind, and no task left over. Empty where they agree.
+QString numbersDisagree(const editor::TaskListModel& list, const editor::LessonDraft& d)
+{
+    const lesson::Read r = lesson::parse(editor::writeLesson(d), "урок.toml");
+    if (!r.lesson)
+        return QStringLiteral("the lesson does not read");
+    const std::vector<drill::Task> drawn = lesson::drawTasks(*r.lesson, 7);
+    int next = 1;
+    for (int row = 0; row < list.rowCount(); ++row) {
+        const editor::Entry e = list.entryAt(row);
+        const int last = e.block >= 0 ? next + d.blocks[std::size_t(e.block)].block.count - 1 : next;
+        const QString numbers = QString::fromStdString(list.numbersAt(row));
+        if (numbers != (last > next ? QStringLiteral("%1–%2").arg(next).arg(last) : QString::number(next)))
+            return QStringLiteral("row %1 is numbered %2, its tasks begin at %3").arg(row).arg(numbers).arg(next);
+        for (; next <= last; ++next) {
+            if (next > int(drawn.size()))
+                return QStringLiteral("row %1: the start draws only %2 tasks").arg(row).arg(drawn.size());
+            const drill::Task& t = drawn[std::size_t(next - 1)];
+            const bool same = e.block >= 0
+                                  ? t.kind == generate::keyOf(d.blocks[std::size_t(e.block)].block.kind)
+                                  : t.kind.empty() && t.question == d.tasks[std::size_t(e.task)].question;
+            if (!same)
+                return QStringLiteral("row %1: task %2 of the start is «%3»")
+                    .arg(row)
+                    .arg(next)
+                    .arg(QString::fromStdString(t.question));
+        }
+    }
+    return next - 1 == int(drawn.size()) ? QString() : QStringLiteral("the start draws %1 tasks").arg(drawn.size());
+}
+
 using Edit = std::function<void(editor::LessonModel&)>;
 
 template <class T>
@@ -93,6 +128,8 @@ class EditorBlocksTest : public QObject {
 private slots:
     void initTestCase();
     void fileWithBlocksIsWrittenBackByteForByte();
+    void rowsAndFormsSayTheLessonsNumbers_data();
+    void rowsAndFormsSayTheLessonsNumbers();
     void rowsMoveComeAndGoAndUndo_data();
     void rowsMoveComeAndGoAndUndo();
     void blockEditReachesTheFileAndUndoes_data();
@@ -128,6 +165,107 @@ void EditorBlocksTest::fileWithBlocksIsWrittenBackByteForByte()
     QCOMPARE(editor::writeLesson(m.draft()), expected);
     m.history().undo();
     QCOMPARE(editor::writeLesson(m.draft()), Blocks);
+}
+
+void EditorBlocksTest::rowsAndFormsSayTheLessonsNumbers_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QStringList>("rows");   // as the list draws them: numbers, then words
+    QTest::addColumn<QStringList>("titles"); // the form's title with each row chosen
+    QTest::addColumn<int>("emptied");        // the written task whose question is emptied
+    QTest::addColumn<QString>("heading");    // and the problem list's heading over its problem
+    QTest::addColumn<QString>("blockHeading"); // the heading over a problem of the last block
+    const auto task = [](const char* q) {
+        return "\n[[task]]\nquestion = \"" + std::string(q) + "\"\noptions = [\"да\", \"нет\"]\nanswer = 1\n";
+    };
+    const auto block = [](const char* kind, int count) {
+        return "\n[[generate]]\nkind = \"" + std::string(kind) + "\"\ncount = " + std::to_string(count) + '\n';
+    };
+    const auto row = [](const char* name, const std::string& body, QStringList rows, QStringList titles, int emptied,
+                        const char* heading, const char* blockHeading = "") {
+        QTest::newRow(name) << QByteArray::fromStdString("topic = \"Дроби\"\n" + body) << rows << titles << emptied
+                            << QString::fromUtf8(heading) << QString::fromUtf8(blockHeading);
+    };
+    row("written tasks only", task("Один?") + task("Два?") + task("Три?"), {"1. Один?", "2. Два?", "3. Три?"},
+        {"Задание 1 из 3", "Задание 2 из 3", "Задание 3 из 3"}, 2, "Задание 3");
+    row("a block first", block("to_mixed", 3) + task("Один?") + task("Два?"),
+        {"1–3. Три задания: выделить целую часть", "4. Один?", "5. Два?"},
+        {"Блок заданий 1 из 1: задания 1–3 из 5", "Задание 4 из 5", "Задание 5 из 5"}, 0, "Задание 4",
+        "Блок заданий 1 (задания 1–3)");
+    row("a block of one between tasks", task("Один?") + block("compare", 1) + task("Два?"),
+        {"1. Один?", "2. Одно задание: сравнить дроби", "3. Два?"},
+        {"Задание 1 из 3", "Блок заданий 1 из 1: задание 2 из 3", "Задание 3 из 3"}, 1, "Задание 3",
+        "Блок заданий 1 (задание 2)");
+    row("two blocks side by side", task("Один?") + block("to_mixed", 5) + block("reduce", 2) + task("Два?"),
+        {"1. Один?", "2–6. Пять заданий: выделить целую часть", "7–8. Два задания: сократить дробь", "9. Два?"},
+        {"Задание 1 из 9", "Блок заданий 1 из 2: задания 2–6 из 9", "Блок заданий 2 из 2: задания 7–8 из 9",
+         "Задание 9 из 9"},
+        1, "Задание 9", "Блок заданий 2 (задания 7–8)");
+    row("blocks among and after the tasks",
+        task("Один?") + block("to_improper", 4) + task("Два?") + block("compare", 2) + block("part_of_number", 1),
+        {"1. Один?", "2–5. Четыре задания: записать в виде неправильной дроби", "6. Два?",
+         "7–8. Два задания: сравнить дроби", "9. Одно задание: найти дробь от числа"},
+        {"Задание 1 из 9", "Блок заданий 1 из 3: задания 2–5 из 9", "Задание 6 из 9",
+         "Блок заданий 2 из 3: задания 7–8 из 9", "Блок заданий 3 из 3: задание 9 из 9"},
+        1, "Задание 6", "Блок заданий 3 (задание 9)");
+}
+
+// Each row of the list by the numbers its tasks have in the lesson, as the
+// pupil's window, --spoken and the results give them; the form and the
+// preview's words by the same numbers, out of all the lesson's tasks; a
+// problem under the heading of that number.
+void EditorBlocksTest::rowsAndFormsSayTheLessonsNumbers()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, rows);
+    QFETCH(QStringList, titles);
+    QFETCH(int, emptied);
+    QFETCH(QString, heading);
+    QFETCH(QString, blockHeading);
+    editor::EditorWindow w;
+    w.model().reset(draftOf(file.toStdString()));
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto* list = w.findChild<QListView*>(QStringLiteral("tasks"));
+    auto& model = static_cast<editor::TaskListModel&>(*list->model());
+    QCOMPARE(model.rowCount(), rows.size());
+    QCOMPARE(numbersDisagree(model, w.model().draft()), QString());
+    const lesson::Read read = lesson::parse(file.toStdString(), "урок.toml");
+    const std::vector<drill::Task> drawn = lesson::drawTasks(*read.lesson, 7);
+    const int count = int(drawn.size());
+    auto* title = w.findChild<QLabel*>(QStringLiteral("formTitle"));
+    QWidget* page = w.findChild<editor::PagePreview*>()->page();
+    for (int r = 0; r < rows.size(); ++r) {
+        const QModelIndex at = model.index(r);
+        QCOMPARE(QString::fromStdString(model.numbersAt(r)) + QStringLiteral(". ") + at.data().toString(), rows[r]);
+        list->setCurrentIndex(at);
+        QCOMPARE(title->text(), titles[r]);
+        const editor::Entry e = model.entryAt(r);
+        const int first = QString::fromStdString(model.numbersAt(r)).section(QChar(0x2013), 0, 0).toInt();
+        const QString pupilHears = app::spoken::task(drawn[std::size_t(first - 1)], count);
+        if (e.task >= 0) {
+            // A written task's preview is heard as the pupil hears that task.
+            QCOMPARE(at.data(Qt::AccessibleTextRole).toString(), rows[r]);
+            QCOMPARE(page->accessibleDescription(), pupilHears);
+        } else {
+            // A block's example, by the number of the block's first task.
+            const QString number = pupilHears.section(QStringLiteral(". "), 0, 0);
+            QVERIFY2(page->accessibleDescription().startsWith(number + QStringLiteral(". ")),
+                     qPrintable(page->accessibleDescription()));
+        }
+    }
+    w.model().setText({emptied, Field::Question}, "");
+    auto* problems = w.findChild<QListWidget*>(QStringLiteral("problems"));
+    QCOMPARE(problems->item(0)->text(), heading);
+    QVERIFY(problems->item(1)->data(Qt::AccessibleTextRole).toString().startsWith(heading.toLower() + ':'));
+    w.model().history().undo();
+    if (const int last = int(w.model().draft().blocks.size()) - 1; last >= 0) {
+        generate::Block b = w.model().draft().blocks[std::size_t(last)].block;
+        b.question = "Без места для чисел";
+        w.model().setBlock(last, Field::BlockQuestion, b);
+        QCOMPARE(problems->item(0)->text(), blockHeading);
+    }
+    w.model().history().setClean();
 }
 
 void EditorBlocksTest::rowsMoveComeAndGoAndUndo_data()
@@ -212,6 +350,7 @@ void EditorBlocksTest::rowsMoveComeAndGoAndUndo()
     edit(m);
     QCOMPARE(rows(m.draft()), after);
     QVERIFY(listShows());
+    QCOMPARE(numbersDisagree(list, m.draft()), QString());
     // The file says the same: read back, its blocks stand where the rows have them.
     const std::string bytes = editor::writeLesson(m.draft());
     QCOMPARE(rows(draftOf(bytes)), after);
@@ -219,6 +358,7 @@ void EditorBlocksTest::rowsMoveComeAndGoAndUndo()
         m.history().undo();
     QCOMPARE(editor::writeLesson(m.draft()), Blocks);
     QVERIFY(listShows());
+    QCOMPARE(numbersDisagree(list, m.draft()), QString());
     while (m.history().canRedo())
         m.history().redo();
     QCOMPARE(editor::writeLesson(m.draft()), bytes);
@@ -472,7 +612,11 @@ void EditorBlocksTest::blockFormShowsAndEditsTheBlock()
     count->selectAll();
     QTest::keyClicks(count, QStringLiteral("12"));
     QCOMPARE(w.model().draft().blocks[0].block.count, 12);
-    QCOMPARE(list->model()->index(1, 0).data().toString(), QStringLiteral("12 заданий: выделить целую часть"));
+    QCOMPARE(list->model()->index(1, 0).data().toString(), QStringLiteral("Двенадцать заданий: выделить целую часть"));
+    // The rows after it are numbered anew: the task after the block is the lesson's 14th.
+    QCOMPARE(list->model()->index(1, 0).data(Qt::AccessibleTextRole).toString(),
+             QStringLiteral("блок заданий с 2 по 13: выделить целую часть"));
+    QCOMPARE(list->model()->index(2, 0).data(Qt::AccessibleTextRole).toString(), QStringLiteral("14. Да?"));
     QVERIFY(w.isWindowModified());
     w.model().history().undo();
     QCOMPARE(count->value(), 4);
@@ -635,7 +779,7 @@ void EditorBlocksTest::everyBlockControlHasARussianName()
     // The list's row is heard as a block.
     auto* list = w.findChild<QListView*>(QStringLiteral("tasks"));
     QCOMPARE(list->model()->index(3, 0).data(Qt::AccessibleTextRole).toString(),
-             QStringLiteral("блок заданий: 2 задания: сравнить дроби"));
+             QStringLiteral("блок заданий с 7 по 8: сравнить дроби"));
 }
 
 int main(int argc, char* argv[])

@@ -178,10 +178,147 @@ TEST_P(GoodFileRoundTrip, ReadsBackAsTheSameLesson) { expectRoundTrip(GetParam()
 INSTANTIATE_TEST_SUITE_P(Files, GoodFileRoundTrip, ::testing::ValuesIn(goodFiles()),
                          [](const auto& info) { return info.param.name; });
 
+// The lesson's order, written by the editor and read back: every written task
+// and every block in the same place among the tasks, by the same numbers, and
+// a start drawing each there.
+struct Order {
+    std::string name;
+    int tasks;                                       // written tasks
+    std::vector<std::pair<std::size_t, int>> blocks; // each block's `after` and count
+    std::string order;                               // as lesson::orderOf numbers them
+};
+
+std::string orderText(const std::vector<lesson::Slot>& order)
+{
+    std::string out;
+    for (const lesson::Slot& s : order)
+        out += (out.empty() ? "" : " ") + std::to_string(s.first) +
+               (s.count > 1 ? "-" + std::to_string(s.last()) : std::string()) + ':' +
+               (s.block >= 0 ? 'b' + std::to_string(s.block) : 't' + std::to_string(s.task));
+    return out;
+}
+
+const Order kOrders[] = {
+    {"TasksOnly", 3, {}, "1:t0 2:t1 3:t2"},
+    {"BlockFirst", 2, {{0, 3}}, "1-3:b0 4:t0 5:t1"},
+    {"BlockLast", 2, {{2, 4}}, "1:t0 2:t1 3-6:b0"},
+    {"TwoBlocksBetweenTheSameTasks", 2, {{1, 2}, {1, 1}}, "1:t0 2-3:b0 4:b1 5:t1"},
+    // Its tasks deleted in the editor since: the block comes after them all.
+    {"BlockPastTheLastTask", 2, {{5, 3}}, "1:t0 2:t1 3-5:b0"},
+    // The blocks keep the order written: the first holds the second back.
+    {"BlocksNamingTasksOutOfOrder", 3, {{2, 1}, {1, 2}}, "1:t0 2:t1 3:b0 4-5:b1 6:t2"},
+    {"BlocksAlone", 0, {{0, 2}, {0, 3}}, "1-2:b0 3-5:b1"},
+    {"TwentyTasks", 5, {{0, 5}, {2, 5}, {5, 5}}, "1-5:b0 6:t0 7:t1 8-12:b1 13:t2 14:t3 15:t4 16-20:b2"},
+};
+
+class LessonOrder : public ::testing::TestWithParam<Order> {};
+
+TEST_P(LessonOrder, IsWrittenAndReadBackInTheSamePlaces)
+{
+    const Order& c = GetParam();
+    constexpr generate::Kind Kinds[] = {generate::Kind::Reduce, generate::Kind::Compare, generate::Kind::ToMixed};
+    LessonDraft d;
+    d.topic = "Порядок";
+    for (int i = 0; i < c.tasks; ++i)
+        d.tasks.push_back({"Задание " + std::to_string(i + 1) + "?", {"да", "нет"}, 1, {}, {"", ""}, {}});
+    for (std::size_t b = 0; b < c.blocks.size(); ++b) {
+        lesson::GeneratedBlock g{generate::defaultBlock(Kinds[b % 3]), c.blocks[b].first};
+        g.block.count = c.blocks[b].second;
+        d.blocks.push_back(g);
+    }
+    const std::vector<lesson::Slot> order = lesson::orderOf(d.tasks.size(), d.blocks);
+    EXPECT_EQ(orderText(order), c.order);
+
+    const std::string written = writeLesson(d);
+    const lesson::Read r = check(written);
+    ASSERT_TRUE(r.lesson) << ::testing::PrintToString(messages(r)) << written;
+    EXPECT_EQ(orderText(lesson::orderOf(r.lesson->tasks.size(), r.lesson->blocks)), c.order) << written;
+    EXPECT_EQ(r.lesson->taskCount(), taskCountOf(d));
+    EXPECT_EQ(r.lesson->taskCount(), order.empty() ? 0 : order.back().last());
+    EXPECT_TRUE(entriesOf(draftOf(r)) == entriesOf(d));
+    // A start draws each written task at its number and each block's tasks over its numbers.
+    const std::vector<drill::Task> drawn = lesson::drawTasks(*r.lesson, 3);
+    ASSERT_EQ(int(drawn.size()), taskCountOf(d));
+    for (const lesson::Slot& s : order)
+        for (int n = s.first; n <= s.last(); ++n) {
+            const drill::Task& t = drawn[std::size_t(n - 1)];
+            EXPECT_EQ(t.number, n);
+            if (s.block >= 0)
+                EXPECT_EQ(t.kind, generate::keyOf(Kinds[std::size_t(s.block) % 3])) << "task " << n;
+            else
+                EXPECT_EQ(t.question, d.tasks[std::size_t(s.task)].question) << "task " << n;
+        }
+    EXPECT_EQ(writeLesson(draftOf(r)), written);
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, LessonOrder, ::testing::ValuesIn(kOrders),
+                         [](const auto& info) { return info.param.name; });
+
+// What the teacher wrote in a task's spoken fields: kept alike by the editor
+// (the file opened and saved as it is) and by --expand (its blocks written out
+// as tasks), by the one rule of taskDraftOf, where the task stands after a
+// block and so at another place among the tasks.
+struct OwnSpoken {
+    std::string name;
+    std::string written; // the task's spoken keys in the file
+    std::string kept;    // as both write them
+};
+
+const OwnSpoken kOwnSpoken[] = {
+    {"NoneWritten", "", ""},
+    {"QuestionAsTheProgramReadsIt", "spoken_question = \"Какая дробь больше: одна вторая или одна третья?\"\n",
+     "spoken_question = \"Какая дробь больше: одна вторая или одна третья?\"\n"},
+    {"QuestionOfItsOwn", "spoken_question = \"Что больше: половина или треть?\"\n",
+     "spoken_question = \"Что больше: половина или треть?\"\n"},
+    {"QuestionBlank", "spoken_question = \"  \"\n", ""},
+    {"OptionsAsTheProgramReadsThem", "spoken_options = [\"одна вторая\", \"одна третья\"]\n",
+     "spoken_options = [\"одна вторая\", \"одна третья\"]\n"},
+    // Left blank, it follows its option's markup: written so, not as the program reads the option now.
+    {"OptionsOneLeftBlank", "spoken_options = [\"половина\", \"  \"]\n", "spoken_options = [\"половина\", \"\"]\n"},
+    {"OptionsAllBlank", "spoken_options = [\"\", \" \"]\n", ""},
+    {"BothOfTheirOwn", "spoken_question = \"Что больше?\"\nspoken_options = [\"половина\", \"треть\"]\n",
+     "spoken_question = \"Что больше?\"\nspoken_options = [\"половина\", \"треть\"]\n"},
+};
+
+class OwnSpokenFields : public ::testing::TestWithParam<OwnSpoken> {};
+
+TEST_P(OwnSpokenFields, AreKeptAlikeByTheEditorAndByExpand)
+{
+    const std::string task = "[[task]]\nquestion = \"Какая дробь больше: {1/2} или {1/3}?\"\n"
+                             "options = [\"{1/2}\", \"{1/3}\"]\nanswer = 1\n";
+    const std::string file = "topic = \"Т\"\n\n[[generate]]\nkind = \"to_mixed\"\ncount = 2\n\n" + task +
+                             GetParam().written + "\n" + Task2;
+    const lesson::Read r = check(file);
+    ASSERT_TRUE(r.lesson) << ::testing::PrintToString(messages(r));
+    // The task's table in what each writes: from its [[task]] to the blank line after it.
+    const auto tableOf = [&](const std::string& out) {
+        const std::size_t at = out.find(task);
+        return at == std::string::npos ? "(no such task in)\n" + out : out.substr(at, out.find("\n\n", at) - at + 1);
+    };
+    const std::string saved = writeLesson(draftOf(r));
+    const std::string expanded =
+        writeLesson(expandedDraftOf(*r.lesson, r.ownReadings, lesson::drawTasks(*r.lesson, 11)));
+    EXPECT_EQ(tableOf(saved), task + GetParam().kept);
+    EXPECT_EQ(tableOf(expanded), task + GetParam().kept) << expanded;
+    // Saved and opened again, the editor holds the same fields: a blank one still follows the markup.
+    EXPECT_TRUE(draftOf(check(saved)) == draftOf(r)) << saved;
+    // --expand wrote the block out, and the task after the written one stays as it was.
+    const lesson::Read back = check(expanded);
+    ASSERT_TRUE(back.lesson) << ::testing::PrintToString(messages(back));
+    EXPECT_TRUE(back.lesson->blocks.empty());
+    ASSERT_EQ(back.lesson->tasks.size(), std::size_t(4));
+    EXPECT_EQ(back.lesson->tasks[2].question, r.lesson->tasks[0].question);
+    EXPECT_EQ(back.lesson->tasks[2].spokenOptions, r.lesson->tasks[0].spokenOptions);
+    EXPECT_THAT(expanded, ::testing::EndsWith(Task2));
+}
+
+INSTANTIATE_TEST_SUITE_P(Tasks, OwnSpokenFields, ::testing::ValuesIn(kOwnSpoken),
+                         [](const auto& info) { return info.param.name; });
+
 // The layout itself, as lessons/comparing.toml has it: the comment block, a
 // blank line, the topic, then one block per task with its keys in order; the
 // no-break space as an escape; spoken fields only where they differ from what
-// the program says, an empty one read as the program reads it.
+// the program says, an empty one of a list written empty, as the program reads it.
 TEST(WriteLesson, WritesThePlainLayout)
 {
     lesson::Lesson l;
@@ -210,7 +347,7 @@ TEST(WriteLesson, WritesThePlainLayout)
                                                                      "question = \"Сравните {2/3} и\\u00A0{2/5}.\"\n"
                                                                      "options = [\"да\", \"нет\"]\n"
                                                                      "answer = 1\n"
-                                                                     "spoken_options = [\"да\", \"нет, не так\"]\n"
+                                                                     "spoken_options = [\"\", \"нет, не так\"]\n"
                                                                      "\n"
                                                                      "[[task]]\n"
                                                                      "question = \"Знак?\"\n"

@@ -79,8 +79,15 @@ private slots:
         QTest::newRow("check without a file") << w({"--check"}) << 0 << QString() << QStringLiteral("--check ФАЙЛ");
         QTest::newRow("pictures without a file")
             << w({"--pictures", "out"}) << 0 << QString() << QStringLiteral("--pictures ПАПКА ФАЙЛ");
-        QTest::newRow("pictures without a folder") << w({"--pictures"}) << 0 << QString() << QStringLiteral("pictures");
-        QTest::newRow("unknown option") << w({"--colour"}) << 0 << QString() << QStringLiteral("colour");
+        // The parser's own mistakes, in Russian too.
+        QTest::newRow("pictures without a folder")
+            << w({"--pictures"}) << 0 << QString() << QStringLiteral("после --pictures нужно значение: --pictures ПАПКА");
+        QTest::newRow("a value to an option that takes none")
+            << w({"--check=да", "урок.toml"}) << 0 << QString() << QStringLiteral("--check пишется без значения");
+        QTest::newRow("unknown option")
+            << w({"--colour"}) << 0 << QString() << QStringLiteral("неизвестный параметр --colour");
+        QTest::newRow("unknown options") << w({"--colour", "-z"}) << 0 << QString()
+                                         << QStringLiteral("неизвестные параметры: --colour, -z");
     }
 
     void commandLine()
@@ -142,6 +149,24 @@ private slots:
                     qPrintable(name));
         }
         QVERIFY(!help.contains(QStringLiteral("platform")));
+    }
+
+    // --help reads in Russian from its first word to its last, in lines a terminal shows whole.
+    void helpIsInRussian()
+    {
+        const QString help = fd::program::helpText();
+        QVERIFY2(help.startsWith(QStringLiteral("Использование: fraction-drill [параметры] [ФАЙЛ]\n")), qPrintable(help));
+        QVERIFY(help.contains(QStringLiteral("\n\nПараметры:\n  --check ")));
+        QVERIFY(help.contains(QStringLiteral("\n  -h, --help ")));
+        QVERIFY(help.contains(QStringLiteral("\n  --pictures <ПАПКА> ")));
+        QVERIFY(help.endsWith(QStringLiteral("\n\nАргументы:\n  ФАЙЛ                      урок учителя, файл .toml")));
+        // No English word: Latin letters only in the options' names, values and file names.
+        QString latin = help;
+        latin.remove(QRegularExpression(QStringLiteral("fraction-drill|-[-a-z]+|[\\w/@.]*\\.(toml|png|md|xlsx|csv)\\b|"
+                                                       "\\[\\[(generate|task)\\]\\]|results_folder|TOML|N")));
+        QVERIFY2(!latin.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))), qPrintable(latin));
+        for (const QString& line : help.split(QLatin1Char('\n')))
+            QVERIFY2(line.size() <= 79, qPrintable(line));
     }
 
     void aFileLessonReadAheadIsReadAsInTurn()
