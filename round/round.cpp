@@ -1,5 +1,7 @@
 #include "round.h"
 
+#include "generate.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -103,16 +105,23 @@ private:
 constexpr int MaxTasks = 10000;
 constexpr int MaxPicks = 10000;
 
-Pick readPick(Fields& f, const QJsonObject& in, const std::string& where)
+// An id is shown to the teacher where two files disagree: a short one.
+constexpr std::size_t MaxIdLength = 64;
+
+Pick readPick(Fields& f, const QJsonObject& in, const std::string& where, int format)
 {
     Pick pick;
     pick.shown = f.integer(in, "shown", where, 1, 4);
     pick.option = f.integer(in, "option", where, 1, 4);
     pick.mistake = f.string(in, "mistake", where);
+    // Format 1 wrote the sentence: its key, so that a class's old and new rounds count together.
+    if (format == 1)
+        if (const generate::mistake::Row* row = generate::mistake::byName(pick.mistake))
+            pick.mistake = std::string(row->key);
     return pick;
 }
 
-TaskRecord readTask(Fields& f, const QJsonObject& in, const std::string& where)
+TaskRecord readTask(Fields& f, const QJsonObject& in, const std::string& where, int format)
 {
     TaskRecord task;
     task.number = f.integer(in, "number", where, 1, MaxTasks);
@@ -125,7 +134,7 @@ TaskRecord readTask(Fields& f, const QJsonObject& in, const std::string& where)
         const std::string at = where + "picks[" + std::to_string(i + 1) + "].";
         if (!picks[i].isObject())
             f.fail("поле " + at.substr(0, at.size() - 1) + " — не объект");
-        task.picks.push_back(readPick(f, picks[i].toObject(), at));
+        task.picks.push_back(readPick(f, picks[i].toObject(), at, format));
     }
     task.solved = f.boolean(in, "solved", where);
     task.firstTry = f.boolean(in, "first_try", where);
@@ -141,7 +150,8 @@ QByteArray toJson(const Round& round)
     for (const TaskRecord& task : round.tasks)
         tasks.append(toObject(task));
     const QJsonObject root{
-        {"format", round.format},
+        {"format", FormatVersion},
+        {"id", text(round.id)},
         {"program", text(round.program)},
         {"lesson",
          QJsonObject{{"topic", text(round.topic)}, {"id", text(round.lessonId)}, {"tasks", round.lessonTasks}}},
@@ -186,6 +196,11 @@ std::variant<Round, std::string> fromJson(const QByteArray& bytes)
     if (format.toDouble() > FormatVersion)
         return "формат " + std::to_string(qint64(std::min(format.toDouble(), 1e15))) + " новее этой программы";
     round.format = format.toInt();
+    if (round.format >= 2) {
+        round.id = f.string(root, "id", "");
+        if (!f.mistake() && round.id.size() > MaxIdLength)
+            f.fail("поле id длиннее " + std::to_string(MaxIdLength) + " знаков");
+    }
     round.program = f.string(root, "program", "");
     const QJsonObject lesson = f.object(root, "lesson", "");
     round.topic = f.string(lesson, "topic", "lesson.");
@@ -205,7 +220,7 @@ std::variant<Round, std::string> fromJson(const QByteArray& bytes)
         const std::string at = "tasks[" + std::to_string(i + 1) + "].";
         if (!tasks[i].isObject())
             f.fail("поле tasks[" + std::to_string(i + 1) + "] — не объект");
-        round.tasks.push_back(readTask(f, tasks[i].toObject(), at));
+        round.tasks.push_back(readTask(f, tasks[i].toObject(), at, round.format));
     }
     const QJsonObject totals = f.object(root, "totals", "");
     round.right = f.integer(totals, "right", "totals.", 0, 1000000);
