@@ -2,7 +2,6 @@
 
 #include "file_name.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QSet>
@@ -54,9 +53,9 @@ ResultFile readResultFile(const QString& folder, const QString& name)
         return result;
     }
     result.round = std::move(std::get<fd::round::Round>(read));
-    // What the round holds as this program reads it, written out again: the
-    // same round saved with other spaces or line ends is still the same.
-    result.digest = QCryptographicHash::hash(fd::round::toJson(*result.round), QCryptographicHash::Sha256);
+    // What the round holds as this program reads it: the same round saved
+    // with other spaces or line ends is still the same.
+    result.digest = fd::round::digest(*result.round);
     result.id = roundId(*result.round, result.digest);
     return result;
 }
@@ -169,17 +168,16 @@ void FolderScanner::place(const QString& id, QHash<QString, ResultFile>& fresh, 
             counted = files.cbegin();
         want.insert(*counted, QString());
     } else {
-        const QString shownId = shownText(id);
         for (const QString& name : files) {
             QStringList others;
             for (const QString& other : files)
                 if (other != name)
                     others << QStringLiteral("«%1»").arg(other);
-            want.insert(name, (others.size() == 1 ? QStringLiteral("не сходится с файлом %1: номер раунда тот же (%2), "
-                                                                   "а содержимое другое")
-                                                  : QStringLiteral("не сходится с файлами %1: номер раунда тот же "
-                                                                   "(%2), а содержимое другое"))
-                                  .arg(others.join(QStringLiteral(", ")), shownId));
+            // What tells the teacher first, the file's name last: a narrow column cuts the end off.
+            want.insert(name,
+                        (others.size() == 1 ? QStringLiteral("не сходится: тот же раунд записан иначе в файле %1")
+                                            : QStringLiteral("не сходится: тот же раунд записан иначе в файлах %1"))
+                            .arg(others.join(QStringLiteral(", "))));
         }
     }
     for (const QString& name : files) {

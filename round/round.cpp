@@ -2,6 +2,7 @@
 
 #include "generate.h"
 
+#include <QCryptographicHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -10,6 +11,7 @@
 
 #include <cmath>
 #include <optional>
+#include <type_traits>
 
 namespace fd::round {
 namespace {
@@ -164,6 +166,47 @@ QByteArray toJson(const Round& round)
         {"totals", QJsonObject{{"right", round.right}, {"wrong", round.wrong}, {"seconds", round.seconds}}},
     };
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
+}
+
+QByteArray digest(const Round& round)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    // Each text with its length before it, so that no two rounds run together into one stream.
+    const auto add = [&hash](const auto& value) {
+        using T = std::decay_t<decltype(value)>;
+        if constexpr (std::is_same_v<T, std::string>) {
+            const quint64 size = value.size();
+            hash.addData(QByteArrayView(reinterpret_cast<const char*>(&size), sizeof size));
+            hash.addData(QByteArrayView(value.data(), qsizetype(value.size())));
+        } else {
+            hash.addData(QByteArrayView(reinterpret_cast<const char*>(&value), sizeof value));
+        }
+    };
+    for (const auto* text : {&round.id, &round.program, &round.topic, &round.lessonId, &round.pupil, &round.schoolClass,
+                             &round.computer, &round.started, &round.ended})
+        add(*text);
+    add(round.format);
+    add(round.lessonTasks);
+    add(round.finished);
+    add(round.right);
+    add(round.wrong);
+    add(round.seconds);
+    add(quint64(round.tasks.size()));
+    for (const TaskRecord& task : round.tasks) {
+        add(task.number);
+        add(task.question);
+        add(task.kind);
+        add(task.solved);
+        add(task.firstTry);
+        add(task.seconds);
+        add(quint64(task.picks.size()));
+        for (const Pick& pick : task.picks) {
+            add(pick.shown);
+            add(pick.option);
+            add(pick.mistake);
+        }
+    }
+    return hash.result();
 }
 
 std::variant<Round, std::string> fromJson(const QByteArray& bytes)

@@ -66,6 +66,11 @@ struct Round {
 
 // UTF-8, indented, in this program's format (FormatVersion) whatever round.format says.
 QByteArray toJson(const Round& round);
+// What a round holds, as a hash of every field (SHA-256): two rounds alike in
+// every field give the same, however their files set out the JSON. For
+// comparing within one run only; never written anywhere. A field added to
+// Round is added here too.
+QByteArray digest(const Round& round);
 // A round, or why the bytes are not one, in Russian («не JSON», «файл оборван»,
 // «формат 2 новее этой программы», «нет поля pupil», ...). Never throws; any
 // bytes are safe.

@@ -203,11 +203,10 @@ TEST(ResultsFolder, ARoundCountsOnceByItsIdWhateverItsFileIsCalled)
 
     FolderScanner scanner(dir.path());
     std::map<QString, QString> state;
-    const QString conflict = QStringLiteral("не сходится с файлом «%1»: номер раунда тот же (%2), а содержимое другое");
-    const QString id1 = QString::fromStdString(fx::round(1).id);
-    EXPECT_EQ(shown(scanner, state),
-              (std::map<QString, QString>{
-                  {own0, "Ученик 1"}, {own1, conflict.arg(other, id1)}, {other, conflict.arg(own1, id1)}}));
+    const QString conflict = QStringLiteral("не сходится: тот же раунд записан иначе в файле «%1»");
+    EXPECT_EQ(
+        shown(scanner, state),
+        (std::map<QString, QString>{{own0, "Ученик 1"}, {own1, conflict.arg(other)}, {other, conflict.arg(own1)}}));
     // The program's own file goes: a copy stands for the round. The changed one goes: the other counts.
     ASSERT_TRUE(QFile::remove(QDir(dir.path()).filePath(own0)));
     ASSERT_TRUE(QFile::remove(QDir(dir.path()).filePath(other)));

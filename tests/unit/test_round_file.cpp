@@ -80,6 +80,61 @@ TEST(RoundFile, KeysAreTheAgreedOnes)
     EXPECT_TRUE(json.contains("Иванов Пётр"));
 }
 
+// Rounds alike in every field are one round whatever the file's layout; a
+// round that differs in any field is another (the teacher's window would
+// otherwise take it for a copy and leave it out).
+TEST(RoundFile, TheDigestTellsEveryFieldAndNoLayout)
+{
+    const QByteArray whole = fd::round::digest(sample());
+    QByteArray laidOut = fd::round::toJson(sample());
+    laidOut.replace("\n", "\r\n").replace("    ", "\t");
+    const auto back = fd::round::fromJson(laidOut);
+    ASSERT_TRUE(std::holds_alternative<Round>(back));
+    EXPECT_EQ(fd::round::digest(std::get<Round>(back)), whole);
+
+    const std::vector<std::pair<const char*, void (*)(Round&)>> changes{
+        {"id", [](Round& r) { r.id = "1a2b3c4e"; }},
+        {"program", [](Round& r) { r.program = "0.2.0"; }},
+        {"topic", [](Round& r) { r.topic += "!"; }},
+        {"lesson id", [](Round& r) { r.lessonId.back() = 'b'; }},
+        {"lesson tasks", [](Round& r) { ++r.lessonTasks; }},
+        {"pupil", [](Round& r) { r.pupil = "Иванов Петр"; }},
+        {"class", [](Round& r) { r.schoolClass = "5 В"; }},
+        {"computer", [](Round& r) { r.computer = "PC-13"; }},
+        {"started", [](Round& r) { r.started = "2027-01-03T10:15:03+03:00"; }},
+        {"ended", [](Round& r) { r.ended = "2027-01-03T10:21:41+03:00"; }},
+        {"finished", [](Round& r) { r.finished = false; }},
+        {"right", [](Round& r) { --r.right; }},
+        {"wrong", [](Round& r) { ++r.wrong; }},
+        {"seconds", [](Round& r) { r.seconds += 0.1; }},
+        {"a task fewer", [](Round& r) { r.tasks.pop_back(); }},
+        {"task number", [](Round& r) { r.tasks[0].number = 4; }},
+        {"question", [](Round& r) { r.tasks[0].question += " "; }},
+        {"kind", [](Round& r) { r.tasks[1].kind = "to_improper"; }},
+        {"solved", [](Round& r) { r.tasks[2].solved = false; }},
+        {"first try", [](Round& r) { r.tasks[2].firstTry = false; }},
+        {"task seconds", [](Round& r) { r.tasks[0].seconds = 12.5; }},
+        {"a pick more",
+         [](Round& r) {
+             r.tasks[2].picks.push_back({2, 2, ""});
+         }},
+        {"shown", [](Round& r) { r.tasks[0].picks[0].shown = 3; }},
+        {"option", [](Round& r) { r.tasks[0].picks[0].option = 3; }},
+        {"mistake", [](Round& r) { r.tasks[1].picks[0].mistake = "slip"; }},
+        // The texts' lengths are hashed: a letter moved from one to the next is another round.
+        {"texts run together",
+         [](Round& r) {
+             r.topic += r.lessonId.substr(0, 1);
+             r.lessonId.erase(0, 1);
+         }},
+    };
+    for (const auto& [field, change] : changes) {
+        Round r = sample();
+        change(r);
+        EXPECT_NE(fd::round::digest(r), whole) << field;
+    }
+}
+
 struct Refused {
     const char* name;
     QByteArray bytes;
