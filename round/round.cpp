@@ -107,7 +107,7 @@ private:
 constexpr int MaxTasks = 10000;
 constexpr int MaxPicks = 10000;
 
-// An id is shown to the teacher where two files disagree: a short one.
+// An id is a short word; a forged file does not get a long one kept.
 constexpr std::size_t MaxIdLength = 64;
 
 Pick readPick(Fields& f, const QJsonObject& in, const std::string& where, int format)
