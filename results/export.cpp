@@ -228,7 +228,7 @@ Sheet tasksSheet(const std::vector<const RoundRow*>& rows, const QString& folder
             QStringList mistakes;
             for (const auto& pick : task.picks)
                 if (!pick.mistake.empty())
-                    mistakes << q(pick.mistake);
+                    mistakes << mistakeName(pick.mistake);
             const int wrong = task.solved ? std::max(0, int(task.picks.size()) - 1) : int(task.picks.size());
             add({Cell::of(double(++place)), Cell::of(double(task.number)), Cell::of(plainQuestion(task.question)),
                  Cell::of(joined(task.picks, &fd::round::Pick::shown)),

@@ -504,7 +504,7 @@ void ResultsWindow::showChosenRound()
         QStringList mistakes;
         for (const auto& pick : task.picks)
             if (!pick.mistake.empty())
-                mistakes << q(pick.mistake);
+                mistakes << mistakeName(pick.mistake);
         QStringList options;
         for (const auto& pick : task.picks)
             options << QString::number(pick.option);

@@ -69,6 +69,8 @@ TEST_P(FileName, IsSafeEverywhereWhileTheFileKeepsTheNameWhole)
     EXPECT_TRUE(file.startsWith(QStringLiteral("2027-01-03_10-15-02_"))) << file.toStdString();
     EXPECT_TRUE(file.endsWith(QStringLiteral("_1a2b3c4d.json"))) << file.toStdString();
     EXPECT_LE(file.toUtf8().size(), fd::round::MaxFileNameBytes) << file.toStdString();
+    EXPECT_TRUE(fd::round::isRoundFileName(file))
+        << "the reader takes every name the writer makes: " << file.toStdString();
     const QString part = fd::round::partFileName(file, 0xbeef);
     EXPECT_TRUE(part.startsWith(QLatin1Char('.')) && part.endsWith(QStringLiteral(".part"))) << part.toStdString();
 
@@ -110,6 +112,17 @@ INSTANTIATE_TEST_SUITE_P(
                     Name{"Decomposed", QStringLiteral("Пе\u0308тр"), QStringLiteral("Пётр")},
                     Name{"Blank", QStringLiteral(" \u00a0 "), QStringLiteral("ученик")}),
     [](const testing::TestParamInfo<Name>& info) { return std::string(info.param.name); });
+
+// A copy's name, or one a person gave, is no name the program makes; its
+// round still counts (the teacher's window reads it by its content).
+TEST(FileName, ACopysNameIsNotTheProgramsOwn)
+{
+    for (const char* name :
+         {"2026-12-14_10-15-02_Иванов_Пётр_1a2b3c4d (1).json", "Копия 2026-12-14_10-15-02_Иванов_Пётр_1a2b3c4d.json",
+          "Иванов.json", "2026-12-14_10-15-02_Иванов_Пётр_1A2B3C4D.json", "2026-12-14_10-15-02__1a2b3c4d.json",
+          "2026-12-14_10-15-02_Иванов_Пётр_1a2b3c4d.json.part", "2026-12-14_Иванов_1a2b3c4d.json"})
+        EXPECT_FALSE(fd::round::isRoundFileName(QString::fromUtf8(name))) << name;
+}
 
 TEST(FileName, TwoPupilsOfOneNameInOneSecondGetTwoFiles)
 {
@@ -217,6 +230,7 @@ TEST(Record, ARoundWithWrongAndRightAnswersHoldsEveryPickAndTime)
     const QString name = r.sink.order[0];
     EXPECT_EQ(name, QStringLiteral("2027-01-03_10-15-02_Иванов_Пётр_0000abc0.json"));
     const Round got = r.sink.round(name);
+    EXPECT_EQ(got.id, "0000abc0") << "the file's random part is the round's id";
     EXPECT_EQ(got.pupil, "Иванов Пётр");
     EXPECT_EQ(got.schoolClass, "5 Б");
     EXPECT_EQ(got.computer, "PC-12");
@@ -284,6 +298,8 @@ TEST(Record, RepeatBeginsANewRoundAndANewFile)
     ASSERT_EQ(r.sink.order.size(), 2u);
     EXPECT_NE(r.sink.order[0], r.sink.order[1]);
     const Round second = r.sink.round(r.sink.order[1]);
+    EXPECT_NE(second.id, r.sink.round(r.sink.order[0]).id);
+    EXPECT_TRUE(r.sink.order[1].endsWith(QString::fromStdString("_" + second.id + ".json")));
     EXPECT_TRUE(second.finished);
     EXPECT_EQ(second.wrong, 1) << "counted from «повторить»";
     EXPECT_EQ(second.tasks.size(), 2u);
