@@ -11,6 +11,7 @@
 #include "page_preview.h"
 #include "pages.h"
 #include "screen_reader.h"
+#include "small_disk.h"
 #include "spoken_lesson.h"
 #include "task_list.h"
 
@@ -40,12 +41,8 @@
 #include <QTest>
 #include <QTimer>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <map>
-#include <vector>
+#include <optional>
 
 using namespace fd;
 using editor::Field;
@@ -91,32 +88,6 @@ void writeAll(const QString& path, const QByteArray& bytes)
 
 const QByteArray Lesson = "topic = \"Дроби\"\n\n[[task]]\nquestion = \"Какой является дробь {12/7}?\"\n"
                           "options = [\"правильной\", \"неправильной\"]\nanswer = 2\n";
-
-// Runs mount or umount; true if it exited 0. Not QProcess: Qt 6.4 starts a
-// child with vfork semantics, and under ThreadSanitizer the vforked child's mark
-// "forked from many threads" lands in this process's memory, so the test dies
-// at the next thread the editor starts. A plain fork is one it follows.
-bool run(const QStringList& command)
-{
-    // All the child needs is made before the fork: after it, only exec.
-    std::vector<QByteArray> words;
-    for (const QString& w : command)
-        words.push_back(w.toLocal8Bit());
-    std::vector<char*> argv;
-    for (QByteArray& w : words)
-        argv.push_back(w.data());
-    argv.push_back(nullptr);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    while (pid > 0 && waitpid(pid, &status, 0) < 0)
-        if (errno != EINTR)
-            return false;
-    return pid > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
 
 // Typing, as a keyboard does it: any letter, Cyrillic too.
 void type(QWidget* widget, const QString& text)
@@ -357,14 +328,12 @@ void EditorWindowTest::failedSaveKeepsTheFileAndTheLesson()
     QTemporaryDir top;
     const QString dir = top.filePath(QStringLiteral("урок"));
     QVERIFY(QDir().mkpath(dir));
-    const bool mounted = how != QLatin1String("vanish");
-    if (mounted && !run({QStringLiteral("mount"), QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                         QStringLiteral("size=64k"), QStringLiteral("tmpfs"), dir}))
-        QSKIP("this machine does not let the test mount a small tmpfs; not tried");
-    const auto unmount = qScopeGuard([&] {
-        if (mounted)
-            run({QStringLiteral("umount"), dir});
-    });
+    std::optional<fd::test::SmallDisk> disk;
+    if (how != QLatin1String("vanish")) {
+        disk.emplace(dir);
+        if (!disk->mounted)
+            QSKIP("this machine does not let the test mount a small tmpfs; not tried");
+    }
     const QString path = QDir(dir).filePath(QStringLiteral("урок.toml"));
     writeAll(path, Lesson);
     editor::EditorWindow w;
@@ -375,19 +344,14 @@ void EditorWindowTest::failedSaveKeepsTheFileAndTheLesson()
         question += "слово ";
     w.model().setText({0, Field::SpokenQuestion}, question);
     const editor::LessonDraft draft = w.model().draft();
-    const QString junk = QDir(dir).filePath(QStringLiteral("junk"));
     if (how == QLatin1String("vanish")) {
         QVERIFY(QDir(dir).removeRecursively());
     } else if (how == QLatin1String("read-only")) {
-        QVERIFY(run({QStringLiteral("mount"), QStringLiteral("-o"), QStringLiteral("remount,ro"), dir}));
+        QVERIFY(disk->remount("ro"));
     } else {
-        QFile fill(junk);
-        QVERIFY(fill.open(QIODevice::WriteOnly));
-        while (fill.write(QByteArray(1024, 'x')) > 0) {
-        }
-        fill.close();
+        QVERIFY(disk->fill());
         // Room for a small file's name and a page of it, not for the lesson.
-        QVERIFY(fill.resize(fill.size() - 4096));
+        QVERIFY(QFile::resize(disk->filler(), QFileInfo(disk->filler()).size() - 4096));
     }
     QString said;
     answerBox(QString(), &said);
@@ -402,9 +366,9 @@ void EditorWindowTest::failedSaveKeepsTheFileAndTheLesson()
     if (how == QLatin1String("vanish"))
         QVERIFY(QDir().mkpath(dir));
     else if (how == QLatin1String("read-only"))
-        QVERIFY(run({QStringLiteral("mount"), QStringLiteral("-o"), QStringLiteral("remount,rw"), dir}));
+        QVERIFY(disk->remount("rw"));
     else
-        QVERIFY(QFile::remove(junk));
+        QVERIFY(disk->unfill());
     QVERIFY(w.save());
     QVERIFY(!w.isWindowModified());
     QVERIFY(readAll(path).contains(QByteArray::fromStdString(question)));

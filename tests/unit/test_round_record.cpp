@@ -3,9 +3,12 @@
 // delivery that loses nothing when the folder cannot be written.
 #include "delivery.h"
 #include "drill.h"
+#include "drill_view_stub.h"
+#include "file_contents.h"
 #include "file_name.h"
 #include "recorder.h"
 #include "round.h"
+#include "small_disk.h"
 
 #include <gtest/gtest.h>
 
@@ -15,16 +18,12 @@
 #include <QTemporaryDir>
 #include <QTimeZone>
 
-#include <cerrno>
 #include <functional>
 #include <map>
 #include <set>
 #include <string>
 #include <variant>
 #include <vector>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -138,14 +137,6 @@ TEST(FileName, TwoPupilsOfOneNameInOneSecondGetTwoFiles)
 
 // --- The record ---
 
-class NoView : public fd::drill::DrillView {
-    void showTask(const fd::drill::Task&) override {}
-    void markAnswer(int, bool) override {}
-    void showVerdict(fd::drill::Verdict) override {}
-    void showCounts(const fd::drill::Counts&) override {}
-    void showFinished(bool) override {}
-};
-
 // What the recorder hands on, as files by name.
 struct Sink : fd::round::RoundSink {
     std::map<QString, QByteArray> kept, delivered;
@@ -183,7 +174,7 @@ std::vector<fd::drill::Task> lesson(int count)
 // A drill with a recorder on a clock that moves a second at every look,
 // started at 10:15:02 in UTC+3.
 struct Recorded {
-    NoView view;
+    fd::test::DrillViewStub view;
     Sink sink;
     int ticks = 0;
     quint32 nextRandom = 0xabc0;
@@ -336,42 +327,8 @@ TEST(Record, AShuffledLessonRecordsTasksAndOptionsAsTheFileNumbersThem)
 
 // --- Delivery ---
 
-QStringList entries(const QString& dir)
-{
-    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-}
-
-QByteArray bytesOf(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-}
-
-// Runs mount or umount; true if it exited 0. Not QProcess: Qt 6.4 starts a
-// child with vfork semantics, and under ThreadSanitizer the vforked child's
-// mark "forked from many threads" lands in this process's memory, so every
-// later hand-over between the delivery's threads would be taken for a race.
-bool run(const QString& program, const QStringList& args)
-{
-    // All the child needs is made before the fork: after it, only exec.
-    std::vector<QByteArray> words{program.toLocal8Bit()};
-    for (const QString& a : args)
-        words.push_back(a.toLocal8Bit());
-    std::vector<char*> argv;
-    for (QByteArray& w : words)
-        argv.push_back(w.data());
-    argv.push_back(nullptr);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    while (pid > 0 && waitpid(pid, &status, 0) < 0)
-        if (errno != EINTR)
-            return false;
-    return pid > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
+using fd::test::bytesOf;
+using fd::test::entries;
 
 QByteArray roundBytes(const char* pupil)
 {
@@ -440,52 +397,20 @@ TEST(Deliver, RoundsOfAProgramThatDiedAreSentAtTheNextStart)
     EXPECT_EQ(entries(home.filePath(QStringLiteral("rounds"))), QStringList()) << "nothing left of either session";
 }
 
-// A disk the test mounts: a small tmpfs that can be filled, made read-only and
-// pulled out like a USB stick. Root's rights would otherwise ignore a folder's
-// permission bits.
-struct Disk {
-    QString mountPoint;
-    bool mounted = false;
-    explicit Disk(const QString& at) : mountPoint(at)
-    {
-        mounted = run(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                                                QStringLiteral("size=64k"), QStringLiteral("tmpfs"), mountPoint});
-    }
-    ~Disk()
-    {
-        if (mounted)
-            run(QStringLiteral("umount"), {mountPoint});
-    }
-    bool remount(const char* mode)
-    {
-        return run(QStringLiteral("mount"),
-                   {QStringLiteral("-o"), QStringLiteral("remount,") + QLatin1String(mode), mountPoint});
-    }
-};
+using fd::test::SmallDisk;
 
 struct Broken {
     const char* name;
-    std::function<bool(Disk&, const QString&folder)> breakIt, mend;
+    std::function<bool(SmallDisk&, const QString&folder)> breakIt, mend;
 };
 
-const QString Filler = QStringLiteral("filler");
-
 const Broken kBroken[] = {
-    {"ReadOnly", [](Disk& d, const QString&) { return d.remount("ro"); },
-     [](Disk& d, const QString&) { return d.remount("rw"); }},
-    {"Vanished", [](Disk&, const QString& folder) { return QDir(folder).removeRecursively(); },
-     [](Disk&, const QString& folder) { return QDir().mkpath(folder); }},
-    {"FullDisk",
-     [](Disk& d, const QString&) {
-         QFile f(d.mountPoint + QLatin1Char('/') + Filler);
-         if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-             return false;
-         const QByteArray block(512, 'f');
-         while (f.write(block) == block.size()) {
-         }
-         return true;
-     },
-     [](Disk& d, const QString&) { return QFile::remove(d.mountPoint + QLatin1Char('/') + Filler); }},
+    {"ReadOnly", [](SmallDisk& d, const QString&) { return d.remount("ro"); },
+     [](SmallDisk& d, const QString&) { return d.remount("rw"); }},
+    {"Vanished", [](SmallDisk&, const QString& folder) { return QDir(folder).removeRecursively(); },
+     [](SmallDisk&, const QString& folder) { return QDir().mkpath(folder); }},
+    {"FullDisk", [](SmallDisk& d, const QString&) { return d.fill(); },
+     [](SmallDisk& d, const QString&) { return d.unfill(); }},
 };
 
 class BrokenFolder : public testing::TestWithParam<Broken> {};
@@ -495,7 +420,7 @@ class BrokenFolder : public testing::TestWithParam<Broken> {};
 TEST_P(BrokenFolder, KeepsTheRoundHereAndSendsItOnceMended)
 {
     QTemporaryDir top, home;
-    Disk disk(top.path());
+    SmallDisk disk(top.path());
     if (!disk.mounted)
         GTEST_SKIP() << "this machine does not let the test mount a tmpfs (it needs root); not tested";
     const QString folder = top.filePath(QStringLiteral("результаты"));
