@@ -221,7 +221,7 @@ TEST_P(LessonOrder, IsWrittenAndReadBackInTheSamePlaces)
     EXPECT_EQ(orderText(order), c.order);
 
     const std::string written = writeLesson(d);
-    const lesson::Read r = check(written);
+    const lesson::Read r = readText(written);
     ASSERT_TRUE(r.lesson) << ::testing::PrintToString(messages(r)) << written;
     EXPECT_EQ(orderText(lesson::orderOf(r.lesson->tasks.size(), r.lesson->blocks)), c.order) << written;
     EXPECT_EQ(r.lesson->taskCount(), taskCountOf(d));
@@ -279,7 +279,7 @@ TEST_P(OwnSpokenFields, AreKeptAlikeByTheEditorAndByExpand)
                              "options = [\"{1/2}\", \"{1/3}\"]\nanswer = 1\n";
     const std::string file = "topic = \"Т\"\n\n[[generate]]\nkind = \"to_mixed\"\ncount = 2\n\n" + task +
                              GetParam().written + "\n" + Task2;
-    const lesson::Read r = check(file);
+    const lesson::Read r = readText(file);
     ASSERT_TRUE(r.lesson) << ::testing::PrintToString(messages(r));
     // The task's table in what each writes: from its [[task]] to the blank line after it.
     const auto tableOf = [&](const std::string& out) {
@@ -292,9 +292,9 @@ TEST_P(OwnSpokenFields, AreKeptAlikeByTheEditorAndByExpand)
     EXPECT_EQ(tableOf(saved), task + GetParam().kept);
     EXPECT_EQ(tableOf(expanded), task + GetParam().kept) << expanded;
     // Saved and opened again, the editor holds the same fields: a blank one still follows the markup.
-    EXPECT_TRUE(draftOf(check(saved)) == draftOf(r)) << saved;
+    EXPECT_TRUE(draftOf(readText(saved)) == draftOf(r)) << saved;
     // --expand wrote the block out, and the task after the written one stays as it was.
-    const lesson::Read back = check(expanded);
+    const lesson::Read back = readText(expanded);
     ASSERT_TRUE(back.lesson) << ::testing::PrintToString(messages(back));
     EXPECT_TRUE(back.lesson->blocks.empty());
     ASSERT_EQ(back.lesson->tasks.size(), std::size_t(4));
