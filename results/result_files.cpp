@@ -19,6 +19,8 @@ bool isRoundName(const QString& name)
     return pattern.match(name).hasMatch();
 }
 
+bool isJsonName(const QString& name) { return name.endsWith(QLatin1String(".json"), Qt::CaseInsensitive); }
+
 ResultFile readResultFile(const QString& folder, const QString& name)
 {
     ResultFile result{name, std::nullopt, std::nullopt, QString()};
@@ -64,6 +66,7 @@ FolderChanges FolderScanner::scan()
     scanned_ = true;
     QDir dir(folder_);
     dir.setSorting(QDir::Unsorted);
+    changes.access = fd::platform::folderAccess(folder_);
     if (!dir.exists()) {
         changes.folderProblem = QStringLiteral("папки нет или она недоступна");
         // What was shown stays shown: a share that drops for a moment loses nothing on screen.
@@ -73,7 +76,7 @@ FolderChanges FolderScanner::scan()
     QSet<QString> present;
     present.reserve(names.size());
     for (const QString& name : names) {
-        if (isUnfinishedName(name))
+        if (isUnfinishedName(name) || !isJsonName(name))
             continue;
         const std::optional<fd::platform::FileStamp> now = fd::platform::fileStamp(dir.filePath(name));
         if (!now)

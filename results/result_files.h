@@ -5,6 +5,7 @@
 
 #include "class_results.h"
 #include "file_stamp.h"
+#include "folder_access.h"
 #include "round.h"
 
 #include <QHash>
@@ -28,6 +29,8 @@ struct FolderChanges {
     std::vector<ResultFile> added; // new files, and files that changed (their old reading is in removed)
     std::vector<QString> removed;  // names gone, or read again
     QString folderProblem;         // the folder itself could not be listed; empty when it could
+    // Whether this computer could put a round there (the pupils' may, where it cannot).
+    fd::platform::FolderAccess access = fd::platform::FolderAccess::Writable;
     bool first = false;            // the first scan of this folder
 };
 
@@ -36,6 +39,10 @@ struct FolderChanges {
 bool isUnfinishedName(const QString& name);
 // Whether a name is a round's: ГГГГ-ММ-ДД_ЧЧ-ММ-СС_<name>_<8 lowercase hex>.json.
 bool isRoundName(const QString& name);
+// Whether a file of that name is read at all: a .json, in any case. Any other
+// file in the folder (the teacher's table, a note) is simply not a round, and
+// never listed as unreadable; a .json that is not a round still is.
+bool isJsonName(const QString& name);
 
 // Reads one file of the folder, at most MaxFileBytes of it; never throws.
 ResultFile readResultFile(const QString& folder, const QString& name);
