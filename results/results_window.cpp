@@ -503,6 +503,7 @@ void ResultsWindow::showSummary()
                     .arg(model_->unreadable().size());
     summary_->setText(text);
     summary_->setAccessibleName(QTextDocumentFragment::fromHtml(text).toPlainText());
+    summary_->setVisible(!text.isEmpty());
 }
 
 void ResultsWindow::showFolderNote()

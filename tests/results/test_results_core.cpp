@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <tuple>
 
 namespace fx = fd::results::fixture;
 using namespace fd::results;
@@ -120,7 +121,7 @@ TEST(ResultsFolder, AFileIsReadOnceUntilItChanges)
     EXPECT_EQ(removed, QStringList({fx::fileName(0), fx::fileName(1)}));
 }
 
-TEST(ResultsFolder, FilesThatAreNotRoundsAreListedWithTheirReasonBesideTheGoodOnes)
+TEST(ResultsFolder, JsonFilesThatAreNotRoundsAreListedWithTheirReasonBesideTheGoodOnes)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(fx::writeClass(dir.path(), 2));
@@ -139,11 +140,17 @@ TEST(ResultsFolder, FilesThatAreNotRoundsAreListedWithTheirReasonBesideTheGoodOn
         {base + "2.json", whole.left(whole.size() / 2)},
         {base + "3.json", newer},
         {base + "4.json", big},
-        {QStringLiteral("заметки.txt"), "привет"},
         {QStringLiteral("Иванов.json"), whole},
+        {QStringLiteral("ИТОГИ.JSON"), "{}"},
     };
     for (const Bad& b : bad)
         ASSERT_TRUE(fx::write(dir.path(), b.name, b.bytes));
+    // The teacher's own files beside the rounds are simply not rounds: never listed as unreadable.
+    const QStringList others{QStringLiteral("заметки.txt"), QStringLiteral("результаты-2026-12-14.xlsx"),
+                             QStringLiteral("класс.csv"), QStringLiteral("результаты.pdf"),
+                             QStringLiteral("2026-12-01_09-00-00_Ученик_00000001.json.bak")};
+    for (const QString& name : others)
+        ASSERT_TRUE(fx::write(dir.path(), name, "не раунд"));
     FolderScanner scanner(dir.path());
     const FolderChanges changes = scanner.scan();
     int good = 0;
@@ -160,8 +167,27 @@ TEST(ResultsFolder, FilesThatAreNotRoundsAreListedWithTheirReasonBesideTheGoodOn
         EXPECT_FALSE(reasons.value(b.name).isEmpty()) << b.name.toStdString();
     EXPECT_TRUE(reasons.value(base + "3.json").contains("2")) << reasons.value(base + "3.json").toStdString();
     EXPECT_EQ(reasons.value(base + "4.json"), "больше 1 МБ: не прочитан");
-    EXPECT_EQ(reasons.value("заметки.txt"), "не файл результата");
     EXPECT_EQ(reasons.value("Иванов.json"), "не файл результата");
+    EXPECT_EQ(reasons.value("ИТОГИ.JSON"), "не файл результата");
+    for (const QString& name : others)
+        EXPECT_FALSE(reasons.contains(name)) << name.toStdString();
+}
+
+TEST(ResultsFolder, TheFolderIsToldAsThisComputerSeesIt)
+{
+    QTemporaryDir dir;
+    const QString missing = QDir(dir.path()).filePath(QStringLiteral("нет такой"));
+    const QString file = QDir(dir.path()).filePath(QStringLiteral("файл"));
+    ASSERT_TRUE(fx::write(dir.path(), QStringLiteral("файл"), "не папка"));
+    using fd::platform::FolderAccess;
+    for (const auto& [folder, access, listed] : {std::tuple(dir.path(), FolderAccess::Writable, true),
+                                                 std::tuple(missing, FolderAccess::Missing, false),
+                                                 std::tuple(file, FolderAccess::NotAFolder, false)}) {
+        FolderScanner scanner(folder);
+        const FolderChanges changes = scanner.scan();
+        EXPECT_EQ(changes.access, access) << folder.toStdString();
+        EXPECT_EQ(changes.folderProblem.isEmpty(), listed) << folder.toStdString();
+    }
 }
 
 struct MarkCase {
