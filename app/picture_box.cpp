@@ -90,9 +90,8 @@ QImage loadPicture(std::string_view resource)
     QString failure;
     const QImage picture = takePicture(path, failure);
     if (picture.isNull())
-        platform::printErr(QStringLiteral("fraction-drill: встроенный рисунок %1 не показать: %2\n")
-                               .arg(path, failure)
-                               .toStdString());
+        platform::printErr(
+            QStringLiteral("fraction-drill: встроенный рисунок %1 не показать: %2\n").arg(path, failure).toStdString());
     else if (!hiDpi.isEmpty() && firstFallbackOf(hiDpi)) // tried, and it failed
         platform::printErr(QStringLiteral("fraction-drill: встроенный рисунок %1 не показать: %2; вместо него "
                                           "показан %3\n")

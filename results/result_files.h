@@ -31,7 +31,7 @@ struct FolderChanges {
     QString folderProblem;         // the folder itself could not be listed; empty when it could
     // Whether this computer could put a round there (the pupils' may, where it cannot).
     fd::platform::FolderAccess access = fd::platform::FolderAccess::Writable;
-    bool first = false;            // the first scan of this folder
+    bool first = false; // the first scan of this folder
 };
 
 // Whether a name is one the pupils' program writes while it is still writing

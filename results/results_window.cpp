@@ -484,18 +484,16 @@ void ResultsWindow::showSummary()
         marked += row->marks.isEmpty() ? 0 : 1;
     }
     const int all = model_->rowCount();
-    const QString rounds = int(rows.size()) == all ? QString::number(all)
-                                                   : QStringLiteral("%1 из %2").arg(rows.size()).arg(all);
-    QString text = QStringLiteral("Учеников: %1, раундов: %2, закончили: %3")
-                       .arg(pupils.size())
-                       .arg(rounds)
-                       .arg(finished.size());
-    const bool seen = access_ == fd::platform::FolderAccess::Writable || access_ == fd::platform::FolderAccess::ReadOnly;
+    const QString rounds =
+        int(rows.size()) == all ? QString::number(all) : QStringLiteral("%1 из %2").arg(rows.size()).arg(all);
+    QString text =
+        QStringLiteral("Учеников: %1, раундов: %2, закончили: %3").arg(pupils.size()).arg(rounds).arg(finished.size());
+    const bool seen =
+        access_ == fd::platform::FolderAccess::Writable || access_ == fd::platform::FolderAccess::ReadOnly;
     if (model_->rowCount() == 0 && model_->unreadable().empty())
         text = seen ? QStringLiteral("В папке пока нет результатов: раунд появится здесь, как только ученик его "
                                      "закончит.")
                     : QString(); // the note below says why
-
     if (marked)
         text += QStringLiteral(" · <span style='color:#a02010'>не сходится: %1</span>").arg(marked);
     if (!model_->unreadable().empty())
@@ -662,9 +660,9 @@ void ResultsWindow::exportDialog()
     const QString xlsx = QStringLiteral("Книга Excel (*.xlsx)");
     const QString csv = QStringLiteral("Текст с разделителями (*.csv)");
     QString chosenFilter = xlsx;
-    const QString suggested = QDir(saveFolder())
-                                  .filePath(QStringLiteral("результаты-%1.xlsx")
-                                                .arg(QDate::currentDate().toString(Qt::ISODate)));
+    const QString suggested =
+        QDir(saveFolder())
+            .filePath(QStringLiteral("результаты-%1.xlsx").arg(QDate::currentDate().toString(Qt::ISODate)));
     QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Экспорт результатов"), suggested,
                                                 xlsx + QStringLiteral(";;") + csv, &chosenFilter);
     if (path.isEmpty())
@@ -747,9 +745,9 @@ void ResultsWindow::savePdf(const QString& path)
 
 void ResultsWindow::printToPdf()
 {
-    const QString suggested = QDir(saveFolder())
-                                  .filePath(QStringLiteral("результаты-%1.pdf")
-                                                .arg(QDate::currentDate().toString(Qt::ISODate)));
+    const QString suggested =
+        QDir(saveFolder())
+            .filePath(QStringLiteral("результаты-%1.pdf").arg(QDate::currentDate().toString(Qt::ISODate)));
     QString path =
         QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить в PDF"), suggested, QStringLiteral("PDF (*.pdf)"));
     if (path.isEmpty())

@@ -180,9 +180,9 @@ TEST(ResultsFolder, TheFolderIsToldAsThisComputerSeesIt)
     const QString file = QDir(dir.path()).filePath(QStringLiteral("файл"));
     ASSERT_TRUE(fx::write(dir.path(), QStringLiteral("файл"), "не папка"));
     using fd::platform::FolderAccess;
-    for (const auto& [folder, access, listed] : {std::tuple(dir.path(), FolderAccess::Writable, true),
-                                                 std::tuple(missing, FolderAccess::Missing, false),
-                                                 std::tuple(file, FolderAccess::NotAFolder, false)}) {
+    for (const auto& [folder, access, listed] :
+         {std::tuple(dir.path(), FolderAccess::Writable, true), std::tuple(missing, FolderAccess::Missing, false),
+          std::tuple(file, FolderAccess::NotAFolder, false)}) {
         FolderScanner scanner(folder);
         const FolderChanges changes = scanner.scan();
         EXPECT_EQ(changes.access, access) << folder.toStdString();

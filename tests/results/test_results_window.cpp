@@ -15,12 +15,12 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScopeGuard>
-#include <QHeaderView>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -124,9 +124,12 @@ private slots:
     {
         QTest::addColumn<QString>("schoolClass"); // empty: every class
         QTest::addColumn<QString>("said");
-        QTest::newRow("every class") << "" << "Учеников: 3, раундов: 4, закончили: 2";
-        QTest::newRow("5 А") << "5 А" << "Учеников: 2, раундов: 3 из 4, закончили: 1";
-        QTest::newRow("5 Б") << "5 Б" << "Учеников: 1, раундов: 1 из 4, закончили: 1";
+        QTest::newRow("every class") << ""
+                                     << "Учеников: 3, раундов: 4, закончили: 2";
+        QTest::newRow("5 А") << "5 А"
+                             << "Учеников: 2, раундов: 3 из 4, закончили: 1";
+        QTest::newRow("5 Б") << "5 Б"
+                             << "Учеников: 1, раундов: 1 из 4, закончили: 1";
     }
     void theSummaryCountsWhatTheFilterShows()
     {
@@ -173,7 +176,8 @@ private slots:
         QTRY_VERIFY(window->findChild<QLabel*>(QStringLiteral("folderNote"))->isVisible());
         QVERIFY(!asked);
         const QString note = window->findChild<QLabel*>(QStringLiteral("folderNote"))->text();
-        QVERIFY2(note.contains(QStringLiteral("Папки «%1» с этого компьютера не видно").arg(missing)), qPrintable(note));
+        QVERIFY2(note.contains(QStringLiteral("Папки «%1» с этого компьютера не видно").arg(missing)),
+                 qPrintable(note));
         QVERIFY2(note.contains(QStringLiteral("раунды учеников остаются на их компьютерах")), qPrintable(note));
         QVERIFY2(!summary(*window).contains(QStringLiteral("В папке")), qPrintable(summary(*window)));
         QVERIFY(QDir().mkpath(missing));
@@ -186,7 +190,8 @@ private slots:
     // pupils' folder, and only as the kinds the program writes.
     void theTeachersFilesGoWhereTheTeacherKeepsThem()
     {
-        QSettings(QStringLiteral("fraction-drill"), QStringLiteral("fraction-drill")).remove(QStringLiteral("results/lastSaveFolder"));
+        QSettings(QStringLiteral("fraction-drill"), QStringLiteral("fraction-drill"))
+            .remove(QStringLiteral("results/lastSaveFolder"));
         auto window = open(dir_.path());
         QAction *table = nullptr, *pdf = nullptr;
         for (QAction* a : window->findChildren<QAction*>()) {
@@ -206,11 +211,17 @@ private slots:
             QString told;      // a part of what the teacher is told next
             QString written;   // the file then there; empty: none
         };
-        const QString xlsx = QStringLiteral("Книга Excel (*.xlsx)"), csv = QStringLiteral("Текст с разделителями (*.csv)");
+        const QString xlsx = QStringLiteral("Книга Excel (*.xlsx)"),
+                      csv = QStringLiteral("Текст с разделителями (*.csv)");
         const std::vector<Step> steps{
-            {table, QStringLiteral("класс.ods"), xlsx, QFileInfo(documents).isDir() ? documents : QDir::homePath(),
-             QStringLiteral("только в файл .xlsx (Excel) или .csv"), {}},
-            {table, QStringLiteral("класс"), csv, QString(), QStringLiteral("Таблица записана"), QStringLiteral("класс.csv")},
+            {table,
+             QStringLiteral("класс.ods"),
+             xlsx,
+             QFileInfo(documents).isDir() ? documents : QDir::homePath(),
+             QStringLiteral("только в файл .xlsx (Excel) или .csv"),
+             {}},
+            {table, QStringLiteral("класс"), csv, QString(), QStringLiteral("Таблица записана"),
+             QStringLiteral("класс.csv")},
             {table, QStringLiteral("КЛАСС.XLSX"), csv, out.path(), QStringLiteral("Таблица записана"),
              QStringLiteral("КЛАСС.XLSX")},
             {pdf, QString(), QString(), out.path(), QString(), {}},
@@ -262,8 +273,7 @@ private slots:
             const QStringList files = QDir(out.path()).entryList(QDir::Files);
             if (!step.written.isEmpty())
                 QVERIFY2(files.contains(step.written), qPrintable(files.join(", ")));
-            QVERIFY2(!files.contains(QStringLiteral("класс.ods")) &&
-                         !files.contains(QStringLiteral("класс.ods.xlsx")),
+            QVERIFY2(!files.contains(QStringLiteral("класс.ods")) && !files.contains(QStringLiteral("класс.ods.xlsx")),
                      qPrintable(files.join(", ")));
         }
     }
