@@ -511,15 +511,15 @@ void ResultsWindow::showFolderNote()
     switch (access_) {
     case fd::platform::FolderAccess::Writable: break;
     case fd::platform::FolderAccess::Missing:
+        // Words a screen reader reads as written: no arrows, no «с» for seconds.
         note = QStringLiteral("Папки «%1» с этого компьютера не видно: пока её нет, раунды учеников остаются на их "
-                              "компьютерах. Создайте её или откройте другую (Файл → Открыть папку…); окно "
-                              "проверяет её каждые %2 с.")
-                   .arg(shown)
-                   .arg(FolderWatch::PollMilliseconds / 1000);
+                              "компьютерах. Создайте её, и окно покажет её раунды, или откройте другую: «Открыть "
+                              "папку…» в меню «Файл».")
+                   .arg(shown);
         break;
     case fd::platform::FolderAccess::NotAFolder:
-        note = QStringLiteral("«%1» — файл, а не папка: откройте папку с результатами учеников (Файл → Открыть "
-                              "папку…).")
+        note = QStringLiteral("«%1» — файл, а не папка: откройте папку с результатами учеников, «Открыть папку…» "
+                              "в меню «Файл».")
                    .arg(shown);
         break;
     case fd::platform::FolderAccess::ReadOnly:
