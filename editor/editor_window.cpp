@@ -46,6 +46,7 @@
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -132,6 +133,12 @@ EditorWindow::EditorWindow(QWidget* parent) : QMainWindow(parent), document_(app
     connect(&document_, &LessonDocument::lessonChanged, this, &EditorWindow::lessonChanged);
     connect(&document_, &LessonDocument::modifiedChanged, this, &QWidget::setWindowModified);
     connect(&document_, &LessonDocument::pathChanged, this, &EditorWindow::updateTitle);
+    // A relative folder moves with the lesson's file; one made meanwhile in a file manager is seen on return.
+    connect(&document_, &LessonDocument::pathChanged, folderCheck_, qOverload<>(&QTimer::start));
+    connect(qApp, &QGuiApplication::applicationStateChanged, folderCheck_, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive)
+            folderCheck_->start();
+    });
     connect(&document_, &LessonDocument::changedOnDiskBy, this, &EditorWindow::diskChanged);
     connect(tasks_, &TaskList::chosen, this, &EditorWindow::selectTask);
     connect(tasks_, &TaskList::chosenBlock, this, &EditorWindow::selectBlock);
@@ -306,6 +313,22 @@ QWidget* EditorWindow::buildForm()
     folderHint->setPalette(hintColours);
     resultsFolder_->setAccessibleDescription(folderHint->text());
     lessonForm->addWidget(folderHint, 4, 1);
+    // The folder as this computer sees it: a warning in words, not a problem of the lesson.
+    folderNote_ = new QLabel(form);
+    folderNote_->setObjectName(QStringLiteral("resultsFolderNote"));
+    folderNote_->setWordWrap(true);
+    folderNote_->setTextFormat(Qt::PlainText);
+    QPalette noteColours = folderNote_->palette();
+    noteColours.setColor(QPalette::WindowText, QColor(0x8a, 0x4b, 0x00));
+    folderNote_->setPalette(noteColours);
+    folderNote_->hide();
+    lessonForm->addWidget(folderNote_, 5, 1);
+    // Asked once typing pauses, not at every letter: on Windows a path under
+    // \\server asks the network.
+    folderCheck_ = new QTimer(this);
+    folderCheck_->setSingleShot(true);
+    folderCheck_->setInterval(400);
+    connect(folderCheck_, &QTimer::timeout, this, &EditorWindow::showFolderNote);
     layout->addLayout(lessonForm);
 
     formTitle_ = new QLabel(form);
@@ -699,6 +722,7 @@ void EditorWindow::lessonChanged(Spot touched)
     markFields();
     showPreview();
     showing_ = false;
+    folderCheck_->start();
 }
 
 void EditorWindow::showForm()
@@ -852,10 +876,27 @@ void EditorWindow::markFields()
         QPalette pal = f.edit->palette();
         pal.setColor(QPalette::Base, found.isEmpty() ? palette().color(QPalette::Base) : QColor(0xff, 0xe4, 0xe1));
         f.edit->setPalette(pal);
-        f.edit->setAccessibleDescription(
-            found.isEmpty() ? QString() : QStringLiteral("ошибка: ") + found.join(QStringLiteral("; ")));
+        QString description =
+            found.isEmpty() ? QString() : QStringLiteral("ошибка: ") + found.join(QStringLiteral("; "));
+        if (f.edit == resultsFolder_ && !folderNote_->text().isEmpty())
+            description += (description.isEmpty() ? QString() : QStringLiteral("; ")) + folderNote_->text();
+        f.edit->setAccessibleDescription(description);
         f.edit->setToolTip(found.join(QLatin1Char('\n')));
     }
+}
+
+void EditorWindow::showFolderNote()
+{
+    // Nothing to say of a folder the field itself has a problem with (blank, a line break in it).
+    bool wrong = false;
+    for (const FieldProblem& p : problems())
+        wrong = wrong || p.spot.field == Field::ResultsFolder;
+    const QString note = wrong ? QString() : resultsFolderNote(resultsFolder());
+    if (note == folderNote_->text())
+        return;
+    folderNote_->setText(note);
+    folderNote_->setVisible(!note.isEmpty());
+    markFields();
 }
 
 void EditorWindow::goToProblem(int index)

@@ -26,6 +26,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
 class QSplitter;
+class QTimer;
 class QToolButton;
 
 namespace fd::app {
@@ -116,6 +117,8 @@ private:
     void openDialog();
     void writeShortcut();
     void chooseResultsFolder();
+    // Under the results folder's field, what this computer sees of the folder.
+    void showFolderNote();
     void diskChanged(bool exists);
 
     // The text field a markup button inserts into: the one last in focus.
@@ -155,6 +158,8 @@ private:
     QCheckBox *shuffleTasks_ = nullptr, *shuffleOptions_ = nullptr;
     QLineEdit* resultsFolder_ = nullptr;
     QPushButton* chooseFolder_ = nullptr;
+    QLabel* folderNote_ = nullptr;
+    QTimer* folderCheck_ = nullptr;
     QLabel* formTitle_ = nullptr;
     QPlainTextEdit* question_ = nullptr;
     std::array<QLabel*, lesson::MaxOptionCount> optionLabels_{};

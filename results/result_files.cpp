@@ -23,6 +23,8 @@ QString roundId(const fd::round::Round& round, const QByteArray& digest)
     return QStringLiteral("format1:") + QString::fromLatin1(digest.toHex());
 }
 
+bool isJsonName(const QString& name) { return name.endsWith(QLatin1String(".json"), Qt::CaseInsensitive); }
+
 ResultFile readResultFile(const QString& folder, const QString& name)
 {
     ResultFile result{name, std::nullopt, std::nullopt, QString(), QString(), QByteArray()};
@@ -74,6 +76,7 @@ FolderChanges FolderScanner::scan()
     scanned_ = true;
     QDir dir(folder_);
     dir.setSorting(QDir::Unsorted);
+    changes.access = fd::platform::folderAccess(folder_);
     if (!dir.exists()) {
         changes.folderProblem = QStringLiteral("папки нет или она недоступна");
         // What was shown stays shown: a share that drops for a moment loses nothing on screen.
@@ -85,7 +88,7 @@ FolderChanges FolderScanner::scan()
     QSet<QString> touched;            // the ids whose files came, changed or went
     QHash<QString, ResultFile> fresh; // the rounds read in this scan, to be placed by their ids
     for (const QString& name : names) {
-        if (isUnfinishedName(name))
+        if (isUnfinishedName(name) || !isJsonName(name))
             continue;
         const std::optional<fd::platform::FileStamp> now = fd::platform::fileStamp(dir.filePath(name));
         if (!now)

@@ -7,6 +7,7 @@
 
 #include "class_results.h"
 #include "file_stamp.h"
+#include "folder_access.h"
 #include "round.h"
 
 #include <QByteArray>
@@ -37,7 +38,9 @@ struct FolderChanges {
     std::vector<ResultFile> added; // new files, and files that changed (their old reading is in removed)
     std::vector<QString> removed;  // names gone, or read again
     QString folderProblem;         // the folder itself could not be listed; empty when it could
-    bool first = false;            // the first scan of this folder
+    // Whether this computer could put a round there (the pupils' may, where it cannot).
+    fd::platform::FolderAccess access = fd::platform::FolderAccess::Writable;
+    bool first = false; // the first scan of this folder
 };
 
 // Whether a name is one the pupils' program writes while it is still writing
@@ -48,6 +51,10 @@ bool isUnfinishedName(const QString& name);
 // which has none, one made of what it holds (`digest`), so that its copies
 // under any name count once.
 QString roundId(const fd::round::Round& round, const QByteArray& digest);
+// Whether a file of that name is read at all: a .json, in any case. Any other
+// file in the folder (the teacher's table, a note) is simply not a round, and
+// never listed as unreadable; a .json that is not a round still is.
+bool isJsonName(const QString& name);
 
 // Reads one file of the folder, at most MaxFileBytes of it; never throws.
 ResultFile readResultFile(const QString& folder, const QString& name);

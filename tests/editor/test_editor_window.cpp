@@ -123,6 +123,8 @@ private slots:
     void unsavedChangesAreMarkedAndAskedAbout();
     void problemLeadsToItsField();
     void resultsFolderIsTypedOrPicked();
+    void resultsFolderFieldSaysWhatThisComputerSees_data();
+    void resultsFolderFieldSaysWhatThisComputerSees();
     void fractionKeyPutsTheCursorInTheNumerator();
     void failedSaveKeepsTheFileAndTheLesson_data();
     void failedSaveKeepsTheFileAndTheLesson();
@@ -289,6 +291,77 @@ void EditorWindowTest::resultsFolderIsTypedOrPicked()
         QVERIFY(w.problems().empty());
         w.model().history().undo();
     }
+    w.model().history().setClean();
+}
+
+void EditorWindowTest::resultsFolderFieldSaysWhatThisComputerSees_data()
+{
+    QTest::addColumn<QString>("folder"); // as the field has it, under the lesson's folder
+    QTest::addColumn<QString>("made");   // what stands there: "", "folder", "file", "read-only"
+    QTest::addColumn<QString>("said");   // a part of the note; empty: none shown
+    QTest::newRow("not there") << "итоги/5 Б" << "" << "с этого компьютера не видно. Создайте её до урока";
+    QTest::newRow("a file in its place") << "итоги" << "file" << "— файл, а не папка";
+    QTest::newRow("cannot be written") << "итоги" << "read-only" << "с этого компьютера записать нельзя";
+    QTest::newRow("there") << "итоги" << "folder" << "";
+    QTest::newRow("no folder named") << "" << "" << "";
+}
+
+void EditorWindowTest::resultsFolderFieldSaysWhatThisComputerSees()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, made);
+    QFETCH(QString, said);
+    OpenedLesson opened(folder.isEmpty() ? Lesson : "results_folder = \"" + folder.toUtf8() + "\"\n" + Lesson);
+    const QString path = opened.dir.filePath(folder);
+    bool mounted = false;
+    const auto unmount = qScopeGuard([&] {
+        if (mounted)
+            run({QStringLiteral("umount"), path});
+    });
+    if (made == QLatin1String("folder") || made == QLatin1String("read-only"))
+        QVERIFY(QDir().mkpath(path));
+    if (made == QLatin1String("file"))
+        writeAll(path, "не папка");
+    if (made == QLatin1String("read-only")) {
+        // A read-only disk holds for root too; without one, rights, which root passes by.
+        mounted = run({QStringLiteral("mount"), QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                       QStringLiteral("ro,size=16k"), QStringLiteral("tmpfs"), path});
+        if (!mounted)
+            QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ExeOwner));
+        if (!mounted && ::access(QFile::encodeName(path).constData(), W_OK) == 0)
+            QSKIP("as root, with no tmpfs to mount, a folder without write rights is written all the same; not tried");
+    }
+    editor::EditorWindow& w = opened.window;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    auto* note = child<QLabel>(w, "resultsFolderNote");
+    auto* field = child<QLineEdit>(w, "resultsFolder");
+    QVERIFY(note && field);
+    if (said.isEmpty()) {
+        QTest::qWait(600); // past the pause the field waits for
+        QVERIFY2(note->isHidden(), qPrintable(note->text()));
+        QVERIFY(!field->accessibleDescription().contains(QStringLiteral("компьютер")));
+        return;
+    }
+    QTRY_VERIFY2(note->isVisible(), "no note under the field");
+    QVERIFY2(note->text().contains(said), qPrintable(note->text()));
+    QVERIFY2(note->text().contains(QDir::toNativeSeparators(path)), qPrintable(note->text()));
+    QVERIFY2(note->text().contains(QStringLiteral("раунды")), qPrintable(note->text()));
+    QVERIFY(field->accessibleDescription().contains(note->text())); // heard at the field, too
+    QVERIFY(w.problems().empty()); // a warning, not a problem: the lesson saves and opens
+    // Once the folder is as the rounds need it, the note goes.
+    if (made == QLatin1String("read-only")) {
+        if (mounted)
+            QVERIFY(run({QStringLiteral("mount"), QStringLiteral("-o"), QStringLiteral("remount,rw"), path}));
+        else
+            QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    } else {
+        QFile::remove(path);
+        QVERIFY(QDir().mkpath(path));
+    }
+    child<QWidget>(w, "topic")->setFocus();
+    type(child<QWidget>(w, "topic"), QStringLiteral("!")); // any edit asks again
+    QTRY_VERIFY(note->isHidden());
     w.model().history().setClean();
 }
 

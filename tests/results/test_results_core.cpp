@@ -21,6 +21,7 @@
 #include <map>
 #include <string>
 #include <thread>
+#include <tuple>
 
 namespace fx = fd::results::fixture;
 using namespace fd::results;
@@ -131,7 +132,7 @@ TEST(ResultsFolder, AFileIsReadOnceUntilItChanges)
     EXPECT_EQ(removed, QStringList({fx::fileName(0), fx::fileName(1)}));
 }
 
-TEST(ResultsFolder, FilesThatAreNotRoundsAreListedWithTheirReasonBesideTheGoodOnes)
+TEST(ResultsFolder, JsonFilesThatAreNotRoundsAreListedWithTheirReasonBesideTheGoodOnes)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(fx::writeClass(dir.path(), 2));
@@ -146,11 +147,20 @@ TEST(ResultsFolder, FilesThatAreNotRoundsAreListedWithTheirReasonBesideTheGoodOn
         QByteArray bytes;
     };
     const std::vector<Bad> bad{
-        {base + "1.json", "это не JSON"}, {base + "2.json", whole.left(whole.size() / 2)}, {base + "3.json", newer},
-        {base + "4.json", big},           {QStringLiteral("заметки.txt"), "привет"},
+        {base + "1.json", "это не JSON"},
+        {base + "2.json", whole.left(whole.size() / 2)},
+        {base + "3.json", newer},
+        {base + "4.json", big},
+        {QStringLiteral("ИТОГИ.JSON"), "{}"},
     };
     for (const Bad& b : bad)
         ASSERT_TRUE(fx::write(dir.path(), b.name, b.bytes));
+    // The teacher's own files beside the rounds are simply not rounds: never listed as unreadable.
+    const QStringList others{QStringLiteral("заметки.txt"), QStringLiteral("результаты-2026-12-14.xlsx"),
+                             QStringLiteral("класс.csv"), QStringLiteral("результаты.pdf"),
+                             QStringLiteral("2026-12-01_09-00-00_Ученик_00000001.json.bak")};
+    for (const QString& name : others)
+        ASSERT_TRUE(fx::write(dir.path(), name, "не раунд"));
     FolderScanner scanner(dir.path());
     const FolderChanges changes = scanner.scan();
     int good = 0;
@@ -167,7 +177,8 @@ TEST(ResultsFolder, FilesThatAreNotRoundsAreListedWithTheirReasonBesideTheGoodOn
     for (const Bad& b : bad)
         EXPECT_FALSE(reasons.value(b.name).isEmpty()) << b.name.toStdString();
     EXPECT_EQ(reasons.value(base + "4.json"), "больше 1 МБ: не прочитан");
-    EXPECT_EQ(reasons.value("заметки.txt"), "не файл результата");
+    for (const QString& name : others)
+        EXPECT_FALSE(reasons.contains(name)) << name.toStdString();
 }
 
 // What a scan shows of each file: a round counted (its pupil), or not shown at all.
@@ -272,6 +283,22 @@ TEST(ResultsFolder, AFormat1RoundCountsItsMistakesByKey)
             added += m.count;
         }
     EXPECT_EQ(added, (before[{"add_like", "сложили знаменатели"}] + 1));
+
+TEST(ResultsFolder, TheFolderIsToldAsThisComputerSeesIt)
+{
+    QTemporaryDir dir;
+    const QString missing = QDir(dir.path()).filePath(QStringLiteral("нет такой"));
+    const QString file = QDir(dir.path()).filePath(QStringLiteral("файл"));
+    ASSERT_TRUE(fx::write(dir.path(), QStringLiteral("файл"), "не папка"));
+    using fd::platform::FolderAccess;
+    for (const auto& [folder, access, listed] :
+         {std::tuple(dir.path(), FolderAccess::Writable, true), std::tuple(missing, FolderAccess::Missing, false),
+          std::tuple(file, FolderAccess::NotAFolder, false)}) {
+        FolderScanner scanner(folder);
+        const FolderChanges changes = scanner.scan();
+        EXPECT_EQ(changes.access, access) << folder.toStdString();
+        EXPECT_EQ(changes.folderProblem.isEmpty(), listed) << folder.toStdString();
+    }
 }
 
 struct MarkCase {
