@@ -11,6 +11,7 @@
 #include "page_preview.h"
 #include "pages.h"
 #include "screen_reader.h"
+#include "child_process.h"
 #include "small_disk.h"
 #include "spoken_lesson.h"
 #include "task_list.h"
@@ -316,7 +317,7 @@ void EditorWindowTest::resultsFolderFieldSaysWhatThisComputerSees()
     bool mounted = false;
     const auto unmount = qScopeGuard([&] {
         if (mounted)
-            run({QStringLiteral("umount"), path});
+            fd::test::succeeds({QStringLiteral("umount"), path});
     });
     if (made == QLatin1String("folder") || made == QLatin1String("read-only"))
         QVERIFY(QDir().mkpath(path));
@@ -324,7 +325,7 @@ void EditorWindowTest::resultsFolderFieldSaysWhatThisComputerSees()
         writeAll(path, "не папка");
     if (made == QLatin1String("read-only")) {
         // A read-only disk holds for root too; without one, rights, which root passes by.
-        mounted = run({QStringLiteral("mount"), QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+        mounted = fd::test::succeeds({QStringLiteral("mount"), QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
                        QStringLiteral("ro,size=16k"), QStringLiteral("tmpfs"), path});
         if (!mounted)
             QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ExeOwner));
@@ -352,7 +353,7 @@ void EditorWindowTest::resultsFolderFieldSaysWhatThisComputerSees()
     // Once the folder is as the rounds need it, the note goes.
     if (made == QLatin1String("read-only")) {
         if (mounted)
-            QVERIFY(run({QStringLiteral("mount"), QStringLiteral("-o"), QStringLiteral("remount,rw"), path}));
+            QVERIFY(fd::test::succeeds({QStringLiteral("mount"), QStringLiteral("-o"), QStringLiteral("remount,rw"), path}));
         else
             QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     } else {

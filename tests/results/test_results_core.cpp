@@ -283,6 +283,7 @@ TEST(ResultsFolder, AFormat1RoundCountsItsMistakesByKey)
             added += m.count;
         }
     EXPECT_EQ(added, (before[{"add_like", "сложили знаменатели"}] + 1));
+}
 
 TEST(ResultsFolder, TheFolderIsToldAsThisComputerSeesIt)
 {

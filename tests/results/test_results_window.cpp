@@ -113,7 +113,7 @@ private slots:
             QVERIFY(!bad->item(r, 1)->text().isEmpty());
             rows << bad->item(r, 0)->text() + QStringLiteral(": ") + bad->item(r, 1)->text();
         }
-        QVERIFY2(rows.join('\n').contains(QStringLiteral("список.json: не файл результата")),
+        QVERIFY2(rows.join('\n').contains(QStringLiteral("список.json: нет поля format")),
                  qPrintable(rows.join('\n')));
         QVERIFY2(!rows.join('\n').contains(QStringLiteral("список.docx")), qPrintable(rows.join('\n')));
         QVERIFY2(summary(*window).contains(QStringLiteral("не прочитано файлов: 2")), qPrintable(summary(*window)));
@@ -139,6 +139,7 @@ private slots:
         QTemporaryDir folder;
         QVERIFY(fx::writeClass(folder.path(), 2));
         fd::round::Round again = fx::round(0), stopped = fx::round(2);
+        again.id = "2000000a"; // a round of its own, not a copy of the first
         again.started = "2026-12-20T10:00:00+03:00";
         again.ended = "2026-12-20T10:02:00+03:00";
         for (fd::round::Round* r : {&again, &stopped})
