@@ -1,6 +1,6 @@
 #include "lesson_document.h"
 
-#include "lesson_writer.h"
+#include "writer.h"
 
 #include <QDir>
 #include <QFile>
@@ -121,7 +121,8 @@ std::vector<lesson::Problem> LessonDocument::open(const QString& path)
     }
     known_ = bytesOnDisk(path);
     seenOnDisk_.clear();
-    const Comments comments = commentsOf(std::string_view(known_.constData(), std::size_t(known_.size())));
+    const lesson::Comments comments =
+        lesson::commentsOf(std::string_view(known_.constData(), std::size_t(known_.size())));
     header_ = comments.header;
     otherComments_ = comments.others;
     offered_.reset();
@@ -136,7 +137,7 @@ std::vector<lesson::Problem> LessonDocument::open(const QString& path)
 
 SaveResult LessonDocument::saveTo(const QString& path)
 {
-    const QByteArray bytes = QByteArray::fromStdString(writeLesson(model_.draft(), header_));
+    const QByteArray bytes = QByteArray::fromStdString(lesson::writeLesson(model_.draft(), header_));
     const SaveResult result = saveFile(path, bytes);
     if (!result.ok)
         return result;
