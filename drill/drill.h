@@ -27,6 +27,17 @@ struct Counts {
     friend bool operator==(const Counts&, const Counts&) = default;
 };
 
+// The wrong picks among a task's picks: all of them, but for the right one
+// where the task was solved, which is its last (the drill takes no answer
+// after it). The one rule for the round's record, the teacher's table and the
+// exports; the drill's «ошибки» is their sum over a round.
+constexpr int wrongPicks(int picks, bool solved)
+{
+    if (picks <= 0)
+        return 0;
+    return solved ? picks - 1 : picks;
+}
+
 class DrillView {
 public:
     virtual ~DrillView() = default;

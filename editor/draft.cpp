@@ -22,60 +22,6 @@ LessonDraft newLesson()
     return d;
 }
 
-TaskDraft taskDraftOf(const drill::Task& t, lesson::Read::OwnReading own)
-{
-    TaskDraft task;
-    task.question = t.question;
-    task.options = t.options;
-    task.answer = t.answer;
-    task.shuffleOptions = t.shuffleOptions;
-    if (own.question || t.spokenQuestion != lesson::spokenReading({}, t.question))
-        task.spokenQuestion = t.spokenQuestion;
-    task.spokenOptions.resize(t.options.size());
-    for (std::size_t k = 0; k < t.options.size() && k < t.spokenOptions.size(); ++k)
-        if ((k < own.options.size() && own.options[k]) ||
-            t.spokenOptions[k] != lesson::spokenReading({}, t.options[k]))
-            task.spokenOptions[k] = t.spokenOptions[k];
-    return task;
-}
-
-LessonDraft draftOf(const lesson::Lesson& lesson, const std::vector<lesson::Read::OwnReading>& ownReadings)
-{
-    LessonDraft d;
-    d.topic = lesson.topic;
-    d.shuffleTasks = lesson.shuffleTasks;
-    d.shuffleOptions = lesson.shuffleOptions;
-    d.resultsFolder = lesson.resultsFolder;
-    d.blocks = lesson.blocks;
-    for (std::size_t i = 0; i < lesson.tasks.size(); ++i)
-        d.tasks.push_back(
-            taskDraftOf(lesson.tasks[i], i < ownReadings.size() ? ownReadings[i] : lesson::Read::OwnReading{}));
-    return d;
-}
-
-LessonDraft draftOf(const lesson::Read& read)
-{
-    return read.lesson ? draftOf(*read.lesson, read.ownReadings) : LessonDraft{};
-}
-
-LessonDraft expandedDraftOf(const lesson::Lesson& lesson, const std::vector<lesson::Read::OwnReading>& ownReadings,
-                            const std::vector<drill::Task>& drawn)
-{
-    LessonDraft d = draftOf(lesson, ownReadings);
-    std::vector<TaskDraft> tasks;
-    for (const lesson::Slot& s : lesson::orderOf(lesson.tasks.size(), lesson.blocks)) {
-        if (s.block < 0) {
-            tasks.push_back(d.tasks[std::size_t(s.task)]);
-            continue;
-        }
-        for (int n = s.first; n <= s.last() && n <= int(drawn.size()); ++n)
-            tasks.push_back(taskDraftOf(drawn[std::size_t(n - 1)]));
-    }
-    d.tasks = std::move(tasks);
-    d.blocks.clear();
-    return d;
-}
-
 std::vector<Entry> entriesOf(const LessonDraft& draft)
 {
     std::vector<Entry> rows;

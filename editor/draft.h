@@ -1,10 +1,10 @@
 #pragma once
-// The lesson as the editor holds it: what the teacher wrote, field by field,
-// before the reader has judged it. It may be wrong in every way a file can be
-// (an empty question, one option, an answer past the options); the reader and
-// the page check say what is wrong (problems.h).
+// The lesson as the editor holds it: the lesson's draft (lesson/writer.h),
+// what the teacher wrote, field by field, before the reader has judged it; and
+// the places in it an edit goes to and a problem points at.
 
 #include "lesson.h"
+#include "writer.h"
 
 #include <optional>
 #include <string>
@@ -13,52 +13,18 @@
 
 namespace fd::editor {
 
-struct TaskDraft {
-    std::string question;             // markup
-    std::vector<std::string> options; // markup
-    int answer = 1;
-    // How it is read aloud, as the teacher wrote it; empty (or blank): the
-    // program's own reading of the markup, which follows every edit. Written
-    // to the file whenever it is not blank, even where it says what the
-    // program would say by itself.
-    std::string spokenQuestion;
-    std::vector<std::string> spokenOptions; // one for each option
-    std::optional<bool> shuffleOptions;     // unset: as the lesson says
-    bool operator==(const TaskDraft&) const = default;
-};
-
-struct LessonDraft {
-    std::string topic;
-    std::vector<TaskDraft> tasks;
-    // The file's blocks of generated tasks, kept as they were read and written
-    // back where they stood, so a save never loses one.
-    std::vector<lesson::GeneratedBlock> blocks;
-    bool shuffleTasks = false;
-    bool shuffleOptions = false;
-    std::string resultsFolder; // kept as read, so a save never drops where the rounds go
-    bool operator==(const LessonDraft&) const = default;
-};
+using lesson::LessonDraft;
+using lesson::TaskDraft;
 
 // A new lesson: one task with two options, all still to be written.
 LessonDraft newLesson();
 TaskDraft newTask();
 
-// A task as a draft: the one rule for what of its spoken fields the teacher
-// wrote. A spoken field is kept where the file wrote it (own, as the reader
-// found it), even where it says what the program would say by itself, or
-// where it says something else than the program would; otherwise it is left
-// empty, so that it follows the markup. Opening a file in the editor and
-// --expand both go by it.
-TaskDraft taskDraftOf(const drill::Task& task, lesson::Read::OwnReading own = {});
-// The lesson as a draft, each task by taskDraftOf (ownReadings task by task).
-LessonDraft draftOf(const lesson::Lesson& lesson, const std::vector<lesson::Read::OwnReading>& ownReadings = {});
-// The lesson a file read gave, as a draft.
-LessonDraft draftOf(const lesson::Read& read);
-// The lesson with every block written out as the tasks a start drew (drawn,
-// in the lesson's order, as lesson::drawTasks gives them) and no blocks: what
-// --expand writes. The written tasks are drafted as draftOf drafts them.
-LessonDraft expandedDraftOf(const lesson::Lesson& lesson, const std::vector<lesson::Read::OwnReading>& ownReadings,
-                            const std::vector<drill::Task>& drawn);
+// A lesson, or a file read, as a draft (taskDraftOf's one rule for the
+// spoken fields), and --expand's draft with the blocks written out.
+using lesson::draftOf;
+using lesson::expandedDraftOf;
+using lesson::taskDraftOf;
 
 // A field of the lesson: where an edit goes and where a problem points.
 enum class Field {

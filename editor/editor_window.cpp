@@ -3,7 +3,6 @@
 #include "form_page.h"
 #include "generate.h"
 #include "lesson_window.h"
-#include "lesson_writer.h"
 #include "look.h"
 #include "named_box.h"
 #include "page_preview.h"

@@ -1,7 +1,7 @@
 #include "lesson_document.h"
 
 #include "console.h"
-#include "lesson_writer.h"
+#include "writer.h"
 
 #include <QDir>
 #include <QFile>
@@ -122,7 +122,8 @@ std::vector<lesson::Problem> LessonDocument::open(const QString& path)
     }
     known_ = bytesOnDisk(path);
     seenOnDisk_.clear();
-    const Comments comments = commentsOf(std::string_view(known_.constData(), std::size_t(known_.size())));
+    const lesson::Comments comments =
+        lesson::commentsOf(std::string_view(known_.constData(), std::size_t(known_.size())));
     header_ = comments.header;
     otherComments_ = comments.others;
     offered_.reset();
@@ -137,7 +138,7 @@ std::vector<lesson::Problem> LessonDocument::open(const QString& path)
 
 SaveResult LessonDocument::saveTo(const QString& path)
 {
-    const QByteArray bytes = QByteArray::fromStdString(writeLesson(model_.draft(), header_));
+    const QByteArray bytes = QByteArray::fromStdString(lesson::writeLesson(model_.draft(), header_));
     const SaveResult result = saveFile(path, bytes);
     if (!result.ok)
         return result;

@@ -9,10 +9,14 @@
 
 class QListWidget;
 
+namespace fd::lesson {
+struct LessonDraft;
+}
+
 namespace fd::editor {
 
 struct FieldProblem;
-struct LessonDraft;
+using lesson::LessonDraft;
 
 class ProblemList : public QWidget {
     Q_OBJECT

@@ -1,8 +1,9 @@
 #include "problems.h"
 
 #include "form_page.h"
-#include "lesson_writer.h"
+#include "keys.h"
 #include "pages.h"
+#include "writer.h"
 
 #include <utility>
 
@@ -13,14 +14,14 @@ Field fieldOf(const lesson::Location& at)
 {
     if (at.block >= 0) {
         constexpr std::pair<std::string_view, Field> BlockKeys[] = {
-            {"kind", Field::BlockKind},
-            {"count", Field::BlockCount},
-            {"denominators", Field::BlockDenominators},
-            {"wholes", Field::BlockWholes},
-            {"numbers", Field::BlockNumbers},
-            {"pairs", Field::BlockPairs},
-            {"question", Field::BlockQuestion},
-            {"seed", Field::BlockSeed},
+            {lesson::keys::Kind, Field::BlockKind},
+            {lesson::keys::Count, Field::BlockCount},
+            {lesson::keys::Denominators, Field::BlockDenominators},
+            {lesson::keys::Wholes, Field::BlockWholes},
+            {lesson::keys::Numbers, Field::BlockNumbers},
+            {lesson::keys::Pairs, Field::BlockPairs},
+            {lesson::keys::Question, Field::BlockQuestion},
+            {lesson::keys::Seed, Field::BlockSeed},
         };
         for (const auto& [key, field] : BlockKeys)
             if (at.key == key)
@@ -28,16 +29,16 @@ Field fieldOf(const lesson::Location& at)
         return Field::None;
     }
     constexpr std::pair<std::string_view, Field> Keys[] = {
-        {"topic", Field::Topic},
-        {"shuffle_tasks", Field::ShuffleTasks},
-        {"results_folder", Field::ResultsFolder},
-        {"question", Field::Question},
-        {"options", Field::Option},
-        {"answer", Field::Answer},
-        {"spoken_question", Field::SpokenQuestion},
-        {"spoken_options", Field::SpokenOption},
+        {lesson::keys::Topic, Field::Topic},
+        {lesson::keys::ShuffleTasks, Field::ShuffleTasks},
+        {lesson::keys::ResultsFolder, Field::ResultsFolder},
+        {lesson::keys::Question, Field::Question},
+        {lesson::keys::Options, Field::Option},
+        {lesson::keys::Answer, Field::Answer},
+        {lesson::keys::SpokenQuestion, Field::SpokenQuestion},
+        {lesson::keys::SpokenOptions, Field::SpokenOption},
     };
-    if (at.key == "shuffle_options")
+    if (at.key == lesson::keys::ShuffleOptions)
         return at.task < 0 ? Field::ShuffleOptions : Field::TaskShuffle;
     for (const auto& [key, field] : Keys)
         if (at.key == key)
@@ -60,7 +61,7 @@ Checked check(const LessonDraft& draft, std::string_view headerComments, std::st
               const QFont& topicFont)
 {
     Checked c;
-    c.bytes = writeLesson(draft, headerComments);
+    c.bytes = lesson::writeLesson(draft, headerComments);
     c.read = lesson::parse(c.bytes, fileName);
     lesson::checkPages(c.read, topicFont, app::FormPage);
     for (const lesson::Problem& p : c.read.problems)
@@ -85,7 +86,7 @@ std::optional<drill::Task> readTask(const Checked& checked, const LessonDraft& d
     alone.topic = lesson::isBlankSpoken(draft.topic) ? std::string("урок") : draft.topic;
     alone.shuffleOptions = draft.shuffleOptions;
     alone.tasks.push_back(draft.tasks[std::size_t(task)]);
-    lesson::Read r = lesson::parse(writeLesson(alone), checked.read.file);
+    lesson::Read r = lesson::parse(lesson::writeLesson(alone), checked.read.file);
     if (!r.lesson || r.lesson->tasks.empty())
         return std::nullopt;
     drill::Task t = std::move(r.lesson->tasks.front());
@@ -102,7 +103,7 @@ std::optional<generate::Block> readBlock(const Checked& checked, const LessonDra
     LessonDraft alone;
     alone.topic = "урок";
     alone.blocks.push_back({draft.blocks[std::size_t(block)].block, 0});
-    lesson::Read r = lesson::parse(writeLesson(alone), checked.read.file);
+    lesson::Read r = lesson::parse(lesson::writeLesson(alone), checked.read.file);
     if (!r.lesson || r.lesson->blocks.empty())
         return std::nullopt;
     return r.lesson->blocks.front().block;

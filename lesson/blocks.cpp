@@ -34,28 +34,29 @@ public:
 
     std::optional<generate::Block> read()
     {
-        const toml::node* kindNode = t_.get("kind");
+        const toml::node* kindNode = t_.get(keys::Kind);
         if (!kindNode) {
-            complain(placeOf(t_), "kind",
+            complain(placeOf(t_), keys::Kind,
                      where_ + " не указан вид заданий: допишите, например, kind = \"to_mixed\"; виды: " + kindList());
             return std::nullopt;
         }
         const auto* kindText = kindNode->as_string();
         const std::optional<generate::Kind> kind = kindText ? generate::kindOf(kindText->get()) : std::nullopt;
         if (!kind) {
-            complain(placeOf(*kindNode), "kind", (kindText ? "неизвестный вид заданий «" + kindText->get() + "»"
-                                                   : std::string("вид заданий (kind) пишется в кавычках")) +
-                                             "; бывают: " + kindList());
+            complain(placeOf(*kindNode), keys::Kind,
+                     (kindText ? "неизвестный вид заданий «" + kindText->get() + "»"
+                               : std::string("вид заданий (kind) пишется в кавычках")) +
+                         "; бывают: " + kindList());
             return std::nullopt;
         }
         generate::Block block = generate::defaultBlock(*kind);
         readCount(block);
-        block.denominatorsWritten = readRange("denominators", "знаменатели", generate::DenominatorLimits,
+        block.denominatorsWritten = readRange(keys::Denominators, "знаменатели", generate::DenominatorLimits,
                                               generate::usesDenominators(*kind), block.denominators);
         block.wholesWritten =
-            readRange("wholes", "целые части", generate::WholeLimits, generate::usesWholes(*kind), block.wholes);
+            readRange(keys::Wholes, "целые части", generate::WholeLimits, generate::usesWholes(*kind), block.wholes);
         block.numbersWritten =
-            readRange("numbers", "числа", generate::NumberLimits, generate::usesNumbers(*kind), block.numbers);
+            readRange(keys::Numbers, "числа", generate::NumberLimits, generate::usesNumbers(*kind), block.numbers);
         readPairs(block);
         readQuestion(block);
         readSeed(block);
@@ -67,10 +68,11 @@ public:
             const std::string wanted =
                 std::to_string(block.count) + " " +
                 std::string(words::counted(block.count, "задание", "разных задания", "разных заданий"));
-            complain(placeOf(t_), "generate", where_ + " нужно " + wanted + ", а в этих пределах " +
-                                      (distinct == 0 ? std::string("не получается ни одного")
-                                                     : "получается только " + std::to_string(distinct)) +
-                                      ": расширьте пределы (" + rangesOf(*kind) + ") или уменьшите count");
+            complain(placeOf(t_), keys::Generate,
+                     where_ + " нужно " + wanted + ", а в этих пределах " +
+                         (distinct == 0 ? std::string("не получается ни одного")
+                                        : "получается только " + std::to_string(distinct)) +
+                         ": расширьте пределы (" + rangesOf(*kind) + ") или уменьшите count");
             return std::nullopt;
         }
         return block;
@@ -86,9 +88,9 @@ private:
     static std::string rangesOf(generate::Kind kind)
     {
         std::string out;
-        for (const auto& [uses, key] :
-             {std::pair{generate::usesDenominators(kind), "denominators"},
-              std::pair{generate::usesWholes(kind), "wholes"}, std::pair{generate::usesNumbers(kind), "numbers"}})
+        for (const auto& [uses, key] : {std::pair{generate::usesDenominators(kind), keys::Denominators},
+                                        std::pair{generate::usesWholes(kind), keys::Wholes},
+                                        std::pair{generate::usesNumbers(kind), keys::Numbers}})
             if (uses)
                 out += (out.empty() ? "" : ", ") + std::string(key);
         return out;
@@ -96,15 +98,16 @@ private:
 
     void readCount(generate::Block& block)
     {
-        const toml::node* node = t_.get("count");
+        const toml::node* node = t_.get(keys::Count);
         if (!node) {
-            complain(placeOf(t_), "count", where_ + " не указано, сколько заданий: допишите, например, count = 5");
+            complain(placeOf(t_), keys::Count, where_ + " не указано, сколько заданий: допишите, например, count = 5");
             return;
         }
         const auto* v = node->as_integer();
         if (!v || v->get() < 1 || v->get() > drill::MaxTaskCount) {
-            complain(placeOf(*node), "count", "число заданий (count) — целое число от 1 до " +
-                                         std::to_string(drill::MaxTaskCount) + ", без кавычек: count = 5");
+            complain(placeOf(*node), keys::Count,
+                     "число заданий (count) — целое число от 1 до " + std::to_string(drill::MaxTaskCount) +
+                         ", без кавычек: count = 5");
             return;
         }
         block.count = int(v->get());
@@ -148,19 +151,20 @@ private:
 
     void readPairs(generate::Block& block)
     {
-        const toml::node* node = t_.get("pairs");
+        const toml::node* node = t_.get(keys::Pairs);
         if (!node)
             return;
         if (block.kind != generate::Kind::Compare) {
-            complain(placeOf(*node), "pairs", "поле pairs бывает только у заданий вида compare: уберите его");
+            complain(placeOf(*node), keys::Pairs, "поле pairs бывает только у заданий вида compare: уберите его");
             return;
         }
         const auto* s = node->as_string();
         const auto pairs = s ? generate::pairsOf(s->get()) : std::nullopt;
         if (!pairs) {
-            complain(placeOf(*node), "pairs", "какие дроби сравнивать (pairs): \"same_denominator\" — с одинаковыми "
-                                     "знаменателями, \"same_numerator\" — с одинаковыми числителями, "
-                                     "\"different\" — с разными, \"any\" — вперемешку");
+            complain(placeOf(*node), keys::Pairs,
+                     "какие дроби сравнивать (pairs): \"same_denominator\" — с одинаковыми "
+                     "знаменателями, \"same_numerator\" — с одинаковыми числителями, "
+                     "\"different\" — с разными, \"any\" — вперемешку");
             return;
         }
         block.pairs = *pairs;
@@ -168,12 +172,13 @@ private:
 
     void readQuestion(generate::Block& block)
     {
-        const toml::node* node = t_.get("question");
+        const toml::node* node = t_.get(keys::Question);
         if (!node)
             return;
         const auto* s = node->as_string();
         if (!s || s->get().find_first_not_of(" \t\u00a0") == std::string::npos) {
-            complain(placeOf(*node), "question", "вопрос (question) пишется в кавычках и не пустым: question = \"…\"");
+            complain(placeOf(*node), keys::Question,
+                     "вопрос (question) пишется в кавычках и не пустым: question = \"…\"");
             return;
         }
         const std::string& q = s->get();
@@ -182,9 +187,10 @@ private:
             const auto times = [](int n) {
                 return std::to_string(n) + " " + std::string(words::counted(n, "раз", "раза", "раз"));
             };
-            complain(placeOf(*node), "question", "в вопросе {} пишется там, где встанут числа задания (" +
-                                         std::string(generate::placeholderNames(block.kind)) + "): нужно " +
-                                         times(want) + ", а здесь " + (has == 0 ? "ни одного" : times(has)));
+            complain(placeOf(*node), keys::Question,
+                     "в вопросе {} пишется там, где встанут числа задания (" +
+                         std::string(generate::placeholderNames(block.kind)) + "): нужно " + times(want) +
+                         ", а здесь " + (has == 0 ? "ни одного" : times(has)));
             return;
         }
         // Checked like any question, with a fraction where the numbers go.
@@ -198,7 +204,7 @@ private:
             }
         }
         if (const auto e = typeset::checkMarkup(sample)) {
-            complain(placeOf(*node), "question", "в вопросе: " + std::string(typeset::describe(e->problem)));
+            complain(placeOf(*node), keys::Question, "в вопросе: " + std::string(typeset::describe(e->problem)));
             return;
         }
         block.question = q;
@@ -206,13 +212,14 @@ private:
 
     void readSeed(generate::Block& block)
     {
-        const toml::node* node = t_.get("seed");
+        const toml::node* node = t_.get(keys::Seed);
         if (!node)
             return;
         const auto* v = node->as_integer();
         if (!v || v->get() < 0) {
-            complain(placeOf(*node), "seed", "seed — целое число без кавычек, 0 или больше: seed = 17; с ним каждый "
-                                     "ученик получит одни и те же задания");
+            complain(placeOf(*node), keys::Seed,
+                     "seed — целое число без кавычек, 0 или больше: seed = 17; с ним каждый "
+                     "ученик получит одни и те же задания");
             return;
         }
         block.seed = std::uint64_t(v->get());

@@ -13,19 +13,16 @@
 //   seed = 17                         # optional: the same tasks at every start
 
 #include "generate.h"
+#include "keys.h"
 #include "lesson.h"
 #include "toml_parser.h"
 
-#include <array>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace fd::lesson::detail {
-
-inline constexpr std::array<std::string_view, 8> BlockKeys{"kind",    "count", "denominators", "wholes",
-                                                           "numbers", "pairs", "question",     "seed"};
 
 // Where, which key of the block ("generate" for the block as a whole), what.
 using Complain = std::function<void(Place, std::string_view key, std::string)>;

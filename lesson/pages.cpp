@@ -1,5 +1,6 @@
 #include "pages.h"
 
+#include "keys.h"
 #include "typeset.h"
 
 #include <QFontMetricsF>
@@ -142,7 +143,7 @@ std::vector<Problem> topicProblems(const Read& read, const QFont& topicFont, con
              read.topic,
              "тема урока не помещается в строку над заданием: она длиннее на " + px(topicWidth - size.topicRoom) +
                  ", сократите её",
-             {-1, "topic"}}};
+             {-1, std::string(keys::Topic)}}};
 }
 
 std::vector<Problem> taskPageProblems(const Read& read, const PageSize& size)
@@ -170,7 +171,7 @@ std::vector<Problem> taskPageProblems(const Read& read, const PageSize& size)
             found.push_back({read.file,
                              at,
                              n + ' ' + what,
-                             {int(i), "question"},
+                             {int(i), std::string(keys::Question)},
                              order.empty() ? what : "задание " + order + what});
         }
         if (room.overflow > 0) {
@@ -197,13 +198,16 @@ std::vector<Problem> taskPageProblems(const Read& read, const PageSize& size)
             continue;
         const std::string n = "в блоке заданий " + std::to_string(b + 1) + " задание";
         if (worst.height < 0)
-            found.push_back({read.file, at,
+            found.push_back({read.file,
+                             at,
                              n + " не помещается в окне: вместе с вариантами оно " + tooTall(-worst.height) +
                                  ", сократите вопрос (question) или сузьте пределы",
-                             {-1, "generate", -1, -1, int(b)}});
+                             {-1, std::string(keys::Generate), -1, -1, int(b)}});
         if (worst.overflow > 0)
-            found.push_back({read.file, at, n + ": " + tooWide(worst.overflow) + ", сузьте пределы",
-                             {-1, "generate", -1, -1, int(b)}});
+            found.push_back({read.file,
+                             at,
+                             n + ": " + tooWide(worst.overflow) + ", сузьте пределы",
+                             {-1, std::string(keys::Generate), -1, -1, int(b)}});
     }
     return found;
 }

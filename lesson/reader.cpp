@@ -5,7 +5,9 @@
 #include "words.h"
 
 #include "blocks.h"
+#include "keys.h"
 #include "toml_parser.h"
+#include "toml_text.h"
 
 #include <algorithm>
 #include <array>
@@ -22,12 +24,6 @@ namespace {
 using namespace std::string_view_literals;
 
 constexpr std::string_view Bom = "\xef\xbb\xbf";
-
-// The keys a lesson may hold, and those of one task.
-constexpr std::array<std::string_view, 6> LessonKeys{"topic",           "task",          "generate", "shuffle_tasks",
-                                                     "shuffle_options", "results_folder"};
-constexpr std::array<std::string_view, 6> TaskKeys{"question",        "options",        "answer",
-                                                   "spoken_question", "spoken_options", "shuffle_options"};
 
 // Length of the UTF-8 sequence at s[i], 0 if it is not valid.
 std::size_t sequenceAt(std::string_view s, std::size_t i)
@@ -151,18 +147,11 @@ Place placeInString(const Source& src, Place quote, int column)
     if (i >= t.size() || (t[i] != '"' && t[i] != '\''))
         return quote;
     const char q = t[i];
-    if (t.substr(i, 3) == (q == '"' ? "\"\"\""sv : "'''"sv))
+    if (skipString(t, i).multiline)
         return quote;
     ++i;
-    for (int c = 1; c < column && i < t.size() && t[i] != q && t[i] != '\n'; ++c) {
-        if (q == '"' && t[i] == '\\' && i + 1 < t.size()) {
-            const char e = t[i + 1];
-            i += e == 'u' ? 6 : e == 'U' ? 10 : 2;
-        } else {
-            const std::size_t len = sequenceAt(t, i);
-            i += len ? len : 1;
-        }
-    }
+    for (int c = 1; c < column && i < t.size() && t[i] != q && t[i] != '\n'; ++c)
+        i += writtenWidth(t, i, q == '"');
     return src.placeOf(std::min(i, t.size()));
 }
 
@@ -341,19 +330,20 @@ private:
     // Whether a line's text ends inside a one-line string.
     static bool openString(std::string_view line)
     {
-        for (std::size_t i = 0; i < line.size(); ++i) {
+        for (std::size_t i = 0; i < line.size();) {
             const char q = line[i];
             if (q == '#')
                 return false;
-            if (q != '"' && q != '\'')
+            if (q != '"' && q != '\'') {
+                ++i;
                 continue;
-            if (line.substr(i, 3) == std::string(3, q))
-                return false; // a multi-line string: not told here
-            for (++i; i < line.size() && line[i] != q; ++i)
-                if (q == '"' && line[i] == '\\')
-                    ++i;
-            if (i >= line.size())
+            }
+            const StringSpan string = skipString(line, i);
+            if (string.multiline)
+                return false; // not told here
+            if (!string.closed)
                 return true;
+            i = string.end;
         }
         return false;
     }
@@ -361,16 +351,13 @@ private:
     // Where c stands in a line outside its strings and comment, or npos.
     static std::size_t outsideStrings(std::string_view line, char c)
     {
-        for (std::size_t i = 0; i < line.size(); ++i) {
+        for (std::size_t i = 0; i < line.size();) {
             const char q = line[i];
             if (q == c)
                 return i;
             if (q == '#')
                 break;
-            if (q == '"' || q == '\'')
-                for (++i; i < line.size() && line[i] != q; ++i)
-                    if (q == '"' && line[i] == '\\')
-                        ++i;
+            i = q == '"' || q == '\'' ? skipString(line, i).end : i + 1;
         }
         return std::string_view::npos;
     }
@@ -419,12 +406,12 @@ public:
         }
         Lesson lesson;
         for (auto&& [key, value] : root)
-            if (std::find(LessonKeys.begin(), LessonKeys.end(), key.str()) == LessonKeys.end())
+            if (std::find(keys::OfLesson.begin(), keys::OfLesson.end(), key.str()) == keys::OfLesson.end())
                 problem(placeOf(key.source()), {-1, std::string(key.str())},
-                        unknownKey(key.str(), LessonKeys, "в уроке"));
+                        unknownKey(key.str(), keys::OfLesson, "в уроке"));
         readTopic(root, lesson);
-        readSwitch(root, -1, "shuffle_tasks", "перемешивать задания", lesson.shuffleTasks);
-        readSwitch(root, -1, "shuffle_options", "перемешивать варианты", lesson.shuffleOptions);
+        readSwitch(root, -1, keys::ShuffleTasks, "перемешивать задания", lesson.shuffleTasks);
+        readSwitch(root, -1, keys::ShuffleOptions, "перемешивать варианты", lesson.shuffleOptions);
         readResultsFolder(root, lesson);
         readTasks(root, lesson);
         readBlocks(root, lesson);
@@ -487,14 +474,14 @@ private:
 
     void readTopic(const toml::table& root, Lesson& lesson)
     {
-        const toml::node* node = root.get("topic");
+        const toml::node* node = root.get(keys::Topic);
         if (!node) {
-            problem({1, 1}, keyOf(-1, "topic"), "нет темы урока: допишите в начало файла строку topic = \"…\"");
+            problem({1, 1}, keyOf(-1, keys::Topic), "нет темы урока: допишите в начало файла строку topic = \"…\"");
             return;
         }
         const auto* s = node->as_string();
         if (!s) {
-            problem(placeOf(node->source()), keyOf(-1, "topic"), "тема (topic) пишется в кавычках: topic = \"…\"");
+            problem(placeOf(node->source()), keyOf(-1, keys::Topic), "тема (topic) пишется в кавычках: topic = \"…\"");
             return;
         }
         lesson.topic = s->get();
@@ -502,7 +489,7 @@ private:
         const bool blank = lesson.topic.find_first_not_of(" \u00a0"sv) == std::string::npos;
         const auto control = std::find_if(lesson.topic.begin(), lesson.topic.end(),
                                           [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
-        Location at = keyOf(-1, "topic");
+        Location at = keyOf(-1, keys::Topic);
         if (blank) {
             at.character = 0;
             problem(placeOf(node->source()), std::move(at), "тема урока пустая");
@@ -516,7 +503,7 @@ private:
 
     void readResultsFolder(const toml::table& root, Lesson& lesson)
     {
-        const toml::node* node = root.get("results_folder");
+        const toml::node* node = root.get(keys::ResultsFolder);
         if (!node)
             return;
         const Place at = placeOf(node->source());
@@ -526,21 +513,21 @@ private:
                 out_.resultsFolder = placeOf(key.source());
         const auto* s = node->as_string();
         if (!s) {
-            problem(at, keyOf(-1, "results_folder"),
+            problem(at, keyOf(-1, keys::ResultsFolder),
                     "папка результатов (results_folder) пишется в кавычках: results_folder = \"результаты\"");
             return;
         }
         const std::string& folder = s->get();
         const std::size_t characters = std::size_t(charactersIn(folder));
         if (folder.find_first_not_of(" \u00a0"sv) == std::string::npos)
-            problem(at, keyOf(-1, "results_folder"),
+            problem(at, keyOf(-1, keys::ResultsFolder),
                     "папка результатов пустая: назовите папку, results_folder = \"результаты\", или уберите строку");
         else if (std::any_of(folder.begin(), folder.end(),
                              [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }))
-            problem(at, keyOf(-1, "results_folder"),
+            problem(at, keyOf(-1, keys::ResultsFolder),
                     "в имени папки результатов не может быть табуляций, переводов строки и других управляющих знаков");
         else if (characters > MaxResultsFolderLength)
-            problem(at, keyOf(-1, "results_folder"),
+            problem(at, keyOf(-1, keys::ResultsFolder),
                     "имя папки результатов длиннее " + std::to_string(MaxResultsFolderLength) + " знаков");
         else
             lesson.resultsFolder = folder;
@@ -548,16 +535,16 @@ private:
 
     void readTasks(const toml::table& root, Lesson& lesson)
     {
-        const toml::node* node = root.get("task");
-        if (!node && root.get("generate"))
+        const toml::node* node = root.get(keys::Task);
+        if (!node && root.get(keys::Generate))
             return;
         if (!node) {
-            problem({1, 1}, keyOf(-1, "task"), "в уроке нет ни одного задания: каждое начинается строкой [[task]]");
+            problem({1, 1}, keyOf(-1, keys::Task), "в уроке нет ни одного задания: каждое начинается строкой [[task]]");
             return;
         }
         const toml::array* tasks = node->as_array();
         if (!tasks || !tasks->is_array_of_tables()) {
-            problem(placeOf(node->source()), keyOf(-1, "task"),
+            problem(placeOf(node->source()), keyOf(-1, keys::Task),
                     "задания записываются под заголовком [[task]], в двойных квадратных скобках");
             return;
         }
@@ -573,32 +560,32 @@ private:
             lesson.tasks.push_back(readTask(t, number));
         }
         if (tasks->empty())
-            problem(placeOf(node->source()), keyOf(-1, "task"),
+            problem(placeOf(node->source()), keyOf(-1, keys::Task),
                     "в уроке нет ни одного задания: каждое начинается строкой [[task]]");
     }
 
     // The [[generate]] blocks (blocks.h), each placed after the written tasks above it.
     void readBlocks(const toml::table& root, Lesson& lesson)
     {
-        const toml::node* node = root.get("generate");
+        const toml::node* node = root.get(keys::Generate);
         if (!node)
             return;
         const toml::array* blocks = node->as_array();
         if (!blocks || !blocks->is_array_of_tables()) {
-            problem(placeOf(node->source()), keyOf(-1, "generate"),
+            problem(placeOf(node->source()), keyOf(-1, keys::Generate),
                     "блок заданий записывается под заголовком [[generate]], в двойных "
                     "квадратных скобках");
             return;
         }
-        const toml::array* tasks = root.get("task") ? root.get("task")->as_array() : nullptr;
+        const toml::array* tasks = root.get(keys::Task) ? root.get(keys::Task)->as_array() : nullptr;
         int total = int(lesson.tasks.size());
         for (std::size_t i = 0; i < blocks->size(); ++i) {
             const toml::table& t = *blocks->get(i)->as_table();
             out_.blocks.push_back(placeOf(t.source()));
             for (auto&& [key, value] : t)
-                if (std::find(detail::BlockKeys.begin(), detail::BlockKeys.end(), key.str()) == detail::BlockKeys.end())
+                if (std::find(keys::OfBlock.begin(), keys::OfBlock.end(), key.str()) == keys::OfBlock.end())
                     problem(placeOf(key.source()), blockKey(int(i), key.str()),
-                            unknownKey(key.str(), detail::BlockKeys, "в блоке заданий"));
+                            unknownKey(key.str(), keys::OfBlock, "в блоке заданий"));
             auto block = detail::readBlock(
                 t, int(i) + 1, [this, i](Place at, std::string_view key, std::string m) {
                     problem(at, blockKey(int(i), key), std::move(m));
@@ -612,7 +599,7 @@ private:
             const bool fitted = total <= drill::MaxTaskCount;
             total += block->count;
             if (fitted && total > drill::MaxTaskCount)
-                problem(placeOf(t.source()), blockKey(int(i), "count"),
+                problem(placeOf(t.source()), blockKey(int(i), keys::Count),
                         "заданий в уроке больше " + std::to_string(drill::MaxTaskCount) + ": вместе с этим блоком их " +
                             std::to_string(total) + "; уменьшите count");
             lesson.blocks.push_back(std::move(placed));
@@ -630,8 +617,8 @@ private:
             problem(at, keyOf(i, key), "в задании " + std::to_string(number) + ' ' + local, local);
         };
         for (auto&& [key, value] : t)
-            if (std::find(TaskKeys.begin(), TaskKeys.end(), key.str()) == TaskKeys.end())
-                problem(placeOf(key.source()), keyOf(i, key.str()), unknownKey(key.str(), TaskKeys, "в задании"));
+            if (std::find(keys::OfTask.begin(), keys::OfTask.end(), key.str()) == keys::OfTask.end())
+                problem(placeOf(key.source()), keyOf(i, key.str()), unknownKey(key.str(), keys::OfTask, "в задании"));
 
         // Words are made from markup only once it is sound: a file of
         // nothing but «{» would otherwise nest the reading words as deep.
@@ -642,24 +629,24 @@ private:
 
         // The question.
         out_.questions.push_back(at);
-        if (const toml::node* q = t.get("question")) {
+        if (const toml::node* q = t.get(keys::Question)) {
             out_.questions.back() = placeOf(q->source());
             if (const auto* s = q->as_string()) {
                 task.question = s->get();
-                soundMarkup = markup(*q, keyOf(i, "question"), "в вопросе", task.question);
+                soundMarkup = markup(*q, keyOf(i, keys::Question), "в вопросе", task.question);
             } else {
-                problem(placeOf(q->source()), keyOf(i, "question"),
+                problem(placeOf(q->source()), keyOf(i, keys::Question),
                         "вопрос (question) пишется в кавычках: question = \"…\"");
             }
         } else {
-            missing("question", "нет вопроса: допишите question = \"…\"");
+            missing(keys::Question, "нет вопроса: допишите question = \"…\"");
         }
 
         // The options.
-        const toml::node* o = t.get("options");
+        const toml::node* o = t.get(keys::Options);
         bool optionsRead = false;
         if (!o) {
-            missing("options", "нет вариантов ответа: допишите options = [\"…\", \"…\"]");
+            missing(keys::Options, "нет вариантов ответа: допишите options = [\"…\", \"…\"]");
         } else if (const auto* a = o->as_array()) {
             optionsRead = true;
             for (std::size_t k = 0; k < a->size(); ++k) {
@@ -667,69 +654,70 @@ private:
                 const std::string which = "в варианте " + std::to_string(k + 1);
                 if (const auto* s = e.as_string()) {
                     task.options.push_back(s->get());
-                    soundMarkup &= markup(e, keyOf(i, "options", int(k)), which, task.options.back());
+                    soundMarkup &= markup(e, keyOf(i, keys::Options, int(k)), which, task.options.back());
                 } else {
                     task.options.emplace_back();
                     optionsRead = false;
-                    problem(placeOf(e.source()), keyOf(i, "options", int(k)),
+                    problem(placeOf(e.source()), keyOf(i, keys::Options, int(k)),
                             "вариант " + std::to_string(k + 1) + " пишется в кавычках");
                 }
             }
             const int count = int(a->size());
             if (count < MinOptionCount || count > MaxOptionCount) {
                 optionsRead = false;
-                problem(placeOf(o->source()), keyOf(i, "options"),
+                problem(placeOf(o->source()), keyOf(i, keys::Options),
                         "вариантов ответа должно быть от " + std::to_string(MinOptionCount) + " до " +
                             std::to_string(MaxOptionCount) + ", а здесь " + std::to_string(count));
             }
         } else {
-            problem(placeOf(o->source()), keyOf(i, "options"),
+            problem(placeOf(o->source()), keyOf(i, keys::Options),
                     "варианты (options) пишутся списком в квадратных скобках: options = [\"да\", \"нет\"]");
         }
 
         // The right option.
-        if (const toml::node* r = t.get("answer")) {
+        if (const toml::node* r = t.get(keys::Answer)) {
             if (const auto* v = r->as_integer()) {
                 const std::int64_t answer = v->get();
                 const int count = int(task.options.size());
                 if (answer < 1)
-                    problem(placeOf(r->source()), keyOf(i, "answer"), "номер верного варианта (answer) начинается с 1");
+                    problem(placeOf(r->source()), keyOf(i, keys::Answer),
+                            "номер верного варианта (answer) начинается с 1");
                 else if (optionsRead && answer > count)
-                    problem(placeOf(r->source()), keyOf(i, "answer"),
+                    problem(placeOf(r->source()), keyOf(i, keys::Answer),
                             "верный вариант answer = " + std::to_string(answer) + ", а вариантов всего " +
                                 std::to_string(count));
                 else if (answer > MaxOptionCount)
-                    problem(placeOf(r->source()), keyOf(i, "answer"),
+                    problem(placeOf(r->source()), keyOf(i, keys::Answer),
                             "верный вариант answer = " + std::to_string(answer) + ", а вариантов бывает не больше " +
                                 std::to_string(MaxOptionCount));
                 else
                     task.answer = int(answer);
             } else {
-                problem(placeOf(r->source()), keyOf(i, "answer"),
+                problem(placeOf(r->source()), keyOf(i, keys::Answer),
                         "номер верного варианта (answer) — целое число без кавычек, например answer = 2");
             }
         } else {
-            missing("answer", "не указан верный вариант: допишите answer = его номер");
+            missing(keys::Answer, "не указан верный вариант: допишите answer = его номер");
         }
 
-        readSwitch(t, i, "shuffle_options", "перемешивать варианты", task.shuffleOptions);
+        readSwitch(t, i, keys::ShuffleOptions, "перемешивать варианты", task.shuffleOptions);
 
         // How it is read aloud: as the file says, else from the markup.
         // A blank one means the automatic reading, as where it is not written at all.
         const auto automatic = [soundMarkup](const std::string& markup) {
             return soundMarkup ? words::spokenMarkup(markup) : std::string();
         };
-        const toml::node* sq = t.get("spoken_question");
+        const toml::node* sq = t.get(keys::SpokenQuestion);
         const auto* writtenQuestion = sq ? sq->as_string() : nullptr;
         if (sq && !writtenQuestion)
-            problem(placeOf(sq->source()), keyOf(i, "spoken_question"),
+            problem(placeOf(sq->source()), keyOf(i, keys::SpokenQuestion),
                     "как читать вопрос (spoken_question) пишется в кавычках: spoken_question = \"…\"");
         out_.ownReadings[own].question = writtenQuestion && !isBlankSpoken(writtenQuestion->get());
         task.spokenQuestion = out_.ownReadings[own].question ? writtenQuestion->get() : automatic(task.question);
-        if (const toml::node* so = t.get("spoken_options")) {
+        if (const toml::node* so = t.get(keys::SpokenOptions)) {
             const auto* a = so->as_array();
             if (!a) {
-                problem(placeOf(so->source()), keyOf(i, "spoken_options"),
+                problem(placeOf(so->source()), keyOf(i, keys::SpokenOptions),
                         "как читать варианты (spoken_options) пишется списком в квадратных "
                         "скобках, как и сами варианты");
             } else {
@@ -737,7 +725,7 @@ private:
                     const toml::node& e = *a->get(k);
                     const auto* s = e.as_string();
                     if (!s)
-                        problem(placeOf(e.source()), keyOf(i, "spoken_options", int(k)),
+                        problem(placeOf(e.source()), keyOf(i, keys::SpokenOptions, int(k)),
                                 "как читать вариант " + std::to_string(k + 1) + " пишется в кавычках");
                     const bool written = s && !isBlankSpoken(s->get());
                     out_.ownReadings[own].options.push_back(written);
@@ -748,7 +736,7 @@ private:
                                                                              : std::string());
                 }
                 if (optionsRead && a->size() != task.options.size())
-                    problem(placeOf(so->source()), keyOf(i, "spoken_options"),
+                    problem(placeOf(so->source()), keyOf(i, keys::SpokenOptions),
                             "вариантов ответа " + std::to_string(task.options.size()) +
                                 ", а как их читать (spoken_options) записано для " + std::to_string(a->size()));
             }

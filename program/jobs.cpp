@@ -4,7 +4,6 @@
 #include "folder_access.h"
 #include "form_page.h"
 #include "lesson_window.h"
-#include "lesson_writer.h"
 #include "look.h"
 #include "pages.h"
 #include "process.h"
@@ -13,6 +12,7 @@
 #include "screen_fit.h"
 #include "startup.h"
 #include "termination.h"
+#include "writer.h"
 
 #include <QApplication>
 #include <QDir>
@@ -74,12 +74,12 @@ int drawPictures(const lesson::Lesson& lesson, const QString& folder)
 // tasks keep what the teacher wrote in them as the editor keeps it.
 int printExpanded(const lesson::Lesson& lesson, const std::vector<lesson::Read::OwnReading>& ownReadings)
 {
-    const editor::LessonDraft plain = editor::expandedDraftOf(lesson, ownReadings, app::tasksOfStart(lesson, 0));
+    const lesson::LessonDraft plain = lesson::expandedDraftOf(lesson, ownReadings, app::tasksOfStart(lesson, 0));
     const std::string header = lesson.blocks.empty()
                                    ? std::string()
                                    : "# Задания блоков [[generate]] выписаны с --seed " +
                                          std::to_string(app::runSeed()) + ": с тем же числом --expand выпишет те же.\n";
-    platform::printOut(editor::writeLesson(plain, header));
+    platform::printOut(lesson::writeLesson(plain, header));
     return 0;
 }
 

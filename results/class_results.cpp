@@ -123,10 +123,8 @@ int wrongBefore(const RoundRow& row, int number)
     for (const TaskBrief& task : row.tasks) {
         if (task.number != number)
             continue;
-        if (task.solved)
-            return std::max(0, task.picks - 1);
-        // Shown but left unsolved: the wrong picks it had, if any; else it was not tried.
-        return task.picks == 0 ? -1 : task.picks;
+        // Shown but left unsolved without a pick: it was not tried.
+        return task.solved || task.picks > 0 ? drill::wrongPicks(task.picks, task.solved) : -1;
     }
     return -1;
 }

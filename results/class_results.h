@@ -4,6 +4,7 @@
 // right at the first try per task, and the mistakes behind wrong answers.
 // Qt Core only; the window and the exports are built on it.
 
+#include "drill.h"
 #include "round.h"
 
 #include <QDateTime>
@@ -19,7 +20,7 @@ namespace fd::results {
 // the round the teacher opens and for the tasks sheet.
 struct TaskBrief {
     int number = 0; // as in the lesson file
-    int picks = 0;  // options picked, the right one included
+    int picks = 0;  // options picked, the right one included (drill::wrongPicks: the wrong ones)
     bool solved = false;
     bool firstTry = false;
     float seconds = 0;

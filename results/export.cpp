@@ -221,7 +221,7 @@ Sheet tasksSheet(const std::vector<const RoundRow*>& rows, const QString& folder
             for (const TaskBrief& t : row->tasks)
                 add({Cell::of(double(++place)), Cell::of(double(t.number)), Cell::of(QStringLiteral("(файл изменён)")),
                      Cell{}, Cell{}, Cell::of(yesNo(t.firstTry)), Cell::of(yesNo(t.solved)),
-                     Cell::of(double(t.solved ? std::max(0, t.picks - 1) : t.picks)), Cell::of(tenths(t.seconds)),
+                     Cell::of(double(drill::wrongPicks(t.picks, t.solved))), Cell::of(tenths(t.seconds)),
                      Cell{}});
             continue;
         }
@@ -230,7 +230,7 @@ Sheet tasksSheet(const std::vector<const RoundRow*>& rows, const QString& folder
             for (const auto& pick : task.picks)
                 if (!pick.mistake.empty())
                     mistakes << mistakeName(pick.mistake);
-            const int wrong = task.solved ? std::max(0, int(task.picks.size()) - 1) : int(task.picks.size());
+            const int wrong = drill::wrongPicks(int(task.picks.size()), task.solved);
             add({Cell::of(double(++place)), Cell::of(double(task.number)), Cell::of(plainQuestion(task.question)),
                  Cell::of(joined(task.picks, &fd::round::Pick::shown)),
                  Cell::of(joined(task.picks, &fd::round::Pick::option)), Cell::of(yesNo(task.firstTry)),

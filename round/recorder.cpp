@@ -123,7 +123,7 @@ void Recorder::answered(int n, bool right, const drill::Counts& counts, bool fin
     task.picks.push_back(std::move(pick));
     if (right) {
         task.solved = true;
-        task.firstTry = task.picks.size() == 1;
+        task.firstTry = drill::wrongPicks(int(task.picks.size()), task.solved) == 0;
         task.seconds = tenths(at.steadySeconds - taskShownAt_);
     }
     round_.right = counts.right;

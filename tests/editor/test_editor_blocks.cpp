@@ -8,13 +8,13 @@
 #include "form_page.h"
 #include "generate.h"
 #include "lesson_model.h"
-#include "lesson_writer.h"
 #include "look.h"
 #include "page_preview.h"
 #include "pages.h"
 #include "problems.h"
 #include "screen_reader.h"
 #include "task_list.h"
+#include "writer.h"
 
 #include <QAbstractItemModelTester>
 #include <QAccessible>
@@ -76,7 +76,7 @@ QFont topicFont() { return app::lessonFont(app::Face::Unicode, 24); }
 // tasks of its kind, and no task left over. Empty where they agree.
 QString numbersDisagree(const editor::TaskListModel& list, const editor::LessonDraft& d)
 {
-    const lesson::Read r = lesson::parse(editor::writeLesson(d), "урок.toml");
+    const lesson::Read r = lesson::parse(lesson::writeLesson(d), "урок.toml");
     if (!r.lesson)
         return QStringLiteral("the lesson does not read");
     const std::vector<drill::Task> drawn = lesson::drawTasks(*r.lesson, 7);
@@ -154,7 +154,7 @@ void EditorBlocksTest::fileWithBlocksIsWrittenBackByteForByte()
 {
     const editor::LessonDraft d = draftOf(Blocks);
     QCOMPARE(rows(d), QStringLiteral("Какое|to_mixed|Да?|compare"));
-    QCOMPARE(editor::writeLesson(d), Blocks);
+    QCOMPARE(lesson::writeLesson(d), Blocks);
     // An edit elsewhere leaves the blocks' lines as they were.
     editor::LessonModel m;
     m.reset(d);
@@ -162,9 +162,9 @@ void EditorBlocksTest::fileWithBlocksIsWrittenBackByteForByte()
     std::string expected = Blocks;
     const std::string was = "\"Да?\"";
     expected.replace(expected.find(was), was.size(), "\"Нет?\"");
-    QCOMPARE(editor::writeLesson(m.draft()), expected);
+    QCOMPARE(lesson::writeLesson(m.draft()), expected);
     m.history().undo();
-    QCOMPARE(editor::writeLesson(m.draft()), Blocks);
+    QCOMPARE(lesson::writeLesson(m.draft()), Blocks);
 }
 
 void EditorBlocksTest::rowsAndFormsSayTheLessonsNumbers_data()
@@ -352,16 +352,16 @@ void EditorBlocksTest::rowsMoveComeAndGoAndUndo()
     QVERIFY(listShows());
     QCOMPARE(numbersDisagree(list, m.draft()), QString());
     // The file says the same: read back, its blocks stand where the rows have them.
-    const std::string bytes = editor::writeLesson(m.draft());
+    const std::string bytes = lesson::writeLesson(m.draft());
     QCOMPARE(rows(draftOf(bytes)), after);
     while (m.history().canUndo())
         m.history().undo();
-    QCOMPARE(editor::writeLesson(m.draft()), Blocks);
+    QCOMPARE(lesson::writeLesson(m.draft()), Blocks);
     QVERIFY(listShows());
     QCOMPARE(numbersDisagree(list, m.draft()), QString());
     while (m.history().canRedo())
         m.history().redo();
-    QCOMPARE(editor::writeLesson(m.draft()), bytes);
+    QCOMPARE(lesson::writeLesson(m.draft()), bytes);
 }
 
 void EditorBlocksTest::blockEditReachesTheFileAndUndoes_data()
@@ -411,7 +411,7 @@ void EditorBlocksTest::blockEditReachesTheFileAndUndoes()
     edit(m);
     QCOMPARE(touched.size(), std::size_t(1));
     QCOMPARE(touched.front(), (editor::Spot{-1, field, -1, 0}));
-    const QString bytes = QString::fromStdString(editor::writeLesson(m.draft()));
+    const QString bytes = QString::fromStdString(lesson::writeLesson(m.draft()));
     QVERIFY2(bytes.contains(line), qPrintable(bytes));
     if (!gone.isEmpty())
         QVERIFY(!bytes.contains(gone));
@@ -420,7 +420,7 @@ void EditorBlocksTest::blockEditReachesTheFileAndUndoes()
         QStringLiteral("\n[[generate]]\nkind = \"compare\"\ncount = 2\npairs = \"different\"\nseed = 4\n")));
     QVERIFY(lesson::parse(bytes.toStdString(), "урок.toml").lesson);
     m.history().undo();
-    QCOMPARE(editor::writeLesson(m.draft()), Blocks);
+    QCOMPARE(lesson::writeLesson(m.draft()), Blocks);
 }
 
 void EditorBlocksTest::typingTheQuestionUndoesAsOneStep()
@@ -440,7 +440,7 @@ void EditorBlocksTest::typingTheQuestionUndoesAsOneStep()
     QCOMPARE(m.history().count(), 2);
     m.history().undo();
     m.history().undo();
-    QCOMPARE(editor::writeLesson(m.draft()), Blocks);
+    QCOMPARE(lesson::writeLesson(m.draft()), Blocks);
 }
 
 void EditorBlocksTest::problemStandsAtTheBlocksField_data()
@@ -509,7 +509,7 @@ void EditorBlocksTest::lessonOfBlocksAloneGetsNoEmptyTask()
     editor::LessonModel m;
     m.reset(draftOf(bytes));
     QVERIFY(m.draft().tasks.empty());
-    QCOMPARE(editor::writeLesson(m.draft()), bytes);
+    QCOMPARE(lesson::writeLesson(m.draft()), bytes);
     // Its one block is all the lesson has: it stays.
     QVERIFY(!m.canDeleteBlock());
     m.addTask(0);
@@ -540,7 +540,7 @@ void EditorBlocksTest::recoveryCopyKeepsTheBlocks()
          {d, draftOf("topic = \"Т\"\n[[generate]]\nkind = \"reduce\"\ncount = 3\n")}) {
         const auto back = editor::decodeDraftCopy(editor::encodeDraftCopy(copyOf(draft)));
         QVERIFY(back);
-        QCOMPARE(editor::writeLesson(back->draft), editor::writeLesson(draft));
+        QCOMPARE(lesson::writeLesson(back->draft), lesson::writeLesson(draft));
         QVERIFY(back->draft == draft);
     }
 }
@@ -620,7 +620,7 @@ void EditorBlocksTest::blockFormShowsAndEditsTheBlock()
     QVERIFY(w.isWindowModified());
     w.model().history().undo();
     QCOMPARE(count->value(), 4);
-    QCOMPARE(editor::writeLesson(w.model().draft()), Blocks);
+    QCOMPARE(lesson::writeLesson(w.model().draft()), Blocks);
 
     // Another kind: the ranges it does not draw from go, the one it does stays.
     kind->setCurrentIndex(kind->findText(QStringLiteral("Сократить дробь")));

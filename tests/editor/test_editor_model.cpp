@@ -4,10 +4,10 @@
 #include "draft.h"
 #include "form_page.h"
 #include "lesson_model.h"
-#include "lesson_writer.h"
 #include "look.h"
 #include "pages.h"
 #include "problems.h"
+#include "writer.h"
 
 #include <QApplication>
 #include <QDir>
@@ -31,7 +31,7 @@ QByteArray readAll(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-std::string written(const editor::LessonDraft& d) { return editor::writeLesson(d); }
+std::string written(const editor::LessonDraft& d) { return lesson::writeLesson(d); }
 
 lesson::Lesson read(const std::string& bytes)
 {
@@ -326,13 +326,13 @@ void EditorModelTest::headerCommentsAreKept()
 {
     const QByteArray file = readAll(QStringLiteral(FD_LESSONS_DIR "/comparing.toml"));
     const std::string_view bytes(file.constData(), std::size_t(file.size()));
-    const editor::Comments c = editor::commentsOf(bytes);
+    const lesson::Comments c = lesson::commentsOf(bytes);
     QVERIFY(c.header.starts_with("# Сравнение дробей"));
     QVERIFY(!c.others);
-    const std::string out = editor::writeLesson(read(std::string(bytes)), c.header);
+    const std::string out = lesson::writeLesson(read(std::string(bytes)), c.header);
     QVERIFY(out.starts_with(c.header));
-    QVERIFY(editor::commentsOf("topic = \"т\" # а вот\n").others);
-    QVERIFY(!editor::commentsOf("topic = \"т # не комментарий\"\n").others);
+    QVERIFY(lesson::commentsOf("topic = \"т\" # а вот\n").others);
+    QVERIFY(!lesson::commentsOf("topic = \"т # не комментарий\"\n").others);
 }
 
 // What the reader takes, the model allows, and no more: an edit past a limit is no edit.

@@ -6,7 +6,6 @@
 #include "editor_window.h"
 #include "form_page.h"
 #include "lesson_window.h"
-#include "lesson_writer.h"
 #include "look.h"
 #include "page_preview.h"
 #include "pages.h"
@@ -15,6 +14,7 @@
 #include "small_disk.h"
 #include "spoken_lesson.h"
 #include "task_list.h"
+#include "writer.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemModelTester>
@@ -850,7 +850,7 @@ void EditorWindowTest::draftLeftUnsavedIsOfferedAtTheNextStart()
         QVERIFY(QFile::exists(editor::draftCopyPath(path)));
         if (named) {
             QVERIFY(w.save());
-            QCOMPARE(readAll(path), QByteArray::fromStdString(editor::writeLesson(draft)));
+            QCOMPARE(readAll(path), QByteArray::fromStdString(lesson::writeLesson(draft)));
         }
         w.model().history().setClean();
     } else {

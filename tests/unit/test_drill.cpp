@@ -141,6 +141,10 @@ TEST_P(Answers, CountAndMarkEveryAnswer)
     EXPECT_EQ(view.now.verdict, c.verdict);
     EXPECT_EQ(drill.solved(), c.markedRight);
     EXPECT_EQ(drill.taskNumber(), c.task);
+    // The picks the task took (none after the right one) hold as many wrong ones as the drill counted.
+    const auto taken = std::find(c.answers.begin(), c.answers.end(), drill.task().answer);
+    const int picks = int(taken == c.answers.end() ? c.answers.size() : taken - c.answers.begin() + 1);
+    EXPECT_EQ(wrongPicks(picks, drill.solved()), c.wrong);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -153,6 +157,21 @@ INSTANTIATE_TEST_SUITE_P(
                       AnswerCase{"rightAfterWrongEmptiesVerdict", 4, {1, 2, 4}, 1, 2, 4, true, Verdict::None},
                       AnswerCase{"answersAfterRightChangeNothing", 1, {2, 1, 3, 2, 4}, 1, 0, 2, true, Verdict::None}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The one rule for a task's wrong picks, as the round's record, the teacher's
+// table and the exports count them.
+TEST(WrongPicks, AreAllButTheRightOneThatEndedTheTask)
+{
+    struct Case {
+        int picks;
+        bool solved;
+        int wrong;
+    };
+    for (const Case c : {Case{0, false, 0}, Case{1, false, 1}, Case{3, false, 3}, Case{1, true, 0}, Case{4, true, 3},
+                         // A round file may say anything: solved without a pick, a count below zero.
+                         Case{0, true, 0}, Case{-2, false, 0}, Case{-2, true, 0}})
+        EXPECT_EQ(wrongPicks(c.picks, c.solved), c.wrong) << c.picks << (c.solved ? " solved" : " unsolved");
+}
 
 TEST_F(DrillTest, NextBeforeRightAnswerIsRefusedAndChangesNothingElse)
 {

@@ -4,14 +4,15 @@
 // read-only disk, a vanished folder and a full disk, and succeeds once mended;
 // the pupils' desktop shortcut as a desktop starts it; a results folder the
 // teacher picks, written relative to the lesson where it lies under it.
+#include "draft.h"
 #include "file_contents.h"
 #include "lesson.h"
 #include "lesson_read.h"
-#include "lesson_writer.h"
 #include "pupil_shortcut.h"
 #include "results_folder.h"
 #include "save_file.h"
 #include "small_disk.h"
+#include "writer.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,6 +36,11 @@ namespace {
 
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+
+// The writer is the lesson's own (lesson/writer.h).
+using lesson::Comments;
+using lesson::commentsOf;
+using lesson::writeLesson;
 
 // As --check reads a file: the words, then the pages.
 using fd::test::readText;
