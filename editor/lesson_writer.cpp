@@ -170,13 +170,12 @@ void writeBlock(std::string& out, const generate::Block& b)
     out += "[[generate]]\n";
     out += "kind = " + tomlString(std::string(generate::keyOf(b.kind))) + '\n';
     out += "count = " + std::to_string(b.count) + '\n';
-    const auto range = [&](const char* key, bool written, generate::Range r) {
-        if (written)
-            out += std::string(key) + " = [" + std::to_string(r.low) + ", " + std::to_string(r.high) + "]\n";
-    };
-    range("denominators", b.denominatorsWritten, b.denominators);
-    range("wholes", b.wholesWritten, b.wholes);
-    range("numbers", b.numbersWritten, b.numbers);
+    for (const generate::RangeField field : generate::AllRanges)
+        if (generate::writtenOf(b, field)) {
+            const generate::Range r = generate::rangeOf(b, field);
+            out += std::string(generate::keyOf(field)) + " = [" + std::to_string(r.low) + ", " +
+                   std::to_string(r.high) + "]\n";
+        }
     if (b.pairs != generate::Pairs::Any)
         out += "pairs = " + tomlString(std::string(generate::keyOf(b.pairs))) + '\n';
     if (!b.question.empty())
