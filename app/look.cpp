@@ -165,17 +165,18 @@ QString missingFontsWarning()
         if (at < choice.alike || missing.contains(expected))
             continue;
         missing << expected;
-        used << (found.isEmpty() ? QStringLiteral("the font system's choice") : found);
+        used << (found.isEmpty() ? QStringLiteral("по выбору системы") : found);
     }
     if (missing.isEmpty())
         return {};
     const std::string_view remedy = platform::missingFontsRemedy();
-    return QStringLiteral("fraction-drill: %1 %2 not installed (%3); "
-                          "the lesson is shown in %4 and its texts may not fit their places")
-        .arg(missing.size() == 1 ? QStringLiteral("font") : QStringLiteral("fonts"),
-             missing.join(QStringLiteral(", ")) +
-                 (missing.size() == 1 ? QStringLiteral(" is") : QStringLiteral(" are")),
-             QString::fromUtf8(remedy.data(), qsizetype(remedy.size())), used.join(QStringLiteral(", ")));
+    const bool one = missing.size() == 1;
+    return QStringLiteral("fraction-drill: %1 %2 (%3); урок показан %4 (%5), и его тексты могут не уместиться "
+                          "на своих местах")
+        .arg(one ? QStringLiteral("не установлен шрифт") : QStringLiteral("не установлены шрифты"),
+             missing.join(QStringLiteral(", ")), QString::fromUtf8(remedy.data(), qsizetype(remedy.size())),
+             one ? QStringLiteral("другим шрифтом") : QStringLiteral("другими шрифтами"),
+             used.join(QStringLiteral(", ")));
 }
 
 void prepareApplication(QApplication& app)

@@ -1,5 +1,6 @@
 #include "picture_box.h"
 
+#include "console.h"
 #include "form_page.h"
 #include "pages.h"
 #include "pictures.h"
@@ -13,7 +14,6 @@
 #include <QSet>
 
 #include <algorithm>
-#include <cstdio>
 #include <future>
 #include <map>
 #include <memory>
@@ -37,7 +37,7 @@ QImage readPicture(const QString& path, QString& why)
         picture.convertTo(QImage::Format_Grayscale8);
     if (picture.isNull())
         why = reader.errorString() + QLatin1String(reader.error() == QImageReader::UnsupportedFormatError
-                                                       ? " (is Qt's image plugin for it installed?)"
+                                                       ? " (установлен ли модуль Qt для этого формата рисунков?)"
                                                        : "");
     return picture;
 }
@@ -90,11 +90,13 @@ QImage loadPicture(std::string_view resource)
     QString failure;
     const QImage picture = takePicture(path, failure);
     if (picture.isNull())
-        std::fprintf(stderr, "fraction-drill: built-in picture %s cannot be shown: %s\n", qPrintable(path),
-                     qPrintable(failure));
+        platform::printErr(
+            QStringLiteral("fraction-drill: встроенный рисунок %1 не показать: %2\n").arg(path, failure).toStdString());
     else if (!hiDpi.isEmpty() && firstFallbackOf(hiDpi)) // tried, and it failed
-        std::fprintf(stderr, "fraction-drill: built-in picture %s cannot be shown: %s; showing %s instead\n",
-                     qPrintable(hiDpi), qPrintable(hiDpiFailure), qPrintable(path));
+        platform::printErr(QStringLiteral("fraction-drill: встроенный рисунок %1 не показать: %2; вместо него "
+                                          "показан %3\n")
+                               .arg(hiDpi, hiDpiFailure, path)
+                               .toStdString());
     return picture;
 }
 

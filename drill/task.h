@@ -29,11 +29,11 @@ struct Task {
     // such as «1), 2), 3) in this order» in place whatever the lesson says.
     std::optional<bool> shuffleOptions;
     // A generated task's kind (for example "to_mixed"); empty for a task written in the file.
-    std::string kind;
-    // Per option, by name, the pupil's mistake that gives it (for example «сложили
-    // знаменатели»); an empty string for the right option. No entries at all for a
-    // written task.
-    std::vector<std::string> mistakes;
+    std::string kind{};
+    // Per option, the key of the pupil's mistake that gives it (for example
+    // "added_denominators", which the teacher reads as «сложили знаменатели»); an
+    // empty string for the right option. No entries at all for a written task.
+    std::vector<std::string> mistakes{};
     // Where a task on show stands in the lesson as written, once the drill has
     // put the lesson in the order it shows (number is then its place on show):
     // its place there, and for each option as shown, that option's number

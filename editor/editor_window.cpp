@@ -46,6 +46,7 @@
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -101,6 +102,12 @@ EditorWindow::EditorWindow(QWidget* parent) : QMainWindow(parent), document_(app
     connect(&document_, &LessonDocument::lessonChanged, this, &EditorWindow::lessonChanged);
     connect(&document_, &LessonDocument::modifiedChanged, this, &QWidget::setWindowModified);
     connect(&document_, &LessonDocument::pathChanged, this, &EditorWindow::updateTitle);
+    // A relative folder moves with the lesson's file; one made meanwhile in a file manager is seen on return.
+    connect(&document_, &LessonDocument::pathChanged, folderCheck_, qOverload<>(&QTimer::start));
+    connect(qApp, &QGuiApplication::applicationStateChanged, folderCheck_, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive)
+            folderCheck_->start();
+    });
     connect(&document_, &LessonDocument::changedOnDiskBy, this, &EditorWindow::diskChanged);
     connect(tasks_, &TaskList::chosen, this, &EditorWindow::selectTask);
     connect(tasks_, &TaskList::chosenBlock, this, &EditorWindow::selectBlock);
@@ -251,6 +258,22 @@ QWidget* EditorWindow::buildForm()
     folderHint->setPalette(hintColours);
     resultsFolder_->setAccessibleDescription(folderHint->text());
     lessonForm->addWidget(folderHint, 4, 1);
+    // The folder as this computer sees it: a warning in words, not a problem of the lesson.
+    folderNote_ = new QLabel(form);
+    folderNote_->setObjectName(QStringLiteral("resultsFolderNote"));
+    folderNote_->setWordWrap(true);
+    folderNote_->setTextFormat(Qt::PlainText);
+    QPalette noteColours = folderNote_->palette();
+    noteColours.setColor(QPalette::WindowText, QColor(0x8a, 0x4b, 0x00));
+    folderNote_->setPalette(noteColours);
+    folderNote_->hide();
+    lessonForm->addWidget(folderNote_, 5, 1);
+    // Asked once typing pauses, not at every letter: on Windows a path under
+    // \\server asks the network.
+    folderCheck_ = new QTimer(this);
+    folderCheck_->setSingleShot(true);
+    folderCheck_->setInterval(400);
+    connect(folderCheck_, &QTimer::timeout, this, &EditorWindow::showFolderNote);
     layout->addLayout(lessonForm);
 
     formTitle_ = new QLabel(form);
@@ -478,6 +501,7 @@ void EditorWindow::lessonChanged(Spot touched)
     markFields();
     showPreview();
     showing_ = false;
+    folderCheck_->start();
 }
 
 void EditorWindow::showForm()
@@ -576,7 +600,27 @@ void EditorWindow::markFields()
                 (p.spot.option == s.option || p.spot.option < 0 || s.option < 0))
                 found << qs(p.problem.atTask()); // the field is on its task's form
         markField(f.edit, found);
+        // What this computer sees of the results folder is heard with its field too.
+        if (f.edit == resultsFolder_ && !folderNote_->text().isEmpty()) {
+            const QString said = f.edit->accessibleDescription();
+            f.edit->setAccessibleDescription(said + (said.isEmpty() ? QString() : QStringLiteral("; ")) +
+                                             folderNote_->text());
+        }
     }
+}
+
+void EditorWindow::showFolderNote()
+{
+    // Nothing to say of a folder the field itself has a problem with (blank, a line break in it).
+    bool wrong = false;
+    for (const FieldProblem& p : problems())
+        wrong = wrong || p.spot.field == Field::ResultsFolder;
+    const QString note = wrong ? QString() : resultsFolderNote(resultsFolder());
+    if (note == folderNote_->text())
+        return;
+    folderNote_->setText(note);
+    folderNote_->setVisible(!note.isEmpty());
+    markFields();
 }
 
 void EditorWindow::goToProblem(int index)

@@ -27,6 +27,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QSplitter;
+class QTimer;
 class QToolButton;
 
 namespace fd::app {
@@ -115,6 +116,8 @@ private:
     void openDialog();
     void writeShortcut();
     void chooseResultsFolder();
+    // Under the results folder's field, what this computer sees of the folder.
+    void showFolderNote();
     void diskChanged(bool exists);
 
     // The text field a markup button inserts into: the one last in focus.
@@ -152,6 +155,8 @@ private:
     QCheckBox *shuffleTasks_ = nullptr, *shuffleOptions_ = nullptr;
     QLineEdit* resultsFolder_ = nullptr;
     QPushButton* chooseFolder_ = nullptr;
+    QLabel* folderNote_ = nullptr;
+    QTimer* folderCheck_ = nullptr;
     QLabel* formTitle_ = nullptr;
     QPlainTextEdit* question_ = nullptr;
     std::array<QLabel*, lesson::MaxOptionCount> optionLabels_{};

@@ -1,5 +1,6 @@
 #include "lesson_document.h"
 
+#include "console.h"
 #include "lesson_writer.h"
 
 #include <QDir>
@@ -220,8 +221,10 @@ void LessonDocument::keepDraft()
     if (offered_ || !isModified())
         return;
     if (!keepDraftCopy(copyNow()))
-        qWarning("fraction-drill: the draft's recovery copy could not be written to %s",
-                 qPrintable(QDir::toNativeSeparators(draftCopyPath(path_))));
+        platform::printErr(QStringLiteral("fraction-drill: копию черновика для восстановления не удалось записать в "
+                                          "%1\n")
+                               .arg(QDir::toNativeSeparators(draftCopyPath(path_)))
+                               .toStdString());
 }
 
 void LessonDocument::watch()

@@ -1,5 +1,7 @@
 #include "results_folder.h"
 
+#include "folder_access.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -28,6 +30,29 @@ QString resultsFolderValue(const QString& chosen, const QString& lessonFile)
         relative.startsWith(QLatin1String("../")))
         return absolute;
     return relative;
+}
+
+QString resultsFolderNote(const QString& folder)
+{
+    if (folder.isEmpty())
+        return {};
+    const QString shown = QDir::toNativeSeparators(folder);
+    switch (platform::folderAccess(folder)) {
+    case platform::FolderAccess::Writable: break;
+    case platform::FolderAccess::Missing:
+        return QStringLiteral("Папки «%1» с этого компьютера не видно. Создайте её до урока, иначе раунды "
+                              "учеников останутся на их компьютерах.")
+            .arg(shown);
+    case platform::FolderAccess::NotAFolder:
+        return QStringLiteral("«%1» — файл, а не папка. Назовите папку, иначе раунды учеников останутся на их "
+                              "компьютерах.")
+            .arg(shown);
+    case platform::FolderAccess::ReadOnly:
+        return QStringLiteral("В папку «%1» с этого компьютера записать нельзя. Разрешите ученикам запись в неё "
+                              "до урока, иначе раунды останутся на их компьютерах.")
+            .arg(shown);
+    }
+    return {};
 }
 
 } // namespace fd::editor

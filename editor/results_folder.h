@@ -1,5 +1,6 @@
 #pragma once
-// How a results folder the teacher picks is written into the lesson.
+// How a results folder the teacher picks is written into the lesson, and what
+// the teacher is told of the folder as this computer sees it.
 
 #include <QString>
 
@@ -11,5 +12,12 @@ namespace fd::editor {
 // under another name); any other folder absolute, in the system's own
 // separators. A lesson not saved yet has no folder: absolute then.
 QString resultsFolderValue(const QString& chosen, const QString& lessonFile);
+
+// What the results folder's field says of `folder` (absolute, as the pupils'
+// rounds will go there) as this computer sees it: where it is not there, is a
+// file or cannot be written, and what that means for the rounds; empty where
+// a round can be put there, or no folder is named. A warning, not a problem:
+// the folder may be a share only the pupils' computers reach.
+QString resultsFolderNote(const QString& folder);
 
 } // namespace fd::editor

@@ -32,7 +32,8 @@ std::vector<Kind> allKinds();
 // The name a lesson file writes: "to_mixed".
 std::string_view keyOf(Kind kind);
 std::optional<Kind> kindOf(std::string_view key);
-// What the task asks, as the teacher's task list says it: «выделить целую часть».
+// What the task asks, as the teacher's task list says it: «выделить целую часть»;
+// the one title of a kind, for the editor, the results window and the exports.
 std::string_view titleOf(Kind kind);
 // The program's own question, {} where the numbers go: «Выделите целую часть: {}».
 std::string_view defaultQuestion(Kind kind);

@@ -15,11 +15,29 @@ namespace {
 
 using Key = std::array<int, 5>;
 
+// A key is what old round files are counted by, and a name what a format 1
+// file is read back by: each of them once in the table, and a key in plain
+// lowercase ASCII, as it is written into files.
+constexpr bool mistakeTableIsSound()
+{
+    for (std::size_t i = 0; i < mistake::All.size(); ++i) {
+        const mistake::Row& row = mistake::All[i];
+        if (row.key.empty() || row.name.empty() || mistake::byKey(row.key) != &mistake::All[i] ||
+            mistake::byName(row.name) != &mistake::All[i])
+            return false;
+        for (const char c : row.key)
+            if (!((c >= 'a' && c <= 'z') || c == '_'))
+                return false;
+    }
+    return true;
+}
+static_assert(mistakeTableIsSound());
+
 std::string fraction(long long n, long long d) { return "{" + std::to_string(n) + "/" + std::to_string(d) + "}"; }
 std::string mixed(long long q, long long r, long long d) { return std::to_string(q) + fraction(r, d); }
 
 // An option: its markup, its value as a fraction (for telling values apart),
-// and the mistake that gives it.
+// and the key of the mistake that gives it.
 struct Option {
     std::string markup;
     long long n = 0, d = 1;
@@ -252,7 +270,7 @@ Draft draftOf(Kind kind, const Numbers& n)
         const Option properOption{"правильной", 0, 1, {}}, improperOption{"неправильной", 1, 1, {}};
         t.right = proper ? properOption : improperOption;
         Option wrong = proper ? improperOption : properOption;
-        wrong.mistake = num == den ? mistake::EqualPartsProper : mistake::ProperForImproper;
+        wrong.mistake = num == den ? mistake::EqualPartsProper.key : mistake::ProperForImproper.key;
         t.mistakes = {wrong};
         break;
     }
@@ -267,28 +285,29 @@ Draft draftOf(Kind kind, const Numbers& n)
         };
         t.right = option(right, {});
         const std::string_view opposite = right == ">" ? "<" : right == "<" ? ">" : "";
-        t.mistakes = {option(sign(num, n2), mistake::NumeratorsOnly), option(sign(den, d2), mistake::DenominatorsOnly)};
+        t.mistakes = {option(sign(num, n2), mistake::NumeratorsOnly.key),
+                      option(sign(den, d2), mistake::DenominatorsOnly.key)};
         if (!opposite.empty())
-            t.mistakes.push_back(option(opposite, mistake::SignsSwapped));
-        t.mistakes.push_back(
-            option(right == "=" ? ">" : "=", right == "=" ? mistake::NoCommonDenominator : mistake::TakenAsEqual));
+            t.mistakes.push_back(option(opposite, mistake::SignsSwapped.key));
+        t.mistakes.push_back(option(right == "=" ? ">" : "=",
+                                    right == "=" ? mistake::NoCommonDenominator.key : mistake::TakenAsEqual.key));
         if (right == "=")
-            t.mistakes.push_back(option("<", mistake::NoCommonDenominator));
+            t.mistakes.push_back(option("<", mistake::NoCommonDenominator.key));
         break;
     }
     case Kind::ToMixed: {
         const long long num = n[0], den = n[1], q = num / den, r = num % den;
         t.numbers = {fraction(num, den)};
         t.right = *mixedOption(q, r, den, {});
-        t.mistakes = {mixedOption(r, q, den, mistake::WholeAndRemainderSwapped),
-                      mixedOption(q, r, num, mistake::RemainderOverNumerator),
-                      mixedOption(q + 1, r, den, mistake::WholeOffByOne),
-                      mixedOption(q, r + 1, den, mistake::RemainderOffByOne),
-                      mixedOption(q - 1, r, den, mistake::WholeOffByOne),
-                      mixedOption(q, r - 1, den, mistake::RemainderOffByOne)};
+        t.mistakes = {mixedOption(r, q, den, mistake::WholeAndRemainderSwapped.key),
+                      mixedOption(q, r, num, mistake::RemainderOverNumerator.key),
+                      mixedOption(q + 1, r, den, mistake::WholeOffByOne.key),
+                      mixedOption(q, r + 1, den, mistake::RemainderOffByOne.key),
+                      mixedOption(q - 1, r, den, mistake::WholeOffByOne.key),
+                      mixedOption(q, r - 1, den, mistake::RemainderOffByOne.key)};
         for (long long step = 1; step <= den; ++step) {
-            t.near.push_back(mixedOption(q, r + step + 1, den, mistake::Slip));
-            t.near.push_back(mixedOption(q + step + 1, r, den, mistake::Slip));
+            t.near.push_back(mixedOption(q, r + step + 1, den, mistake::Slip.key));
+            t.near.push_back(mixedOption(q + step + 1, r, den, mistake::Slip.key));
         }
         break;
     }
@@ -296,13 +315,13 @@ Draft draftOf(Kind kind, const Numbers& n)
         const long long q = n[0], r = n[1], den = n[2], num = q * den + r;
         t.numbers = {mixed(q, r, den)};
         t.right = *fractionOption(num, den, {});
-        t.mistakes = {fractionOption(q + r, den, mistake::WholePlusNumerator),
-                      fractionOption(q * r + den, den, mistake::WholeTimesNumerator),
-                      fractionOption(num, q, mistake::WholeAsDenominator),
-                      fractionOption(q * den, den, mistake::NumeratorNotAdded)};
+        t.mistakes = {fractionOption(q + r, den, mistake::WholePlusNumerator.key),
+                      fractionOption(q * r + den, den, mistake::WholeTimesNumerator.key),
+                      fractionOption(num, q, mistake::WholeAsDenominator.key),
+                      fractionOption(q * den, den, mistake::NumeratorNotAdded.key)};
         for (long long step = 1; step <= 2 * den; ++step) {
-            t.near.push_back(fractionOption(num + step, den, mistake::Slip));
-            t.near.push_back(fractionOption(num - step, den, mistake::Slip));
+            t.near.push_back(fractionOption(num + step, den, mistake::Slip.key));
+            t.near.push_back(fractionOption(num - step, den, mistake::Slip.key));
         }
         break;
     }
@@ -321,15 +340,15 @@ Draft draftOf(Kind kind, const Numbers& n)
             }
         for (const long long p : primes)
             if (p < g)
-                t.mistakes.push_back(fractionOption(num / p, den / p, mistake::ReducedHalfWay));
+                t.mistakes.push_back(fractionOption(num / p, den / p, mistake::ReducedHalfWay.key));
         for (const long long p : primes)
             if (p < g)
-                t.mistakes.push_back(fractionOption(num / g, den / p, mistake::DividedByDifferentNumbers));
-        t.mistakes.push_back(fractionOption(num / g, den, mistake::NumeratorOnlyDivided));
-        t.mistakes.push_back(fractionOption(num, den / g, mistake::DenominatorOnlyDivided));
+                t.mistakes.push_back(fractionOption(num / g, den / p, mistake::DividedByDifferentNumbers.key));
+        t.mistakes.push_back(fractionOption(num / g, den, mistake::NumeratorOnlyDivided.key));
+        t.mistakes.push_back(fractionOption(num, den / g, mistake::DenominatorOnlyDivided.key));
         for (long long step = 1; step <= den; ++step) {
-            t.near.push_back(fractionOption(num / g + step, den / g, mistake::Slip));
-            t.near.push_back(fractionOption(num / g, den / g + step, mistake::Slip));
+            t.near.push_back(fractionOption(num / g + step, den / g, mistake::Slip.key));
+            t.near.push_back(fractionOption(num / g, den / g + step, mistake::Slip.key));
         }
         break;
     }
@@ -347,17 +366,17 @@ Draft draftOf(Kind kind, const Numbers& n)
         };
         t.right = *shown(result, den, {});
         if (add)
-            t.mistakes = {shown(result, 2 * den, mistake::DenominatorsAdded),
-                          shown(a * c, den, mistake::NumeratorsMultiplied),
-                          shown(result, den * den, mistake::DenominatorsMultiplied)};
+            t.mistakes = {shown(result, 2 * den, mistake::DenominatorsAdded.key),
+                          shown(a * c, den, mistake::NumeratorsMultiplied.key),
+                          shown(result, den * den, mistake::DenominatorsMultiplied.key)};
         else
-            t.mistakes = {shown(a + c, den, mistake::AddedForSubtracted),
-                          shown(result, 2 * den, mistake::DenominatorsAdded),
-                          shown(result, den * den, mistake::DenominatorsMultiplied),
-                          shown(a * c, den, mistake::NumeratorsMultiplied)};
+            t.mistakes = {shown(a + c, den, mistake::AddedForSubtracted.key),
+                          shown(result, 2 * den, mistake::DenominatorsAdded.key),
+                          shown(result, den * den, mistake::DenominatorsMultiplied.key),
+                          shown(a * c, den, mistake::NumeratorsMultiplied.key)};
         for (long long step = 1; step <= 2 * den; ++step) {
-            t.near.push_back(shown(result + step, den, mistake::Slip));
-            t.near.push_back(shown(result - step, den, mistake::Slip));
+            t.near.push_back(shown(result + step, den, mistake::Slip.key));
+            t.near.push_back(shown(result - step, den, mistake::Slip.key));
         }
         break;
     }
@@ -365,12 +384,13 @@ Draft draftOf(Kind kind, const Numbers& n)
         const long long p = n[0], q = n[1], whole = n[2], result = whole / q * p;
         t.numbers = {fraction(p, q), std::to_string(whole)};
         t.right = *wholeOption(result, {});
-        t.mistakes = {wholeOption(whole / q, mistake::OnePartOnly),
-                      whole % p == 0 ? wholeOption(whole / p * q, mistake::DividedByNumerator) : std::nullopt,
-                      wholeOption(whole * p, mistake::NotDivided), wholeOption(whole - result, mistake::RestFound)};
+        t.mistakes = {wholeOption(whole / q, mistake::OnePartOnly.key),
+                      whole % p == 0 ? wholeOption(whole / p * q, mistake::DividedByNumerator.key) : std::nullopt,
+                      wholeOption(whole * p, mistake::NotDivided.key),
+                      wholeOption(whole - result, mistake::RestFound.key)};
         for (long long step = 1; step <= 12; ++step) {
-            t.near.push_back(wholeOption(result + step, mistake::Slip));
-            t.near.push_back(wholeOption(result - step, mistake::Slip));
+            t.near.push_back(wholeOption(result + step, mistake::Slip.key));
+            t.near.push_back(wholeOption(result - step, mistake::Slip.key));
         }
         break;
     }

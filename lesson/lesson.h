@@ -137,6 +137,7 @@ struct Read {
     std::vector<Place> questions;  // where each task's question stands, task by task
     std::vector<Place> blocks;     // where each [[generate]] stands, block by block
     Place topic;                   // where the topic stands
+    Place resultsFolder;           // where results_folder stands, where the file names one
     // Task by task, which spoken fields the file gives words of its own (a
     // blank one, like one not written, means the automatic reading): an editor
     // keeps them on save even where they say what the program would say by

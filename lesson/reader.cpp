@@ -520,6 +520,10 @@ private:
         if (!node)
             return;
         const Place at = placeOf(node->source());
+        // A later warning about the folder itself points at the key, as the line the teacher looks for.
+        for (auto&& [key, value] : root)
+            if (key.str() == "results_folder")
+                out_.resultsFolder = placeOf(key.source());
         const auto* s = node->as_string();
         if (!s) {
             problem(at, keyOf(-1, "results_folder"),

@@ -11,4 +11,11 @@ namespace fd::platform {
 void printOut(std::string_view utf8);
 void printErr(std::string_view utf8);
 
+// Qt's messages (qWarning, the program's own and Qt's) to standard error as
+// printErr writes them. On Windows Qt would write them in the ANSI code page,
+// which a console or a UTF-8 reader shows as other letters, and, with no
+// standard error at all, to the debugger, as it still does then; elsewhere
+// Qt already writes UTF-8 and this changes nothing.
+void routeQtMessages();
+
 } // namespace fd::platform

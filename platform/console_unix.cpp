@@ -8,4 +8,6 @@ void printOut(std::string_view utf8) { std::fwrite(utf8.data(), 1, utf8.size(), 
 
 void printErr(std::string_view utf8) { std::fwrite(utf8.data(), 1, utf8.size(), stderr); }
 
+void routeQtMessages() {}
+
 } // namespace fd::platform

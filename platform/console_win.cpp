@@ -1,5 +1,8 @@
 #include "console.h"
 
+#include <QString>
+#include <QtGlobal>
+
 #include <windows.h>
 
 #include <cstdio>
@@ -31,5 +34,25 @@ void print(DWORD which, std::FILE* stream, std::string_view utf8)
 void printOut(std::string_view utf8) { print(STD_OUTPUT_HANDLE, stdout, utf8); }
 
 void printErr(std::string_view utf8) { print(STD_ERROR_HANDLE, stderr, utf8); }
+
+namespace {
+
+QtMessageHandler qtsOwn = nullptr;
+
+void toStandardError(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    const HANDLE h = GetStdHandle(STD_ERROR_HANDLE);
+    if (h == nullptr || h == INVALID_HANDLE_VALUE || GetFileType(h) == FILE_TYPE_UNKNOWN) {
+        qtsOwn(type, context, message);
+        return;
+    }
+    const QString line = qFormatLogMessage(type, context, message);
+    if (!line.isNull()) // a message pattern that leaves it out
+        printErr((line + QLatin1Char('\n')).toStdString());
+}
+
+} // namespace
+
+void routeQtMessages() { qtsOwn = qInstallMessageHandler(toStandardError); }
 
 } // namespace fd::platform

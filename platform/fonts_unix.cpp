@@ -8,6 +8,6 @@ namespace fd::platform {
 // Qt's own FcInit afterwards only finds it there.
 void readFontConfiguration() { FcInit(); }
 
-std::string_view missingFontsRemedy() { return "Debian package fonts-liberation2"; }
+std::string_view missingFontsRemedy() { return "пакет Debian fonts-liberation2"; }
 
 } // namespace fd::platform

@@ -8,8 +8,8 @@ void readFontConfiguration() {}
 // No package manager to name: a font is installed from its file.
 std::string_view missingFontsRemedy()
 {
-    return "to install a font, open its .ttf file and press Install, or copy it into the Fonts folder of the "
-           "Control Panel";
+    return "чтобы установить шрифт, откройте его файл .ttf и нажмите «Установить» или скопируйте его в папку "
+           "«Шрифты» панели управления";
 }
 
 } // namespace fd::platform

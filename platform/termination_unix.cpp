@@ -1,5 +1,7 @@
 #include "termination.h"
 
+#include "console.h"
+
 #include <QCoreApplication>
 #include <QDebug>
 #include <QPointer>
@@ -9,6 +11,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <string>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -37,7 +40,8 @@ bool closeOnTerminationSignals(QWidget& window, std::function<void()> first)
     // Non-blocking: a burst of signals that fills the buffer must not stall the
     // handler, and one byte is enough to wake the loop.
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, signalPipe) != 0) {
-        qWarning("fraction-drill: cannot watch for SIGTERM/SIGINT: %s", std::strerror(errno));
+        printErr(std::string("fraction-drill: не удаётся следить за сигналами SIGTERM и SIGINT: ") +
+                 std::strerror(errno) + '\n');
         return false;
     }
     auto* notifier = new QSocketNotifier(signalPipe[1], QSocketNotifier::Read, &window);
@@ -60,7 +64,8 @@ bool closeOnTerminationSignals(QWidget& window, std::function<void()> first)
     action.sa_flags = SA_RESTART;
     for (const int sig : {SIGTERM, SIGINT}) {
         if (::sigaction(sig, &action, nullptr) != 0) {
-            qWarning("fraction-drill: cannot handle signal %d: %s", sig, std::strerror(errno));
+            printErr("fraction-drill: не удаётся обработать сигнал " + std::to_string(sig) + ": " +
+                     std::strerror(errno) + '\n');
             return false;
         }
     }

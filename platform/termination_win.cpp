@@ -1,5 +1,7 @@
 #include "termination.h"
 
+#include "console.h"
+
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QPointer>
@@ -7,6 +9,7 @@
 
 #include <windows.h>
 
+#include <string>
 #include <utility>
 
 namespace fd::platform {
@@ -45,7 +48,7 @@ bool closeOnTerminationSignals(QWidget& window, std::function<void()> first)
     target = &window;
     beforeClosing = std::move(first);
     if (!SetConsoleCtrlHandler(onConsoleControl, TRUE)) {
-        qWarning("fraction-drill: cannot watch for Ctrl+C: error %lu", GetLastError());
+        printErr("fraction-drill: не удаётся следить за Ctrl+C: ошибка " + std::to_string(GetLastError()) + '\n');
         return false;
     }
     return true;

@@ -1,6 +1,7 @@
 #include "jobs.h"
 
 #include "console.h"
+#include "folder_access.h"
 #include "form_page.h"
 #include "lesson_window.h"
 #include "lesson_writer.h"
@@ -82,6 +83,41 @@ int printExpanded(const lesson::Lesson& lesson, const std::vector<lesson::Read::
     return 0;
 }
 
+// The results folder as this computer sees it, told as a warning, never an
+// error: it may be a share that only the pupils' computers reach. Where the
+// lesson names it, the warning points at its key.
+void warnOfResultsFolder(const CommandLine& request, const lesson::Read& read, const lesson::Lesson& lesson)
+{
+    const QString folder = app::resultsFolderOf(request.value("results-folder"), request.file, lesson.resultsFolder);
+    if (folder.isEmpty())
+        return;
+    const QString shown = QDir::toNativeSeparators(folder);
+    QString warning;
+    switch (platform::folderAccess(folder)) {
+    case platform::FolderAccess::Writable: return;
+    case platform::FolderAccess::Missing:
+        warning = QStringLiteral("папки результатов «%1» с этого компьютера не видно; создайте её до урока, "
+                                 "иначе раунды учеников останутся на их компьютерах")
+                      .arg(shown);
+        break;
+    case platform::FolderAccess::NotAFolder:
+        warning = QStringLiteral("на месте папки результатов «%1» — файл, а не папка; назовите папку, "
+                                 "иначе раунды учеников останутся на их компьютерах")
+                      .arg(shown);
+        break;
+    case platform::FolderAccess::ReadOnly:
+        warning = QStringLiteral("в папку результатов «%1» с этого компьютера записать нельзя; разрешите "
+                                 "ученикам запись в неё до урока, иначе раунды останутся на их компьютерах")
+                      .arg(shown);
+        break;
+    }
+    const std::string where = !request.value("results-folder").isEmpty()
+                                  ? std::string("fraction-drill")
+                                  : read.file + ':' + std::to_string(read.resultsFolder.line) + ':' +
+                                        std::to_string(read.resultsFolder.column);
+    printErr(where + ": предупреждение: " + warning.toStdString());
+}
+
 } // namespace
 
 int usageError(const QString& message)
@@ -125,6 +161,7 @@ int lessonJob(QApplication& app, app::Startup& startup, const CommandLine& reque
     }
     if (read) {
         if (request.job == Job::Check) {
+            warnOfResultsFolder(request, *read, *lesson);
             printOut(QStringLiteral("%1: ошибок нет, заданий: %2").arg(request.file).arg(lesson->taskCount()));
             return 0;
         }

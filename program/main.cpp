@@ -84,7 +84,8 @@ int start(int& argc, char** argv, const CommandLine& request, bool offscreen)
 int main(int argc, char* argv[])
 {
     fd::platform::attachTerminal();
-    fd::platform::shareOneHeap(); // before any helper starts
+    fd::platform::routeQtMessages(); // the rounds' lines on standard error in Russian a Windows console shows
+    fd::platform::shareOneHeap();    // before any helper starts
 
     const CommandLine request = fd::program::parseCommandLine(fd::platform::commandLine(argc, argv));
     if (!request.mistake.isEmpty())

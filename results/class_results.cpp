@@ -1,5 +1,6 @@
 #include "class_results.h"
 
+#include "generate.h"
 #include "markup_tokens.h"
 
 #include <QHash>
@@ -166,17 +167,40 @@ std::vector<MistakeCount> mistakeCounts(const std::vector<const RoundRow*>& rows
 {
     std::map<std::pair<QString, QString>, int> counts;
     for (const RoundRow* row : rows)
-        for (const auto& kindAndName : row->mistakes)
-            ++counts[kindAndName];
+        for (const auto& kindAndKey : row->mistakes)
+            ++counts[kindAndKey];
     std::vector<MistakeCount> list;
     for (const auto& [key, count] : counts)
-        list.push_back({key.first, key.second, count});
-    std::stable_sort(list.begin(), list.end(), [](const MistakeCount& a, const MistakeCount& b) {
-        if (a.kind != b.kind)
-            return a.kind < b.kind;
+        list.push_back(
+            {kindTitle(key.first.toStdString()), mistakeName(key.second.toStdString()), key.first, key.second, count});
+    // A kind's place in the program's list; one it does not know, after them all.
+    const auto place = [](const QString& kind) {
+        const std::vector<generate::Kind> kinds = generate::allKinds();
+        const std::optional<generate::Kind> k = generate::kindOf(kind.toStdString());
+        return k ? std::find(kinds.begin(), kinds.end(), *k) - kinds.begin() : std::ptrdiff_t(kinds.size());
+    };
+    std::stable_sort(list.begin(), list.end(), [&place](const MistakeCount& a, const MistakeCount& b) {
+        if (a.kindKey != b.kindKey) {
+            const auto pa = place(a.kindKey), pb = place(b.kindKey);
+            return pa != pb ? pa < pb : a.kindKey < b.kindKey;
+        }
         return a.count > b.count;
     });
     return list;
+}
+
+QString mistakeName(const std::string& key)
+{
+    if (const generate::mistake::Row* row = generate::mistake::byKey(key))
+        return q(std::string(row->name));
+    return shownText(q(key));
+}
+
+QString kindTitle(const std::string& key)
+{
+    if (const std::optional<generate::Kind> kind = generate::kindOf(key))
+        return q(std::string(generate::titleOf(*kind)));
+    return shownText(q(key));
 }
 
 QString minutesSeconds(double seconds)

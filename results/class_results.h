@@ -31,7 +31,7 @@ struct RoundRow {
     QString file;
     fd::round::Round round;                            // without its tasks, and without the texts kept below
     std::vector<TaskBrief> tasks;                      // in the order shown
-    std::vector<std::pair<QString, QString>> mistakes; // the kind and the name of each named wrong pick
+    std::vector<std::pair<QString, QString>> mistakes; // the kind and the mistake's key of each named wrong pick
     QDateTime started;                                 // as written, in its own UTC offset; invalid where unreadable
     QDateTime ended;
     int firstTry = 0;  // tasks right at the first pick
@@ -79,12 +79,24 @@ struct TaskShare {
 std::vector<TaskShare> taskShares(const std::vector<const RoundRow*>& rows);
 
 struct MistakeCount {
-    QString kind;    // the generated task's kind
-    QString mistake; // the mistake's name
+    QString kind;       // the generated task's kind as the teacher reads it (kindTitle)
+    QString mistake;    // the mistake's name (mistakeName)
+    QString kindKey;    // both as the files have them, which they are counted by: "to_mixed",
+    QString mistakeKey; // "added_denominators"
     int count = 0;
 };
-// Every named mistake behind a wrong pick, counted by kind, the most common first.
+// Every named mistake behind a wrong pick, counted by kind and key (a class's
+// old rounds and new ones together, however a later version words the name);
+// the kinds in the program's order, in each the most common first.
 std::vector<MistakeCount> mistakeCounts(const std::vector<const RoundRow*>& rows);
+
+// A mistake's key as the teacher reads it: «сложили знаменатели». A key this
+// program has no row for (a format 1 file's sentence of its own, a newer
+// program's key) is shown as written.
+QString mistakeName(const std::string& key);
+// A generated task's kind as the teacher reads it: «выделить целую часть»; one
+// this program does not know, as written.
+QString kindTitle(const std::string& key);
 
 // A pupil's text as the window shows it: control characters and the marks that
 // turn text right to left (a name typed to show as another) each become «�».

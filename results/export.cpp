@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QTemporaryDir>
 
@@ -228,7 +229,7 @@ Sheet tasksSheet(const std::vector<const RoundRow*>& rows, const QString& folder
             QStringList mistakes;
             for (const auto& pick : task.picks)
                 if (!pick.mistake.empty())
-                    mistakes << q(pick.mistake);
+                    mistakes << mistakeName(pick.mistake);
             const int wrong = task.solved ? std::max(0, int(task.picks.size()) - 1) : int(task.picks.size());
             add({Cell::of(double(++place)), Cell::of(double(task.number)), Cell::of(plainQuestion(task.question)),
                  Cell::of(joined(task.picks, &fd::round::Pick::shown)),
@@ -271,9 +272,32 @@ QByteArray csvBytes(const Sheet& sheet)
     return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
 }
 
-bool exportRounds(const QString& path, const std::vector<const RoundRow*>& rows, const QString& folder, QString* error)
+std::optional<TableKind> tableKindOf(const QString& path)
 {
     if (path.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive))
+        return TableKind::Xlsx;
+    if (path.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive))
+        return TableKind::Csv;
+    return std::nullopt;
+}
+
+QString tableNameProblem(const QString& path)
+{
+    const QFileInfo file(path);
+    const QString base = file.suffix().isEmpty() ? file.fileName() : file.completeBaseName();
+    return QStringLiteral("«%1»: таблица записывается только в файл .xlsx (Excel) или .csv (текст с "
+                          "разделителями); назовите её, например, «%2.xlsx» или «%2.csv»")
+        .arg(QDir::toNativeSeparators(path), base.isEmpty() ? QStringLiteral("результаты") : base);
+}
+
+bool exportRounds(const QString& path, const std::vector<const RoundRow*>& rows, const QString& folder, QString* error)
+{
+    const std::optional<TableKind> kind = tableKindOf(path);
+    if (!kind) {
+        *error = tableNameProblem(path);
+        return false;
+    }
+    if (*kind == TableKind::Xlsx)
         return writeXlsx(path, {roundsSheet(rows), tasksSheet(rows, folder)}, error);
     return writeBytes(path, csvBytes(roundsSheet(rows)), error);
 }

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 namespace fd::results {
@@ -49,8 +50,17 @@ QString neutralised(const QString& text);
 // CRLF line ends, decimal commas, dates as ГГГГ-ММ-ДД ЧЧ:ММ:СС.
 QByteArray csvBytes(const Sheet& sheet);
 
+// The kinds of table written, chosen by the file's ending, in any case.
+enum class TableKind { Xlsx, Csv };
+// The kind `path` names; nothing where it ends in neither .xlsx nor .csv.
+std::optional<TableKind> tableKindOf(const QString& path);
+// What the teacher is told of a name that is neither, in Russian: both kinds
+// named, and the name with each of their endings.
+QString tableNameProblem(const QString& path);
+
 // Writes the rounds (and, for .xlsx, the tasks) to `path`, the kind chosen by
-// its ending (.xlsx, else .csv). False with the reason, in Russian, in `error`.
+// its ending; a name of neither kind writes nothing. False with the reason, in
+// Russian, in `error`.
 bool exportRounds(const QString& path, const std::vector<const RoundRow*>& rows, const QString& folder, QString* error);
 
 } // namespace fd::results

@@ -20,6 +20,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -34,6 +35,7 @@
 #include <QSettings>
 #include <QSplitter>
 #include <QStandardItemModel>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -60,6 +62,7 @@ QSettings settings() { return QSettings(QStringLiteral("fraction-drill"), QStrin
 const QString LastFolderKey = QStringLiteral("results/folder");
 const QString GeometryKey = QStringLiteral("results/geometry");
 const QString SplitKey = QStringLiteral("results/split");
+const QString LastSaveFolderKey = QStringLiteral("results/lastSaveFolder");
 
 QLabel* labelFor(const QString& text, QWidget* buddy)
 {
@@ -142,6 +145,15 @@ ResultsWindow::ResultsWindow(const QString& folder, QWidget* parent)
     summary_ = new QLabel;
     summary_->setObjectName(QStringLiteral("summary"));
     summary_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    folderNote_ = new QLabel;
+    folderNote_->setObjectName(QStringLiteral("folderNote"));
+    folderNote_->setWordWrap(true);
+    folderNote_->setTextFormat(Qt::PlainText);
+    folderNote_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    QPalette noteColours = folderNote_->palette();
+    noteColours.setColor(QPalette::WindowText, QColor(0xa0, 0x20, 0x10));
+    folderNote_->setPalette(noteColours);
+    folderNote_->hide();
 
     auto* filters = new QHBoxLayout;
     filters->addWidget(labelFor(QStringLiteral("&Урок:"), lessonBox_));
@@ -287,6 +299,7 @@ ResultsWindow::ResultsWindow(const QString& folder, QWidget* parent)
     layout->setContentsMargins(8, 6, 8, 4);
     layout->addLayout(filters);
     layout->addWidget(summary_);
+    layout->addWidget(folderNote_);
     layout->addWidget(split, 1);
     setCentralWidget(central);
     buildMenus();
@@ -386,6 +399,8 @@ void ResultsWindow::openFolder(const QString& folder)
     watch_.reset();
     model_->clear();
     folderProblem_.clear();
+    access_ = fd::platform::FolderAccess::Writable;
+    showFolderNote();
     const QString shown = QDir::toNativeSeparators(folder);
     setWindowTitle(QStringLiteral("Результаты учеников — %1").arg(shown));
     if (folder.isEmpty())
@@ -401,8 +416,13 @@ QString ResultsWindow::folder() const { return watch_ ? watch_->folder() : QStri
 
 void ResultsWindow::takeChanges(FolderChanges& changes)
 {
-    const bool problemChanged = folderProblem_ != changes.folderProblem;
+    const bool problemChanged = folderProblem_ != changes.folderProblem || access_ != changes.access;
     folderProblem_ = changes.folderProblem;
+    access_ = changes.access;
+    if (problemChanged || changes.first) {
+        showFolderNote();
+        showSummary(); // an empty folder too, and one that has just come
+    }
     const bool changed = !changes.added.empty() || !changes.removed.empty();
     if (changed) {
         model_->apply(changes, QDateTime::currentDateTime());
@@ -421,7 +441,6 @@ void ResultsWindow::takeChanges(FolderChanges& changes)
                                            .arg(FolderWatch::PollMilliseconds / 1000));
     }
     if (changes.first) {
-        showSummary(); // an empty folder too
         if (roundsView_->currentIndex().row() < 0 && filter_->rowCount() > 0)
             roundsView_->setCurrentIndex(filter_->index(0, 0));
     }
@@ -452,21 +471,29 @@ void ResultsWindow::refillFilters()
 
 void ResultsWindow::showSummary()
 {
+    // Everything counted over the rounds the filters show: the pupils, their
+    // rounds (out of the folder's where the filters hide some), and the pupils
+    // who finished at least one of them, so «закончили» is never more than «учеников».
     const auto rows = filter_->shownRounds();
-    QSet<QString> pupils;
-    int finished = 0, marked = 0;
+    QSet<QString> pupils, finished;
+    int marked = 0;
     for (const RoundRow* row : rows) {
         pupils.insert(row->pupilKey);
-        finished += row->round.finished ? 1 : 0;
+        if (row->round.finished)
+            finished.insert(row->pupilKey);
         marked += row->marks.isEmpty() ? 0 : 1;
     }
-    QString text = QStringLiteral("Раундов: %1 из %2 · учеников: %3 · закончили: %4")
-                       .arg(rows.size())
-                       .arg(model_->rowCount())
-                       .arg(pupils.size())
-                       .arg(finished);
+    const int all = model_->rowCount();
+    const QString rounds =
+        int(rows.size()) == all ? QString::number(all) : QStringLiteral("%1 из %2").arg(rows.size()).arg(all);
+    QString text =
+        QStringLiteral("Учеников: %1, раундов: %2, закончили: %3").arg(pupils.size()).arg(rounds).arg(finished.size());
+    const bool seen =
+        access_ == fd::platform::FolderAccess::Writable || access_ == fd::platform::FolderAccess::ReadOnly;
     if (model_->rowCount() == 0 && model_->unreadable().empty())
-        text = QStringLiteral("В папке пока нет результатов: раунд появится здесь, как только ученик его закончит.");
+        text = seen ? QStringLiteral("В папке пока нет результатов: раунд появится здесь, как только ученик его "
+                                     "закончит.")
+                    : QString(); // the note below says why
     if (marked)
         text += QStringLiteral(" · <span style='color:#a02010'>не сходится: %1</span>").arg(marked);
     if (!model_->unreadable().empty())
@@ -474,6 +501,36 @@ void ResultsWindow::showSummary()
                     .arg(model_->unreadable().size());
     summary_->setText(text);
     summary_->setAccessibleName(QTextDocumentFragment::fromHtml(text).toPlainText());
+    summary_->setVisible(!text.isEmpty());
+}
+
+void ResultsWindow::showFolderNote()
+{
+    const QString shown = QDir::toNativeSeparators(folder());
+    QString note;
+    switch (access_) {
+    case fd::platform::FolderAccess::Writable: break;
+    case fd::platform::FolderAccess::Missing:
+        // Words a screen reader reads as written: no arrows, no «с» for seconds.
+        note = QStringLiteral("Папки «%1» с этого компьютера не видно: пока её нет, раунды учеников остаются на их "
+                              "компьютерах. Создайте её, и окно покажет её раунды, или откройте другую: «Открыть "
+                              "папку…» в меню «Файл».")
+                   .arg(shown);
+        break;
+    case fd::platform::FolderAccess::NotAFolder:
+        note = QStringLiteral("«%1» — файл, а не папка: откройте папку с результатами учеников, «Открыть папку…» "
+                              "в меню «Файл».")
+                   .arg(shown);
+        break;
+    case fd::platform::FolderAccess::ReadOnly:
+        note = QStringLiteral("В папку «%1» с этого компьютера записать нельзя. Если ученики сдают в неё раунды, "
+                              "проверьте, что им запись разрешена, иначе раунды останутся на их компьютерах.")
+                   .arg(shown);
+        break;
+    }
+    folderNote_->setText(note);
+    folderNote_->setAccessibleName(note);
+    folderNote_->setVisible(!note.isEmpty());
 }
 
 void ResultsWindow::showChosenRound()
@@ -504,7 +561,7 @@ void ResultsWindow::showChosenRound()
         QStringList mistakes;
         for (const auto& pick : task.picks)
             if (!pick.mistake.empty())
-                mistakes << q(pick.mistake);
+                mistakes << mistakeName(pick.mistake);
         QStringList options;
         for (const auto& pick : task.picks)
             options << QString::number(pick.option);
@@ -584,21 +641,41 @@ bool ResultsWindow::exportTo(const QString& path, QString* error)
     return exportRounds(path, filter_->shownRounds(), folder(), error);
 }
 
+QString ResultsWindow::saveFolder() const
+{
+    const QString last = settings().value(LastSaveFolderKey).toString();
+    if (!last.isEmpty() && QFileInfo(last).isDir())
+        return last;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
+void ResultsWindow::rememberSaveFolder(const QString& path)
+{
+    settings().setValue(LastSaveFolderKey, QFileInfo(path).absolutePath());
+}
+
 void ResultsWindow::exportDialog()
 {
     const QString xlsx = QStringLiteral("Книга Excel (*.xlsx)");
     const QString csv = QStringLiteral("Текст с разделителями (*.csv)");
     QString chosenFilter = xlsx;
     const QString suggested =
-        QDir(folder()).filePath(QStringLiteral("результаты-%1.xlsx").arg(QDate::currentDate().toString(Qt::ISODate)));
+        QDir(saveFolder())
+            .filePath(QStringLiteral("результаты-%1.xlsx").arg(QDate::currentDate().toString(Qt::ISODate)));
     QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Экспорт результатов"), suggested,
                                                 xlsx + QStringLiteral(";;") + csv, &chosenFilter);
     if (path.isEmpty())
         return;
-    const bool wantsCsv = chosenFilter == csv;
-    if (!path.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive) &&
-        !path.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive))
-        path += wantsCsv ? QStringLiteral(".csv") : QStringLiteral(".xlsx");
+    // A name with no ending takes the kind chosen; one of another kind (.ods) is
+    // refused, never written as something else under its name.
+    if (QFileInfo(path).suffix().isEmpty())
+        path += chosenFilter == csv ? QStringLiteral(".csv") : QStringLiteral(".xlsx");
+    if (!tableKindOf(path)) {
+        QMessageBox::warning(this, QStringLiteral("Экспорт результатов"), tableNameProblem(path));
+        return;
+    }
+    rememberSaveFolder(path);
     QString error;
     if (!exportTo(path, &error)) {
         QMessageBox::warning(this, QStringLiteral("Экспорт не удался"), error);
@@ -669,23 +746,28 @@ void ResultsWindow::savePdf(const QString& path)
 void ResultsWindow::printToPdf()
 {
     const QString suggested =
-        QDir(folder()).filePath(QStringLiteral("результаты-%1.pdf").arg(QDate::currentDate().toString(Qt::ISODate)));
+        QDir(saveFolder())
+            .filePath(QStringLiteral("результаты-%1.pdf").arg(QDate::currentDate().toString(Qt::ISODate)));
     QString path =
         QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить в PDF"), suggested, QStringLiteral("PDF (*.pdf)"));
     if (path.isEmpty())
         return;
     if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
         path += QStringLiteral(".pdf");
+    rememberSaveFolder(path);
     savePdf(path);
     statusBar()->showMessage(QStringLiteral("Записано: %1").arg(QDir::toNativeSeparators(path)), 10000);
 }
 
 ResultsWindow* openResultsWindow(const QString& given, QWidget* parent)
 {
+    // A folder named is opened even where this computer does not see it: the
+    // window says so, and shows the rounds once it is there. The one last
+    // opened, gone since, is asked for again.
     QString folder = given;
     if (folder.isEmpty())
         folder = settings().value(LastFolderKey).toString();
-    if (folder.isEmpty() || !QDir(folder).exists())
+    if (folder.isEmpty() || (given.isEmpty() && !QDir(folder).exists()))
         folder = QFileDialog::getExistingDirectory(parent, QStringLiteral("Папка с результатами учеников"), folder);
     if (folder.isEmpty())
         return nullptr; // the teacher closed the dialog
@@ -709,9 +791,14 @@ int runResults(const QString& given)
 
 int exportResults(const QString& folder, const QString& file)
 {
+    if (!tableKindOf(file)) {
+        platform::printErr(("fraction-drill: " + tableNameProblem(file) + QLatin1Char('\n')).toStdString());
+        return 2;
+    }
     if (!QDir(folder).exists()) {
-        platform::printErr(
-            QStringLiteral("fraction-drill: папки %1 нет\n").arg(QDir::toNativeSeparators(folder)).toStdString());
+        platform::printErr(QStringLiteral("fraction-drill: папки результатов «%1» с этого компьютера не видно\n")
+                               .arg(QDir::toNativeSeparators(folder))
+                               .toStdString());
         return 1;
     }
     FolderScanner scanner(folder);

@@ -4,6 +4,8 @@
 // the share of the class right at the first try per task as a bar chart, the
 // mistakes by name, the files that could not be read; new rounds as they come.
 
+#include "folder_access.h"
+
 #include <QMainWindow>
 
 #include <memory>
@@ -61,6 +63,11 @@ private:
     void showChart();
     void showMistakes();
     void showUnreadable();
+    void showFolderNote();
+    // Where the teacher's own files (the table, the PDF) are offered to go:
+    // the last folder used, else Documents; never the pupils' folder unasked.
+    QString saveFolder() const;
+    void rememberSaveFolder(const QString& path);
     void chooseFolder();
     void exportDialog();
     void print();
@@ -76,6 +83,7 @@ private:
     QComboBox* sortBox_;
     QCheckBox* descending_;
     QLabel* summary_;
+    QLabel* folderNote_;
     QTableView* roundsView_;
     QTabWidget* tabs_;
     QTableView* tasksView_;
@@ -87,16 +95,20 @@ private:
     QSplitter* split_;
     QBarSet* chartValues_;
     QString folderProblem_;
+    fd::platform::FolderAccess access_ = fd::platform::FolderAccess::Writable;
 };
 
-// A results window of its own (deleted when closed) on `folder`, or on the last
-// one, asked for where there is none; nothing where the teacher cancels.
+// A results window of its own (deleted when closed) on `folder`, even where
+// this computer does not see it (the window says so); without one, on the last
+// one, asked for where there is none or it is gone; nothing where the teacher
+// cancels.
 ResultsWindow* openResultsWindow(const QString& folder, QWidget* parent = nullptr);
 // fraction-drill --results [FOLDER]: openResultsWindow as the program's
 // window; the program's exit status.
 int runResults(const QString& folder);
 // fraction-drill --results FOLDER --export FILE: no window; each unreadable
-// file on standard error with its reason; 0 once FILE is written.
+// file on standard error with its reason; 0 once FILE is written, 2 (nothing
+// written) for a FILE that is neither .xlsx nor .csv.
 int exportResults(const QString& folder, const QString& file);
 
 } // namespace fd::results

@@ -25,6 +25,9 @@ namespace {
 constexpr auto WaitAtEnd = std::chrono::seconds(8);
 const QString Destination = QStringLiteral(".to"); // beside a kept round: the folder it is for
 
+// One line on standard error for whoever started the program from a terminal.
+void warn(const QString& line) { qWarning("fraction-drill: %s", qUtf8Printable(line)); }
+
 QString outboxOf(const QString& home) { return QDir(home).filePath(QStringLiteral("outbox")); }
 QString roundsOf(const QString& home) { return QDir(home).filePath(QStringLiteral("rounds")); }
 
@@ -230,7 +233,8 @@ Delivery::Delivery(QString folder, QString home, QObject* parent)
     lock_ = std::make_unique<QLockFile>(QDir(roundsOf(home_)).filePath(session_ + QStringLiteral(".lock")));
     lock_->setStaleLockTime(0);
     if (!lock_->tryLock(0))
-        qWarning("fraction-drill: cannot lock this session's rounds in %s", qPrintable(roundsOf(home_)));
+        warn(QStringLiteral("не удалось занять папку раундов этого запуска в %1")
+                 .arg(QDir::toNativeSeparators(roundsOf(home_))));
     QDir(roundsOf(home_)).mkpath(session_);
     worker_->report = [this](bool delivered, const QString& fileName) {
         if (delivered)
@@ -256,7 +260,8 @@ Delivery::~Delivery()
         lock_.reset();                         // the lock file goes with it
         QDir(roundsOf(home_)).rmdir(session_); // where every round was delivered or moved on
     } else {
-        qWarning("fraction-drill: the results folder does not answer; the round waits on this computer");
+        warn(QStringLiteral("папка результатов не отвечает; раунд остался на этом компьютере и будет отправлен "
+                            "при следующем запуске"));
         worker_->thread.detach(); // it holds its own share of the worker
         (void)lock_.release();    // held until the program's end: the stuck thread still uses the session
     }
@@ -274,10 +279,10 @@ void Delivery::keep(const QString& fileName, const QByteArray& json)
 {
     const QDir dir(QDir(roundsOf(home_)).filePath(session_));
     const QString path = dir.filePath(fileName);
-    if (!QFileInfo::exists(path + Destination) && !saveLocal(path + Destination, folder_.toUtf8()))
-        qWarning("fraction-drill: cannot keep the round in %s", qPrintable(dir.path()));
-    else if (!saveLocal(path, json))
-        qWarning("fraction-drill: cannot keep the round in %s", qPrintable(dir.path()));
+    if ((!QFileInfo::exists(path + Destination) && !saveLocal(path + Destination, folder_.toUtf8())) ||
+        !saveLocal(path, json))
+        warn(QStringLiteral("не удалось сохранить раунд на этом компьютере, в %1")
+                 .arg(QDir::toNativeSeparators(dir.path())));
 }
 
 void Delivery::deliver(const QString& fileName, const QByteArray& json)
@@ -291,9 +296,10 @@ void Delivery::deliver(const QString& fileName, const QByteArray& json)
             QFile::remove(kept);
             QFile::remove(kept + Destination);
         } else {
-            qWarning("fraction-drill: the round waits on this computer: %s", qPrintable(put.why));
+            warn(QStringLiteral("раунд остался на этом компьютере и будет отправлен позже: %1").arg(put.why));
             if (!toOutbox(home, QFileInfo::exists(kept) ? kept : QString(), fileName, json, folder))
-                qWarning("fraction-drill: cannot put the round in the outbox in %s", qPrintable(home));
+                warn(QStringLiteral("не удалось поставить раунд в очередь на отправку в %1")
+                         .arg(QDir::toNativeSeparators(home)));
         }
         w->tell(put.ok, fileName);
     });

@@ -1,6 +1,7 @@
 #include "file_name.h"
 
 #include <QChar>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <array>
@@ -102,7 +103,16 @@ QString safeName(const QString& pupil)
 QString roundFileName(const QDateTime& localStart, const QString& pupil, quint32 random)
 {
     return localStart.toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss")) + Stand + safeName(pupil) + Stand +
-           QStringLiteral("%1.json").arg(random, 8, 16, QLatin1Char('0'));
+           randomPart(random) + QStringLiteral(".json");
+}
+
+QString randomPart(quint32 random) { return QStringLiteral("%1").arg(random, 8, 16, QLatin1Char('0')); }
+
+bool isRoundFileName(const QString& name)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("^\\d{4}-\\d{2}-\\d{2}_\\d{2}-\\d{2}-\\d{2}_.+_[0-9a-f]{8}\\.json$"));
+    return pattern.match(name).hasMatch();
 }
 
 QString partFileName(const QString& fileName, quint32 random)

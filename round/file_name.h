@@ -26,6 +26,13 @@ QString safeName(const QString& pupil);
 
 // random's eight hex digits end the name.
 QString roundFileName(const QDateTime& localStart, const QString& pupil, quint32 random);
+// Those eight lowercase hex digits: "1a2b3c4d". The round file holds them as its id.
+QString randomPart(quint32 random);
+// Whether a name has the shape roundFileName gives:
+//   ГГГГ-ММ-ДД_ЧЧ-ММ-СС_<name>_<8 lowercase hex>.json
+// The teacher's window reads a round by its content whatever its name; this
+// tells the program's own name from a copy's («… (1).json»).
+bool isRoundFileName(const QString& name);
 
 // The temporary name a round is written under before it is renamed into
 // place: it begins with a dot and ends in .part, and the teacher's window

@@ -64,8 +64,11 @@ void Recorder::begin(const Moment& at)
     round_.computer = who_.computer;
     round_.started = round_.ended = isoTime(at.wall);
     // The name is the round's from its start: a delivery tried again finds
-    // its own file by it.
-    fileName_ = roundFileName(at.wall, QString::fromStdString(who_.pupil), random_());
+    // its own file by it. Its random part is the round's id, inside the file,
+    // which the teacher's window counts the round by whatever the file is called.
+    const quint32 random = random_();
+    round_.id = randomPart(random).toStdString();
+    fileName_ = roundFileName(at.wall, QString::fromStdString(who_.pupil), random);
     startedAt_ = at.steadySeconds;
     underWay_ = true;
     answeredAny_ = false;

@@ -59,7 +59,7 @@ std::string isoTime(const QDateTime& time);
 
 class Recorder : public drill::DrillListener {
 public:
-    // random gives each round's file name its random part.
+    // random gives each round's file name its random part, and the round its id.
     Recorder(Who who, RoundSink& sink, Clock clock = now, std::function<quint32()> random = {});
 
     // The round under way, if anything was answered in it, delivered as

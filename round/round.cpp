@@ -1,5 +1,8 @@
 #include "round.h"
 
+#include "generate.h"
+
+#include <QCryptographicHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -8,6 +11,7 @@
 
 #include <cmath>
 #include <optional>
+#include <type_traits>
 
 namespace fd::round {
 namespace {
@@ -103,16 +107,23 @@ private:
 constexpr int MaxTasks = 10000;
 constexpr int MaxPicks = 10000;
 
-Pick readPick(Fields& f, const QJsonObject& in, const std::string& where)
+// An id is a short word; a forged file does not get a long one kept.
+constexpr std::size_t MaxIdLength = 64;
+
+Pick readPick(Fields& f, const QJsonObject& in, const std::string& where, int format)
 {
     Pick pick;
     pick.shown = f.integer(in, "shown", where, 1, 4);
     pick.option = f.integer(in, "option", where, 1, 4);
     pick.mistake = f.string(in, "mistake", where);
+    // Format 1 wrote the sentence: its key, so that a class's old and new rounds count together.
+    if (format == 1)
+        if (const generate::mistake::Row* row = generate::mistake::byName(pick.mistake))
+            pick.mistake = std::string(row->key);
     return pick;
 }
 
-TaskRecord readTask(Fields& f, const QJsonObject& in, const std::string& where)
+TaskRecord readTask(Fields& f, const QJsonObject& in, const std::string& where, int format)
 {
     TaskRecord task;
     task.number = f.integer(in, "number", where, 1, MaxTasks);
@@ -125,7 +136,7 @@ TaskRecord readTask(Fields& f, const QJsonObject& in, const std::string& where)
         const std::string at = where + "picks[" + std::to_string(i + 1) + "].";
         if (!picks[i].isObject())
             f.fail("поле " + at.substr(0, at.size() - 1) + " — не объект");
-        task.picks.push_back(readPick(f, picks[i].toObject(), at));
+        task.picks.push_back(readPick(f, picks[i].toObject(), at, format));
     }
     task.solved = f.boolean(in, "solved", where);
     task.firstTry = f.boolean(in, "first_try", where);
@@ -141,7 +152,8 @@ QByteArray toJson(const Round& round)
     for (const TaskRecord& task : round.tasks)
         tasks.append(toObject(task));
     const QJsonObject root{
-        {"format", round.format},
+        {"format", FormatVersion},
+        {"id", text(round.id)},
         {"program", text(round.program)},
         {"lesson",
          QJsonObject{{"topic", text(round.topic)}, {"id", text(round.lessonId)}, {"tasks", round.lessonTasks}}},
@@ -154,6 +166,47 @@ QByteArray toJson(const Round& round)
         {"totals", QJsonObject{{"right", round.right}, {"wrong", round.wrong}, {"seconds", round.seconds}}},
     };
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
+}
+
+QByteArray digest(const Round& round)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    // Each text with its length before it, so that no two rounds run together into one stream.
+    const auto add = [&hash](const auto& value) {
+        using T = std::decay_t<decltype(value)>;
+        if constexpr (std::is_same_v<T, std::string>) {
+            const quint64 size = value.size();
+            hash.addData(QByteArrayView(reinterpret_cast<const char*>(&size), sizeof size));
+            hash.addData(QByteArrayView(value.data(), qsizetype(value.size())));
+        } else {
+            hash.addData(QByteArrayView(reinterpret_cast<const char*>(&value), sizeof value));
+        }
+    };
+    for (const auto* text : {&round.id, &round.program, &round.topic, &round.lessonId, &round.pupil, &round.schoolClass,
+                             &round.computer, &round.started, &round.ended})
+        add(*text);
+    add(round.format);
+    add(round.lessonTasks);
+    add(round.finished);
+    add(round.right);
+    add(round.wrong);
+    add(round.seconds);
+    add(quint64(round.tasks.size()));
+    for (const TaskRecord& task : round.tasks) {
+        add(task.number);
+        add(task.question);
+        add(task.kind);
+        add(task.solved);
+        add(task.firstTry);
+        add(task.seconds);
+        add(quint64(task.picks.size()));
+        for (const Pick& pick : task.picks) {
+            add(pick.shown);
+            add(pick.option);
+            add(pick.mistake);
+        }
+    }
+    return hash.result();
 }
 
 std::variant<Round, std::string> fromJson(const QByteArray& bytes)
@@ -186,6 +239,11 @@ std::variant<Round, std::string> fromJson(const QByteArray& bytes)
     if (format.toDouble() > FormatVersion)
         return "формат " + std::to_string(qint64(std::min(format.toDouble(), 1e15))) + " новее этой программы";
     round.format = format.toInt();
+    if (round.format >= 2) {
+        round.id = f.string(root, "id", "");
+        if (!f.mistake() && round.id.size() > MaxIdLength)
+            f.fail("поле id длиннее " + std::to_string(MaxIdLength) + " знаков");
+    }
     round.program = f.string(root, "program", "");
     const QJsonObject lesson = f.object(root, "lesson", "");
     round.topic = f.string(lesson, "topic", "lesson.");
@@ -205,7 +263,7 @@ std::variant<Round, std::string> fromJson(const QByteArray& bytes)
         const std::string at = "tasks[" + std::to_string(i + 1) + "].";
         if (!tasks[i].isObject())
             f.fail("поле tasks[" + std::to_string(i + 1) + "] — не объект");
-        round.tasks.push_back(readTask(f, tasks[i].toObject(), at));
+        round.tasks.push_back(readTask(f, tasks[i].toObject(), at, round.format));
     }
     const QJsonObject totals = f.object(root, "totals", "");
     round.right = f.integer(totals, "right", "totals.", 0, 1000000);

@@ -4,6 +4,10 @@
 // and every option picked on every task reached. One file a round, JSON in
 // UTF-8; FormatVersion changes whenever a reader of the old format would
 // misread a new file.
+//
+// Format 2 (this program's) names each mistake by its key (generate.h,
+// mistake::All) and carries the round's own id; format 1 named mistakes by
+// their Russian sentence and had no id. Both are read.
 
 #include <QByteArray>
 #include <QtGlobal>
@@ -14,13 +18,16 @@
 
 namespace fd::round {
 
-inline constexpr int FormatVersion = 1;
+inline constexpr int FormatVersion = 2;
 inline constexpr qint64 MaxFileBytes = 1024 * 1024; // a bigger file is refused unread
 
 struct Pick {
     int shown = 0;       // the button pressed, 1..4, as the options were shown
     int option = 0;      // the same option as the lesson file numbers it, 1..4
-    std::string mistake; // the mistake behind a wrong generated option, by name; empty otherwise
+    // The mistake behind a wrong generated option, by its key ("added_denominators");
+    // empty otherwise. A format 1 file's sentence is read back as its key; one
+    // that no key has stays as written.
+    std::string mistake;
     bool operator==(const Pick&) const = default;
 };
 
@@ -37,6 +44,11 @@ struct TaskRecord {
 
 struct Round {
     int format = FormatVersion;
+    // The round's own id, the random part of its file's first name
+    // (randomPart, file_name.h): a copy or a renamed file is the same round.
+    // Empty for a format 1 file, which has none (a reader then goes by what
+    // the round holds).
+    std::string id;
     std::string program;           // the program's version, "0.1.0"
     std::string topic;             // the lesson's topic
     std::string lessonId;          // "sha256:" + 64 lowercase hex of the lesson file's bytes, or "builtin:fractions"
@@ -52,8 +64,13 @@ struct Round {
     bool operator==(const Round&) const = default;
 };
 
-// UTF-8, indented.
+// UTF-8, indented, in this program's format (FormatVersion) whatever round.format says.
 QByteArray toJson(const Round& round);
+// What a round holds, as a hash of every field (SHA-256): two rounds alike in
+// every field give the same, however their files set out the JSON. For
+// comparing within one run only; never written anywhere. A field added to
+// Round is added here too.
+QByteArray digest(const Round& round);
 // A round, or why the bytes are not one, in Russian («не JSON», «файл оборван»,
 // «формат 2 новее этой программы», «нет поля pupil», ...). Never throws; any
 // bytes are safe.

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -500,9 +499,14 @@ QImage composePage(const QString& question, const QStringList& options, QSize si
     const int inkH = blk.bottom - blk.top + 1;
     const int offset = (size.height() - inkH) / 2;
     if (offset < style.minMargin || blk.right >= size.width() - style.sideMargin / 2) {
-        const std::string at = scale == 1 ? std::string() : " @" + QString::number(scale).toStdString() + "x";
-        std::fprintf(stderr, "typeset: page %dx%d%s is crowded (ink %d px tall, right edge %d)\n", size.width(),
-                     size.height(), at.c_str(), inkH, blk.right);
+        const QString at = scale == 1 ? QString() : QStringLiteral(" @%1x").arg(scale);
+        qWarning("%s", qUtf8Printable(QStringLiteral("fraction-drill: страница задания %1×%2%3 тесна: текст высотой "
+                                                     "%4 пикс., правый край на %5 пикс.")
+                                          .arg(size.width())
+                                          .arg(size.height())
+                                          .arg(at)
+                                          .arg(inkH)
+                                          .arg(blk.right)));
     }
 
     QImage page((QSizeF(size) * scale).toSize(), QImage::Format_RGB32);

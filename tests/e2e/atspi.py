@@ -78,8 +78,9 @@ class Session:
         shutil.rmtree(self.home, ignore_errors=True)
 
 
-def find_frame(p):
-    """The accessible frame titled TITLE of the program p (a harness.Program)."""
+def find_frame(p, title=TITLE, prefix=False):
+    """The program p's (a harness.Program) one accessible frame titled title,
+    or, with prefix, whose title begins with it."""
     def app():
         if p.proc.poll() is not None:
             raise Failure(f"program exited with {p.proc.returncode}")
@@ -95,14 +96,17 @@ def find_frame(p):
     application.set_cache_mask(Atspi.Cache.NONE)
     application.clear_cache()
 
+    def titled(name):
+        return name.startswith(title) if prefix else name == title
+
     def frame():
         found = [application.get_child_at_index(i) for i in range(application.get_child_count())]
-        # A screen reader knows a window by its role: the lesson window must be a frame.
+        # A screen reader knows a window by its role: each window must be a frame.
         found = [f for f in found
-                 if f is not None and f.get_name() == TITLE and f.get_role() == Atspi.Role.FRAME]
+                 if f is not None and titled(f.get_name() or "") and f.get_role() == Atspi.Role.FRAME]
         return found[0] if len(found) == 1 else None
 
-    return poll(f'a frame named "{TITLE}"', frame)
+    return poll(f'a frame named "{title}{"…" if prefix else ""}"', frame)
 
 
 class Node:

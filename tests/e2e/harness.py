@@ -27,6 +27,10 @@ The program:
     expect_above_a_raised_window(p)     the window stays above another raised over it
     wait_for_wayland_window(p)          the program's own protocol log shows a native Wayland window
 
+Pupils' rounds, for the teacher's window:
+    a_round(pupil, wrong_on)            a whole round of ten tasks, as the pupil's program records it
+    write_round(folder, name, data)     put into a folder as that program puts it (a rename)
+
 tests/e2e/conftest.py gives the pytest options and fixtures (--program, --artifacts,
 --lesson, launch). This module needs only Python's standard library.
 """
@@ -722,6 +726,32 @@ class WindowManager:
 
     def stop(self):
         stop_group(self.proc)
+
+
+# --- pupils' rounds, for the teacher's window ------------------------------------
+
+def a_round(pupil, wrong_on=None):
+    """A whole round of ten tasks of the built-in lesson, as a pupil's program
+    records it; the task `wrong_on`, if given, answered wrong once first."""
+    tasks = []
+    for n in range(1, 11):
+        picks = [{"shown": 2, "option": 2, "mistake": ""}] if n == wrong_on else []
+        picks.append({"shown": 1, "option": 1, "mistake": ""})
+        tasks.append({"number": n, "question": f"Какой является дробь {{{n + 7}/7}}?", "kind": "",
+                      "picks": picks, "solved": True, "first_try": n != wrong_on, "seconds": 10.0})
+    return {"format": 1, "program": "0.1.0",
+            "lesson": {"topic": "Правильные и неправильные дроби", "id": "builtin:fractions", "tasks": 10},
+            "pupil": {"name": pupil, "class": "5 Б"}, "computer": "PC-12",
+            "started": "2026-12-14T10:15:02+03:00", "ended": "2026-12-14T10:16:42+03:00", "finished": True,
+            "tasks": tasks, "totals": {"right": 10, "wrong": 0 if wrong_on is None else 1, "seconds": 100.0}}
+
+
+def write_round(folder, name, data):
+    """As the pupil's program puts a round in the folder: a temporary name, then the rename."""
+    part = os.path.join(folder, "." + name + ".part")
+    with open(part, "w", encoding="utf-8") as f:
+        json.dump(data, f, ensure_ascii=False)
+    os.rename(part, os.path.join(folder, name))
 
 
 # --- a whole session around one command ------------------------------------------

@@ -109,19 +109,7 @@ def make_lesson(wid):
 
 def heard_boxes(program):
     """The names a screen reader hears for the editor's drop-down lists, read through AT-SPI."""
-    def frame():
-        desktop = Atspi.get_desktop(0)
-        for i in range(desktop.get_child_count()):
-            a = desktop.get_child_at_index(i)
-            if a is None or a.get_process_id() != program.proc.pid:
-                continue
-            a.set_cache_mask(Atspi.Cache.NONE)
-            for k in range(a.get_child_count()):
-                f = a.get_child_at_index(k)
-                if f is not None and (f.get_name() or "").startswith(EDITOR):
-                    return f
-        return None
-    found = poll("the editor's frame on the accessibility bus", frame)
+    found = atspi.find_frame(program, EDITOR, prefix=True)
     return sorted(n.name for _, n in atspi.walk(found) if n.role == Atspi.Role.COMBO_BOX)
 
 

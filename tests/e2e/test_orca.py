@@ -249,11 +249,10 @@ def test_results_window(pupil, tmp_path):
     """The teacher's window as a teacher who cannot see the screen hears it:
     Tab to the table of rounds, then along its row with the arrow keys, each
     cell said with its column."""
-    from test_results_window import a_round, write
-
     folder = tmp_path / "результаты"
     folder.mkdir()
-    write(str(folder), "2026-12-14_10-15-02_Иванов-Пётр_1a2b3c4d.json", a_round("Иванов Пётр", 3))
+    harness.write_round(str(folder), "2026-12-14_10-15-02_Иванов-Пётр_1a2b3c4d.json",
+                        harness.a_round("Иванов Пётр", 3))
     teacher = pupil("--results", str(folder))
     teacher.begin("start")
     teacher.hear(["результаты учеников"], timeout=START_WAIT)

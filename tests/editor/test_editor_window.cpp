@@ -11,6 +11,8 @@
 #include "page_preview.h"
 #include "pages.h"
 #include "screen_reader.h"
+#include "child_process.h"
+#include "small_disk.h"
 #include "spoken_lesson.h"
 #include "task_list.h"
 
@@ -40,12 +42,8 @@
 #include <QTest>
 #include <QTimer>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <map>
-#include <vector>
+#include <optional>
 
 using namespace fd;
 using editor::Field;
@@ -92,32 +90,6 @@ void writeAll(const QString& path, const QByteArray& bytes)
 const QByteArray Lesson = "topic = \"Дроби\"\n\n[[task]]\nquestion = \"Какой является дробь {12/7}?\"\n"
                           "options = [\"правильной\", \"неправильной\"]\nanswer = 2\n";
 
-// Runs mount or umount; true if it exited 0. Not QProcess: Qt 6.4 starts a
-// child with vfork semantics, and under ThreadSanitizer the vforked child's mark
-// "forked from many threads" lands in this process's memory, so the test dies
-// at the next thread the editor starts. A plain fork is one it follows.
-bool run(const QStringList& command)
-{
-    // All the child needs is made before the fork: after it, only exec.
-    std::vector<QByteArray> words;
-    for (const QString& w : command)
-        words.push_back(w.toLocal8Bit());
-    std::vector<char*> argv;
-    for (QByteArray& w : words)
-        argv.push_back(w.data());
-    argv.push_back(nullptr);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    while (pid > 0 && waitpid(pid, &status, 0) < 0)
-        if (errno != EINTR)
-            return false;
-    return pid > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 // Typing, as a keyboard does it: any letter, Cyrillic too.
 void type(QWidget* widget, const QString& text)
 {
@@ -152,6 +124,8 @@ private slots:
     void unsavedChangesAreMarkedAndAskedAbout();
     void problemLeadsToItsField();
     void resultsFolderIsTypedOrPicked();
+    void resultsFolderFieldSaysWhatThisComputerSees_data();
+    void resultsFolderFieldSaysWhatThisComputerSees();
     void fractionKeyPutsTheCursorInTheNumerator();
     void failedSaveKeepsTheFileAndTheLesson_data();
     void failedSaveKeepsTheFileAndTheLesson();
@@ -321,6 +295,77 @@ void EditorWindowTest::resultsFolderIsTypedOrPicked()
     w.model().history().setClean();
 }
 
+void EditorWindowTest::resultsFolderFieldSaysWhatThisComputerSees_data()
+{
+    QTest::addColumn<QString>("folder"); // as the field has it, under the lesson's folder
+    QTest::addColumn<QString>("made");   // what stands there: "", "folder", "file", "read-only"
+    QTest::addColumn<QString>("said");   // a part of the note; empty: none shown
+    QTest::newRow("not there") << "итоги/5 Б" << "" << "с этого компьютера не видно. Создайте её до урока";
+    QTest::newRow("a file in its place") << "итоги" << "file" << "— файл, а не папка";
+    QTest::newRow("cannot be written") << "итоги" << "read-only" << "с этого компьютера записать нельзя";
+    QTest::newRow("there") << "итоги" << "folder" << "";
+    QTest::newRow("no folder named") << "" << "" << "";
+}
+
+void EditorWindowTest::resultsFolderFieldSaysWhatThisComputerSees()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, made);
+    QFETCH(QString, said);
+    OpenedLesson opened(folder.isEmpty() ? Lesson : "results_folder = \"" + folder.toUtf8() + "\"\n" + Lesson);
+    const QString path = opened.dir.filePath(folder);
+    bool mounted = false;
+    const auto unmount = qScopeGuard([&] {
+        if (mounted)
+            fd::test::succeeds({QStringLiteral("umount"), path});
+    });
+    if (made == QLatin1String("folder") || made == QLatin1String("read-only"))
+        QVERIFY(QDir().mkpath(path));
+    if (made == QLatin1String("file"))
+        writeAll(path, "не папка");
+    if (made == QLatin1String("read-only")) {
+        // A read-only disk holds for root too; without one, rights, which root passes by.
+        mounted = fd::test::succeeds({QStringLiteral("mount"), QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                       QStringLiteral("ro,size=16k"), QStringLiteral("tmpfs"), path});
+        if (!mounted)
+            QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ExeOwner));
+        if (!mounted && ::access(QFile::encodeName(path).constData(), W_OK) == 0)
+            QSKIP("as root, with no tmpfs to mount, a folder without write rights is written all the same; not tried");
+    }
+    editor::EditorWindow& w = opened.window;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    auto* note = child<QLabel>(w, "resultsFolderNote");
+    auto* field = child<QLineEdit>(w, "resultsFolder");
+    QVERIFY(note && field);
+    if (said.isEmpty()) {
+        QTest::qWait(600); // past the pause the field waits for
+        QVERIFY2(note->isHidden(), qPrintable(note->text()));
+        QVERIFY(!field->accessibleDescription().contains(QStringLiteral("компьютер")));
+        return;
+    }
+    QTRY_VERIFY2(note->isVisible(), "no note under the field");
+    QVERIFY2(note->text().contains(said), qPrintable(note->text()));
+    QVERIFY2(note->text().contains(QDir::toNativeSeparators(path)), qPrintable(note->text()));
+    QVERIFY2(note->text().contains(QStringLiteral("раунды")), qPrintable(note->text()));
+    QVERIFY(field->accessibleDescription().contains(note->text())); // heard at the field, too
+    QVERIFY(w.problems().empty()); // a warning, not a problem: the lesson saves and opens
+    // Once the folder is as the rounds need it, the note goes.
+    if (made == QLatin1String("read-only")) {
+        if (mounted)
+            QVERIFY(fd::test::succeeds({QStringLiteral("mount"), QStringLiteral("-o"), QStringLiteral("remount,rw"), path}));
+        else
+            QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    } else {
+        QFile::remove(path);
+        QVERIFY(QDir().mkpath(path));
+    }
+    child<QWidget>(w, "topic")->setFocus();
+    type(child<QWidget>(w, "topic"), QStringLiteral("!")); // any edit asks again
+    QTRY_VERIFY(note->isHidden());
+    w.model().history().setClean();
+}
+
 void EditorWindowTest::fractionKeyPutsTheCursorInTheNumerator()
 {
     editor::EditorWindow w;
@@ -357,14 +402,12 @@ void EditorWindowTest::failedSaveKeepsTheFileAndTheLesson()
     QTemporaryDir top;
     const QString dir = top.filePath(QStringLiteral("урок"));
     QVERIFY(QDir().mkpath(dir));
-    const bool mounted = how != QLatin1String("vanish");
-    if (mounted && !run({QStringLiteral("mount"), QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                         QStringLiteral("size=64k"), QStringLiteral("tmpfs"), dir}))
-        QSKIP("this machine does not let the test mount a small tmpfs; not tried");
-    const auto unmount = qScopeGuard([&] {
-        if (mounted)
-            run({QStringLiteral("umount"), dir});
-    });
+    std::optional<fd::test::SmallDisk> disk;
+    if (how != QLatin1String("vanish")) {
+        disk.emplace(dir);
+        if (!disk->mounted)
+            QSKIP("this machine does not let the test mount a small tmpfs; not tried");
+    }
     const QString path = QDir(dir).filePath(QStringLiteral("урок.toml"));
     writeAll(path, Lesson);
     editor::EditorWindow w;
@@ -375,19 +418,14 @@ void EditorWindowTest::failedSaveKeepsTheFileAndTheLesson()
         question += "слово ";
     w.model().setText({0, Field::SpokenQuestion}, question);
     const editor::LessonDraft draft = w.model().draft();
-    const QString junk = QDir(dir).filePath(QStringLiteral("junk"));
     if (how == QLatin1String("vanish")) {
         QVERIFY(QDir(dir).removeRecursively());
     } else if (how == QLatin1String("read-only")) {
-        QVERIFY(run({QStringLiteral("mount"), QStringLiteral("-o"), QStringLiteral("remount,ro"), dir}));
+        QVERIFY(disk->remount("ro"));
     } else {
-        QFile fill(junk);
-        QVERIFY(fill.open(QIODevice::WriteOnly));
-        while (fill.write(QByteArray(1024, 'x')) > 0) {
-        }
-        fill.close();
+        QVERIFY(disk->fill());
         // Room for a small file's name and a page of it, not for the lesson.
-        QVERIFY(fill.resize(fill.size() - 4096));
+        QVERIFY(QFile::resize(disk->filler(), QFileInfo(disk->filler()).size() - 4096));
     }
     QString said;
     answerBox(QString(), &said);
@@ -402,9 +440,9 @@ void EditorWindowTest::failedSaveKeepsTheFileAndTheLesson()
     if (how == QLatin1String("vanish"))
         QVERIFY(QDir().mkpath(dir));
     else if (how == QLatin1String("read-only"))
-        QVERIFY(run({QStringLiteral("mount"), QStringLiteral("-o"), QStringLiteral("remount,rw"), dir}));
+        QVERIFY(disk->remount("rw"));
     else
-        QVERIFY(QFile::remove(junk));
+        QVERIFY(disk->unfill());
     QVERIFY(w.save());
     QVERIFY(!w.isWindowModified());
     QVERIFY(readAll(path).contains(QByteArray::fromStdString(question)));

@@ -2,8 +2,10 @@
 // A class's result files made up by rule, so a test knows every figure the
 // window must show: pupil i's round of task k has wrongPicks(i, k) wrong
 // answers before the right one, and every third task is a generated one whose
-// wrong answers carry a mistake's name.
+// wrong answers carry a mistake's key. Each round's file has the name the
+// pupil's program gives it, and the round the id that name carries.
 
+#include "file_name.h"
 #include "round.h"
 
 #include <QDateTime>
@@ -18,7 +20,9 @@ namespace fd::results::fixture {
 inline constexpr int Tasks = 10;
 inline const std::string Topic = "Правильные и неправильные дроби";
 inline const std::string LessonId = "sha256:" + std::string(64, 'a');
-inline const std::string Mistake = "перепутаны числитель и знаменатель";
+// generate's mistake::WholeAndRemainderSwapped, as a round file names it.
+inline const std::string Mistake = "whole_and_remainder_swapped";
+inline const std::string MistakeName = "поменяли местами целую часть и остаток";
 
 inline int wrongPicks(int i, int k) { return (i * 7 + k * 3) % 5 == 0 ? 2 : ((i + k) % 4 == 0 ? 1 : 0); }
 inline bool isGenerated(int k) { return k % 3 == 0; }
@@ -28,11 +32,13 @@ inline QDateTime startOf(int i)
 {
     return QDateTime(QDate(2026, 12, 1 + i % 20), QTime(9, 0).addSecs(i * 61), Qt::OffsetFromUTC, 3 * 3600);
 }
+inline quint32 randomOf(int i) { return quint32(0x10000000 + i); }
 
 // Pupil i's whole round: every task in the file's order, each right in the end.
 inline fd::round::Round round(int i)
 {
     fd::round::Round r;
+    r.id = fd::round::randomPart(randomOf(i)).toStdString();
     r.program = "0.1.0";
     r.topic = Topic;
     r.lessonId = LessonId;
@@ -69,8 +75,7 @@ inline fd::round::Round round(int i)
 // The name a round's file has in a results folder.
 inline QString fileName(int i)
 {
-    return startOf(i).toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss_")) +
-           QStringLiteral("Ученик-%1_%2.json").arg(i + 1).arg(uint(0x10000000 + i), 8, 16, QLatin1Char('0'));
+    return fd::round::roundFileName(startOf(i), QString::fromStdString(pupilName(i)), randomOf(i));
 }
 
 inline bool write(const QString& folder, const QString& name, const QByteArray& bytes)

@@ -10,13 +10,18 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <clocale>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <thread>
+#include <tuple>
 
 namespace fx = fd::results::fixture;
 using namespace fd::results;
@@ -83,8 +88,10 @@ TEST(ResultsFolder, TwoHundredRoundsGiveTheClassFigures)
     }
     const auto mistakes = mistakeCounts(pointers(rows));
     ASSERT_EQ(mistakes.size(), 1u);
-    EXPECT_EQ(mistakes[0].kind, "to_mixed");
-    EXPECT_EQ(mistakes[0].mistake.toStdString(), fx::Mistake);
+    EXPECT_EQ(mistakes[0].kind.toStdString(), "выделить целую часть");
+    EXPECT_EQ(mistakes[0].kindKey.toStdString(), "to_mixed");
+    EXPECT_EQ(mistakes[0].mistake.toStdString(), fx::MistakeName);
+    EXPECT_EQ(mistakes[0].mistakeKey.toStdString(), fx::Mistake);
     EXPECT_EQ(mistakes[0].count, expectedMistakes);
 
     const Sheet sheet = roundsSheet(pointers(rows));
@@ -125,14 +132,14 @@ TEST(ResultsFolder, AFileIsReadOnceUntilItChanges)
     EXPECT_EQ(removed, QStringList({fx::fileName(0), fx::fileName(1)}));
 }
 
-TEST(ResultsFolder, FilesThatAreNotRoundsAreListedWithTheirReasonBesideTheGoodOnes)
+TEST(ResultsFolder, JsonFilesThatAreNotRoundsAreListedWithTheirReasonBesideTheGoodOnes)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(fx::writeClass(dir.path(), 2));
     const QString base = QStringLiteral("2026-12-01_09-00-00_Ученик_0000000");
     QByteArray whole = fd::round::toJson(fx::round(5));
     QByteArray newer = whole;
-    newer.replace("\"format\": 1", "\"format\": 2");
+    newer.replace("\"format\": 2", "\"format\": 3");
     QByteArray big = whole;
     big.insert(whole.indexOf('{') + 1, "\"pad\": \"" + QByteArray(fd::round::MaxFileBytes, 'x') + "\",");
     struct Bad {
@@ -144,11 +151,16 @@ TEST(ResultsFolder, FilesThatAreNotRoundsAreListedWithTheirReasonBesideTheGoodOn
         {base + "2.json", whole.left(whole.size() / 2)},
         {base + "3.json", newer},
         {base + "4.json", big},
-        {QStringLiteral("заметки.txt"), "привет"},
-        {QStringLiteral("Иванов.json"), whole},
+        {QStringLiteral("ИТОГИ.JSON"), "{}"},
     };
     for (const Bad& b : bad)
         ASSERT_TRUE(fx::write(dir.path(), b.name, b.bytes));
+    // The teacher's own files beside the rounds are simply not rounds: never listed as unreadable.
+    const QStringList others{QStringLiteral("заметки.txt"), QStringLiteral("результаты-2026-12-14.xlsx"),
+                             QStringLiteral("класс.csv"), QStringLiteral("результаты.pdf"),
+                             QStringLiteral("2026-12-01_09-00-00_Ученик_00000001.json.bak")};
+    for (const QString& name : others)
+        ASSERT_TRUE(fx::write(dir.path(), name, "не раунд"));
     FolderScanner scanner(dir.path());
     const FolderChanges changes = scanner.scan();
     int good = 0;
@@ -161,12 +173,133 @@ TEST(ResultsFolder, FilesThatAreNotRoundsAreListedWithTheirReasonBesideTheGoodOn
     }
     EXPECT_EQ(good, 2);
     ASSERT_EQ(reasons.size(), int(bad.size()));
+    EXPECT_TRUE(reasons.value(base + "3.json").contains("3")) << reasons.value(base + "3.json").toStdString();
     for (const Bad& b : bad)
         EXPECT_FALSE(reasons.value(b.name).isEmpty()) << b.name.toStdString();
-    EXPECT_TRUE(reasons.value(base + "3.json").contains("2")) << reasons.value(base + "3.json").toStdString();
     EXPECT_EQ(reasons.value(base + "4.json"), "больше 1 МБ: не прочитан");
-    EXPECT_EQ(reasons.value("заметки.txt"), "не файл результата");
-    EXPECT_EQ(reasons.value("Иванов.json"), "не файл результата");
+    for (const QString& name : others)
+        EXPECT_FALSE(reasons.contains(name)) << name.toStdString();
+}
+
+// What a scan shows of each file: a round counted (its pupil), or not shown at all.
+std::map<QString, QString> shown(FolderScanner& scanner, std::map<QString, QString>& state)
+{
+    const FolderChanges changes = scanner.scan();
+    for (const QString& name : changes.removed)
+        state.erase(name);
+    for (const ResultFile& f : changes.added)
+        state[f.name] = f.row ? QString::fromStdString(f.row->round.pupil) : f.problem;
+    return state;
+}
+
+// A round is known by its id, whatever its file is called: copied from a stick,
+// saved by a mail program with «(1)» or other line ends, renamed, it counts
+// once; two files of one id that hold different rounds are both left out as
+// «не сходится»; and as files go, what is left counts again.
+TEST(ResultsFolder, ARoundCountsOnceByItsIdWhateverItsFileIsCalled)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(fx::writeClass(dir.path(), 2));
+    const QString own0 = fx::fileName(0), own1 = fx::fileName(1);
+    const QByteArray round0 = fd::round::toJson(fx::round(0));
+    QByteArray crlf = round0;
+    crlf.replace("\n", "\r\n");
+    fd::round::Round changed = fx::round(1);
+    changed.pupil = "Ученик 2 (исправлено)";
+    const QString copy = own0.chopped(5) + " (1).json", renamed = QStringLiteral("Иванов.JSON"),
+                  other = QStringLiteral("Копия ") + own1;
+    ASSERT_TRUE(fx::write(dir.path(), copy, round0));
+    ASSERT_TRUE(fx::write(dir.path(), renamed, crlf));
+    ASSERT_TRUE(fx::write(dir.path(), other, fd::round::toJson(changed)));
+
+    FolderScanner scanner(dir.path());
+    std::map<QString, QString> state;
+    const QString conflict = QStringLiteral("не сходится: тот же раунд записан иначе в файле «%1»");
+    EXPECT_EQ(
+        shown(scanner, state),
+        (std::map<QString, QString>{{own0, "Ученик 1"}, {own1, conflict.arg(other)}, {other, conflict.arg(own1)}}));
+    // The program's own file goes: a copy stands for the round. The changed one goes: the other counts.
+    ASSERT_TRUE(QFile::remove(QDir(dir.path()).filePath(own0)));
+    ASSERT_TRUE(QFile::remove(QDir(dir.path()).filePath(other)));
+    // Of the copies left, neither the program's own name: the first by name.
+    EXPECT_EQ(shown(scanner, state), (std::map<QString, QString>{{copy, "Ученик 1"}, {own1, "Ученик 2"}}));
+    // Nothing changed: nothing to tell.
+    const FolderChanges again = scanner.scan();
+    EXPECT_TRUE(again.added.empty() && again.removed.empty());
+}
+
+// A round file of format 1, as the program before the keys wrote it (its
+// mistakes in Russian, no id): counted as it was, its sentences grouped with
+// the keys that format 2 writes; a sentence no key has, shown as written; its
+// copy under any name once.
+TEST(ResultsFolder, AFormat1RoundCountsItsMistakesByKey)
+{
+    QFile fixture(QStringLiteral(FD_RESULTS_DATA "/format1_round.json"));
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    QByteArray old = fixture.readAll();
+    ASSERT_TRUE(old.contains("\"format\": 1,"));
+    // One sentence of a version that worded it otherwise.
+    const QByteArray unknown = "сложили знаменатели, а числители перемножили";
+    old.replace("\"mistake\": \"перемножили числители\"", "\"mistake\": \"" + unknown + "\"");
+
+    // As counted before: by the kind and the sentence, straight from the file.
+    std::map<std::pair<QString, QString>, int> before;
+    for (const QJsonValue task : QJsonDocument::fromJson(old).object().value("tasks").toArray())
+        for (const QJsonValue pick : task.toObject().value("picks").toArray())
+            if (const QString m = pick.toObject().value("mistake").toString(); !m.isEmpty())
+                ++before[{task.toObject().value("kind").toString(), m}];
+    ASSERT_EQ(before.size(), 12u);
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(fx::write(dir.path(), QStringLiteral("2026-12-14_10-15-02_Сидорова_Анна_5eed0001.json"), old));
+    ASSERT_TRUE(fx::write(dir.path(), QStringLiteral("Сидорова (копия).json"), old));
+    FolderScanner scanner(dir.path());
+    const auto rows = rowsOf(scanner.scan());
+    ASSERT_EQ(rows.size(), 1u) << "the copy counts once";
+    std::map<std::pair<QString, QString>, int> now;
+    for (const MistakeCount& m : mistakeCounts(pointers(rows))) {
+        now[{m.kindKey, m.mistake}] += m.count;
+        if (m.mistake.toUtf8() == unknown)
+            EXPECT_EQ(m.mistakeKey.toUtf8(), unknown);
+        else
+            EXPECT_NE(m.mistakeKey, m.mistake) << "grouped by the key of " << m.mistake.toStdString();
+    }
+    EXPECT_EQ(now, before);
+
+    // A format 2 round of the same mistakes: one count with the old one's, by key.
+    fd::round::Round fresh = fx::round(0);
+    fresh.tasks[2].kind = "add_like";
+    fresh.tasks[2].picks = {{2, 2, "added_denominators"}, {1, 1, ""}};
+    ASSERT_TRUE(fx::write(dir.path(), fx::fileName(0), fd::round::toJson(fresh)));
+    std::vector<RoundRow> both = rows;
+    for (const RoundRow& r : rowsOf(scanner.scan()))
+        both.push_back(r);
+    ASSERT_EQ(both.size(), 2u);
+    int added = 0;
+    for (const MistakeCount& m : mistakeCounts(pointers(both)))
+        if (m.mistakeKey == "added_denominators") {
+            EXPECT_EQ(m.mistake.toStdString(), "сложили знаменатели");
+            EXPECT_EQ(m.kind.toStdString(), "сложить дроби с одинаковыми знаменателями");
+            added += m.count;
+        }
+    EXPECT_EQ(added, (before[{"add_like", "сложили знаменатели"}] + 1));
+}
+
+TEST(ResultsFolder, TheFolderIsToldAsThisComputerSeesIt)
+{
+    QTemporaryDir dir;
+    const QString missing = QDir(dir.path()).filePath(QStringLiteral("нет такой"));
+    const QString file = QDir(dir.path()).filePath(QStringLiteral("файл"));
+    ASSERT_TRUE(fx::write(dir.path(), QStringLiteral("файл"), "не папка"));
+    using fd::platform::FolderAccess;
+    for (const auto& [folder, access, listed] :
+         {std::tuple(dir.path(), FolderAccess::Writable, true), std::tuple(missing, FolderAccess::Missing, false),
+          std::tuple(file, FolderAccess::NotAFolder, false)}) {
+        FolderScanner scanner(folder);
+        const FolderChanges changes = scanner.scan();
+        EXPECT_EQ(changes.access, access) << folder.toStdString();
+        EXPECT_EQ(changes.folderProblem.isEmpty(), listed) << folder.toStdString();
+    }
 }
 
 struct MarkCase {

@@ -13,7 +13,14 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -27,6 +34,11 @@ using fd::results::ResultsWindow;
 
 class ResultsWindowTest : public QObject {
     Q_OBJECT
+
+    static QString summary(const ResultsWindow& window)
+    {
+        return window.findChild<QLabel*>(QStringLiteral("summary"))->accessibleName();
+    }
 
     // Shows the window on `folder` and waits for its first reading.
     static std::unique_ptr<ResultsWindow> open(const QString& folder)
@@ -47,7 +59,8 @@ private slots:
         QVERIFY(dir_.isValid());
         QVERIFY(fx::writeClass(dir_.path(), Count));
         QVERIFY(fx::write(dir_.path(), QStringLiteral("2026-12-01_09-00-00_Сидоров_0000abcd.json"), "{\"format\""));
-        QVERIFY(fx::write(dir_.path(), QStringLiteral("список.docx"), "PK"));
+        QVERIFY(fx::write(dir_.path(), QStringLiteral("список.docx"), "PK")); // the teacher's own: no round
+        QVERIFY(fx::write(dir_.path(), QStringLiteral("список.json"), "{}"));
     }
 
     void showsEveryRoundWithTheClassesFigures()
@@ -100,8 +113,170 @@ private slots:
             QVERIFY(!bad->item(r, 1)->text().isEmpty());
             rows << bad->item(r, 0)->text() + QStringLiteral(": ") + bad->item(r, 1)->text();
         }
-        QVERIFY2(rows.join('\n').contains(QStringLiteral("список.docx: не файл результата")),
+        QVERIFY2(rows.join('\n').contains(QStringLiteral("список.json: нет поля format")),
                  qPrintable(rows.join('\n')));
+        QVERIFY2(!rows.join('\n').contains(QStringLiteral("список.docx")), qPrintable(rows.join('\n')));
+        QVERIFY2(summary(*window).contains(QStringLiteral("не прочитано файлов: 2")), qPrintable(summary(*window)));
+    }
+
+    // The pupils, their rounds and those who finished, over the rounds the filter shows.
+    void theSummaryCountsWhatTheFilterShows_data()
+    {
+        QTest::addColumn<QString>("schoolClass"); // empty: every class
+        QTest::addColumn<QString>("said");
+        QTest::newRow("every class") << ""
+                                     << "Учеников: 3, раундов: 4, закончили: 2";
+        QTest::newRow("5 А") << "5 А"
+                             << "Учеников: 2, раундов: 3 из 4, закончили: 1";
+        QTest::newRow("5 Б") << "5 Б"
+                             << "Учеников: 1, раундов: 1 из 4, закончили: 1";
+    }
+    void theSummaryCountsWhatTheFilterShows()
+    {
+        QFETCH(QString, schoolClass);
+        QFETCH(QString, said);
+        // Pupil 1 (5 А) finished once and stopped once; pupil 2 (5 Б) finished; pupil 3 (5 А) stopped.
+        QTemporaryDir folder;
+        QVERIFY(fx::writeClass(folder.path(), 2));
+        fd::round::Round again = fx::round(0), stopped = fx::round(2);
+        again.id = "2000000a"; // a round of its own, not a copy of the first
+        again.started = "2026-12-20T10:00:00+03:00";
+        again.ended = "2026-12-20T10:02:00+03:00";
+        for (fd::round::Round* r : {&again, &stopped})
+            r->finished = false;
+        QVERIFY(fx::write(folder.path(), QStringLiteral("2026-12-20_10-00-00_Ученик-1_2000000a.json"),
+                          fd::round::toJson(again)));
+        QVERIFY(fx::write(folder.path(), fx::fileName(2), fd::round::toJson(stopped)));
+        auto window = open(folder.path());
+        QCOMPARE(window->model().rowCount(), 4);
+        auto* classes = window->findChild<QComboBox*>(QStringLiteral("classFilter"));
+        classes->setCurrentIndex(schoolClass.isEmpty() ? 0 : classes->findData(schoolClass));
+        // What follows, where a round does not add up (a date past today), is told apart.
+        QCOMPARE(summary(*window).section(QStringLiteral(" · "), 0, 0), said);
+    }
+
+    // A folder named that this computer does not see opens all the same, says
+    // so in words, and shows itself once it is there.
+    void aMissingFolderIsToldAndWaitedFor()
+    {
+        QTemporaryDir top;
+        const QString missing = QDir(top.path()).filePath(QStringLiteral("результаты 5 Б"));
+        bool asked = false;
+        QTimer guard; // a dialog asking for another folder would be the old way
+        guard.setInterval(20);
+        connect(&guard, &QTimer::timeout, [&asked] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                asked = true;
+                modal->close();
+            }
+        });
+        guard.start();
+        QPointer<ResultsWindow> window = fd::results::openResultsWindow(missing);
+        QVERIFY(window);
+        const auto close = qScopeGuard([&] { delete window.data(); });
+        QTRY_VERIFY(window->findChild<QLabel*>(QStringLiteral("folderNote"))->isVisible());
+        QVERIFY(!asked);
+        const QString note = window->findChild<QLabel*>(QStringLiteral("folderNote"))->text();
+        QVERIFY2(note.contains(QStringLiteral("Папки «%1» с этого компьютера не видно").arg(missing)),
+                 qPrintable(note));
+        QVERIFY2(note.contains(QStringLiteral("раунды учеников остаются на их компьютерах")), qPrintable(note));
+        QVERIFY2(!summary(*window).contains(QStringLiteral("В папке")), qPrintable(summary(*window)));
+        QVERIFY(QDir().mkpath(missing));
+        QTRY_VERIFY_WITH_TIMEOUT(window->findChild<QLabel*>(QStringLiteral("folderNote"))->isHidden(), 8000);
+        QVERIFY2(summary(*window).startsWith(QStringLiteral("В папке пока нет результатов")),
+                 qPrintable(summary(*window)));
+    }
+
+    // The teacher's table and PDF are offered a place of their own, never the
+    // pupils' folder, and only as the kinds the program writes.
+    void theTeachersFilesGoWhereTheTeacherKeepsThem()
+    {
+        QSettings(QStringLiteral("fraction-drill"), QStringLiteral("fraction-drill"))
+            .remove(QStringLiteral("results/lastSaveFolder"));
+        auto window = open(dir_.path());
+        QAction *table = nullptr, *pdf = nullptr;
+        for (QAction* a : window->findChildren<QAction*>()) {
+            if (a->text() == QStringLiteral("&Экспорт в таблицу…"))
+                table = a;
+            if (a->text() == QStringLiteral("Сохранить в P&DF…"))
+                pdf = a;
+        }
+        QVERIFY(table && pdf);
+        QTemporaryDir out;
+        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        struct Step {
+            QAction* action;
+            QString name;      // typed into the dialog; empty: the dialog is cancelled
+            QString kind;      // the kind chosen in the dialog
+            QString startedIn; // where the dialog is to open
+            QString told;      // a part of what the teacher is told next
+            QString written;   // the file then there; empty: none
+        };
+        const QString xlsx = QStringLiteral("Книга Excel (*.xlsx)"),
+                      csv = QStringLiteral("Текст с разделителями (*.csv)");
+        const std::vector<Step> steps{
+            {table,
+             QStringLiteral("класс.ods"),
+             xlsx,
+             QFileInfo(documents).isDir() ? documents : QDir::homePath(),
+             QStringLiteral("только в файл .xlsx (Excel) или .csv"),
+             {}},
+            {table, QStringLiteral("класс"), csv, QString(), QStringLiteral("Таблица записана"),
+             QStringLiteral("класс.csv")},
+            {table, QStringLiteral("КЛАСС.XLSX"), csv, out.path(), QStringLiteral("Таблица записана"),
+             QStringLiteral("КЛАСС.XLSX")},
+            {pdf, QString(), QString(), out.path(), QString(), {}},
+        };
+        for (const Step& step : steps) {
+            QString startedIn, told;
+            QStringList kinds;
+            auto* timer = new QTimer;
+            timer->setInterval(10);
+            QPointer<QWidget> answered;
+            connect(timer, &QTimer::timeout, [&, timer] {
+                QWidget* modal = QApplication::activeModalWidget();
+                if (!modal || modal == answered)
+                    return;
+                answered = modal;
+                if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+                    startedIn = dialog->directory().absolutePath();
+                    kinds = dialog->nameFilters();
+                    if (step.name.isEmpty()) {
+                        dialog->reject();
+                    } else {
+                        dialog->selectNameFilter(step.kind);
+                        // Typed into the name field, as a teacher does (selectFile leaves a focused field alone).
+                        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                        if (!name) {
+                            dialog->reject();
+                            QFAIL("no name field in the save dialog");
+                        }
+                        name->setText(QDir(out.path()).filePath(step.name));
+                        static_cast<QDialog*>(dialog)->accept(); // as «Сохранить» does
+                    }
+                    if (!step.told.isEmpty())
+                        return; // a message follows
+                } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                    told = box->text();
+                    box->reject();
+                }
+                timer->stop();
+                timer->deleteLater();
+            });
+            timer->start();
+            step.action->trigger();
+            if (!step.startedIn.isEmpty())
+                QCOMPARE(startedIn, step.startedIn);
+            QVERIFY2(startedIn != QDir(dir_.path()).absolutePath(), qPrintable(startedIn));
+            if (step.action == table)
+                QCOMPARE(kinds, QStringList({xlsx, csv}));
+            QVERIFY2(told.contains(step.told), qPrintable(told));
+            const QStringList files = QDir(out.path()).entryList(QDir::Files);
+            if (!step.written.isEmpty())
+                QVERIFY2(files.contains(step.written), qPrintable(files.join(", ")));
+            QVERIFY2(!files.contains(QStringLiteral("класс.ods")) && !files.contains(QStringLiteral("класс.ods.xlsx")),
+                     qPrintable(files.join(", ")));
+        }
     }
 
     void aRoundArrivingWhileOpenAppears()

@@ -11,6 +11,7 @@
 // name, then «delivered» or «kept here».
 #include "delivery.h"
 #include "drill.h"
+#include "drill_view_stub.h"
 #include "lesson.h"
 #include "recorder.h"
 
@@ -20,18 +21,6 @@
 
 #include <atomic>
 #include <cstdio>
-
-namespace {
-
-class NoView : public fd::drill::DrillView {
-    void showTask(const fd::drill::Task&) override {}
-    void markAnswer(int, bool) override {}
-    void showVerdict(fd::drill::Verdict) override {}
-    void showCounts(const fd::drill::Counts&) override {}
-    void showFinished(bool) override {}
-};
-
-} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -51,7 +40,7 @@ int main(int argc, char* argv[])
         fd::round::Recorder recorder({"0.1.0", lesson.topic, fd::round::BuiltinLessonId, int(lesson.tasks.size()),
                                       args[3].toStdString(), "5 Б", "share-test"},
                                      delivery);
-        NoView view;
+        fd::test::DrillViewStub view;
         fd::drill::Drill drill(view, lesson.tasks);
         drill.setListener(&recorder);
         drill.start();

@@ -9,33 +9,18 @@ FD_RESULTS_WATCH) on the offscreen platform. Skipped where FUSE, the loopback,
 root or Samba is missing.
 """
 
-import json
 import os
 import select
 import subprocess
+import sys
 import time
 
 import pytest
 
 from smb_share import ShareUnavailable, SmbShare, skip_reason
 
-
-def a_round(pupil):
-    tasks = [{"number": n, "question": f"Задание {n}", "kind": "", "picks": [{"shown": 1, "option": 1, "mistake": ""}],
-              "solved": True, "first_try": True, "seconds": 10.0} for n in range(1, 11)]
-    return {"format": 1, "program": "0.1.0",
-            "lesson": {"topic": "Правильные и неправильные дроби", "id": "builtin:fractions", "tasks": 10},
-            "pupil": {"name": pupil, "class": "5 А"}, "computer": "PC-1",
-            "started": "2026-12-14T10:15:02+03:00", "ended": "2026-12-14T10:16:42+03:00", "finished": True,
-            "tasks": tasks, "totals": {"right": 10, "wrong": 0, "seconds": 100.0}}
-
-
-def drop(folder, name, data):
-    """As the pupil's program writes a round: a temporary name, then the rename."""
-    part = os.path.join(folder, "." + name + ".part")
-    with open(part, "w", encoding="utf-8") as f:
-        json.dump(data, f, ensure_ascii=False)
-    os.rename(part, os.path.join(folder, name))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+from harness import a_round, write_round  # noqa: E402  (the rounds the e2e test of the window writes too)
 
 
 def read_rows(proc, want, timeout):
@@ -64,7 +49,7 @@ def test_a_round_dropped_into_the_share_shows_within_five_seconds(tmp_path):
     except ShareUnavailable as e:
         pytest.skip(f"no SMB share here: {e}")
     try:
-        drop(share.mounted, "2026-12-14_10-15-02_Иванов-Пётр_00000001.json", a_round("Иванов Пётр"))
+        write_round(share.mounted, "2026-12-14_10-15-02_Иванов-Пётр_00000001.json", a_round("Иванов Пётр"))
         env = dict(os.environ, QT_QPA_PLATFORM="offscreen", HOME=str(tmp_path))
         proc = subprocess.Popen([watcher, share.mounted], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                 stderr=subprocess.PIPE, text=True, env=env)
@@ -72,7 +57,7 @@ def test_a_round_dropped_into_the_share_shows_within_five_seconds(tmp_path):
             read_rows(proc, 1, 30)
                         # Written on the server's side, as another computer's round arrives: this
             # machine's kernel sees no change on the mount, so only the window's own look finds it.
-            drop(share.folder, "2026-12-14_10-20-00_Смирнова-Анна_00000002.json", a_round("Смирнова Анна"))
+            write_round(share.folder, "2026-12-14_10-20-00_Смирнова-Анна_00000002.json", a_round("Смирнова Анна"))
             took = read_rows(proc, 2, 5)
             print(f"a round from another computer showed {took:.1f} s after its rename on the server")
         finally:

@@ -1,11 +1,11 @@
 // The drill's rules against a fake view that remembers what it was told.
 #include "drill.h"
+#include "drill_view_stub.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <optional>
-#include <ostream>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -16,50 +16,8 @@
 namespace fd::drill {
 namespace {
 
-// What a pupil could read off the view at any moment.
-struct Shown {
-    int task = 0;             // the task whose picture is on show
-    Counts counts{0, -1, -1}; // as last shown; nothing shown yet
-    Verdict verdict = Verdict::NotDone;
-    std::optional<int> marked; // the answer marked, if any
-    bool markedRight = false;
-    bool finished = false;
-    friend bool operator==(const Shown&, const Shown&) = default;
-};
-
-void PrintTo(const Shown& s, std::ostream* os)
-{
-    *os << "task " << s.task << ", counts " << s.counts.task << "/" << s.counts.right << "/" << s.counts.wrong
-        << ", verdict " << static_cast<int>(s.verdict) << ", marked " << (s.marked ? *s.marked : 0)
-        << (s.markedRight ? " right" : " wrong") << (s.finished ? ", finished" : "");
-}
-
-class FakeView : public DrillView {
-public:
-    Shown now;
-    std::vector<int> tasksShown; // every showTask, in order
-    int finishedCalls = 0;
-
-    void showTask(const Task& t) override
-    {
-        now.task = t.number;
-        now.marked.reset(); // a new task comes with no answer marked
-        now.markedRight = false;
-        tasksShown.push_back(t.number);
-    }
-    void markAnswer(int n, bool right) override
-    {
-        now.marked = n;
-        now.markedRight = right;
-    }
-    void showVerdict(Verdict v) override { now.verdict = v; }
-    void showCounts(const Counts& c) override { now.counts = c; }
-    void showFinished(bool f) override
-    {
-        now.finished = f;
-        ++finishedCalls;
-    }
-};
+using fd::test::Shown;
+using FakeView = fd::test::DrillViewStub;
 
 // The drill's own lesson of ten tasks, each its right option and its number of options:
 // the drill's cases below are written against it, so a change to the built-in lesson

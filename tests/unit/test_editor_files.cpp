@@ -4,20 +4,18 @@
 // read-only disk, a vanished folder and a full disk, and succeeds once mended;
 // the pupils' desktop shortcut as a desktop starts it; a results folder the
 // teacher picks, written relative to the lesson where it lies under it.
-#include "form_page.h"
+#include "file_contents.h"
 #include "lesson.h"
+#include "lesson_read.h"
 #include "lesson_writer.h"
-#include "pages.h"
 #include "pupil_shortcut.h"
 #include "results_folder.h"
 #include "save_file.h"
-#include "topic_font.h"
+#include "small_disk.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QFont>
-#include <QGuiApplication>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -38,15 +36,8 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
-using fd::test::topicFont;
-
 // As --check reads a file: the words, then the pages.
-lesson::Read check(std::string_view text)
-{
-    lesson::Read read = lesson::parse(text, "урок.toml");
-    lesson::checkPages(read, topicFont(), fd::app::FormPage);
-    return read;
-}
+using fd::test::readText;
 
 std::vector<std::string> messages(const lesson::Read& read)
 {
@@ -94,11 +85,11 @@ std::string readAll(const std::filesystem::path& p)
 // clean for the reader and the page check; written again: the same bytes.
 void expectRoundTrip(const std::string& original)
 {
-    const lesson::Read first = check(original);
+    const lesson::Read first = readText(original);
     ASSERT_TRUE(first.lesson) << ::testing::PrintToString(messages(first));
     const Comments comments = commentsOf(original);
     const std::string written = writeLesson(*first.lesson, comments.header);
-    const lesson::Read again = check(written);
+    const lesson::Read again = readText(written);
     ASSERT_THAT(messages(again), IsEmpty()) << written;
     ASSERT_TRUE(again.lesson);
     EXPECT_EQ(fields(*again.lesson), fields(*first.lesson)) << written;
@@ -230,7 +221,7 @@ TEST_P(LessonOrder, IsWrittenAndReadBackInTheSamePlaces)
     EXPECT_EQ(orderText(order), c.order);
 
     const std::string written = writeLesson(d);
-    const lesson::Read r = check(written);
+    const lesson::Read r = readText(written);
     ASSERT_TRUE(r.lesson) << ::testing::PrintToString(messages(r)) << written;
     EXPECT_EQ(orderText(lesson::orderOf(r.lesson->tasks.size(), r.lesson->blocks)), c.order) << written;
     EXPECT_EQ(r.lesson->taskCount(), taskCountOf(d));
@@ -288,7 +279,7 @@ TEST_P(OwnSpokenFields, AreKeptAlikeByTheEditorAndByExpand)
                              "options = [\"{1/2}\", \"{1/3}\"]\nanswer = 1\n";
     const std::string file = "topic = \"Т\"\n\n[[generate]]\nkind = \"to_mixed\"\ncount = 2\n\n" + task +
                              GetParam().written + "\n" + Task2;
-    const lesson::Read r = check(file);
+    const lesson::Read r = readText(file);
     ASSERT_TRUE(r.lesson) << ::testing::PrintToString(messages(r));
     // The task's table in what each writes: from its [[task]] to the blank line after it.
     const auto tableOf = [&](const std::string& out) {
@@ -301,9 +292,9 @@ TEST_P(OwnSpokenFields, AreKeptAlikeByTheEditorAndByExpand)
     EXPECT_EQ(tableOf(saved), task + GetParam().kept);
     EXPECT_EQ(tableOf(expanded), task + GetParam().kept) << expanded;
     // Saved and opened again, the editor holds the same fields: a blank one still follows the markup.
-    EXPECT_TRUE(draftOf(check(saved)) == draftOf(r)) << saved;
+    EXPECT_TRUE(draftOf(readText(saved)) == draftOf(r)) << saved;
     // --expand wrote the block out, and the task after the written one stays as it was.
-    const lesson::Read back = check(expanded);
+    const lesson::Read back = readText(expanded);
     ASSERT_TRUE(back.lesson) << ::testing::PrintToString(messages(back));
     EXPECT_TRUE(back.lesson->blocks.empty());
     ASSERT_EQ(back.lesson->tasks.size(), std::size_t(4));
@@ -410,18 +401,8 @@ INSTANTIATE_TEST_SUITE_P(Files, CommentsOf, ::testing::ValuesIn(kComments),
 
 // --- Saving ---
 
-QByteArray bytesOf(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-}
-
-QStringList entries(const QString& dir)
-{
-    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
-}
-
-bool run(const QString& program, const QStringList& args) { return QProcess::execute(program, args) == 0; }
+using fd::test::bytesOf;
+using fd::test::entries;
 
 TEST(SaveFile, WritesANewFileAndReplacesAnOldOneLeavingNothingElse)
 {
@@ -455,55 +436,23 @@ TEST(SaveFile, RefusesAFolderByThatName)
     EXPECT_EQ(entries(dir.path()), QStringList{QStringLiteral("урок.toml")});
 }
 
-// A disk the test mounts: a small tmpfs, so that it can be filled, made
-// read-only and pulled out like a USB stick. Root's rights would otherwise
-// ignore a folder's permission bits.
-struct Disk {
-    QString mountPoint;
-    bool mounted = false;
-    explicit Disk(const QString& at) : mountPoint(at)
-    {
-        mounted = run(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                                                QStringLiteral("size=64k"), QStringLiteral("tmpfs"), mountPoint});
-    }
-    ~Disk()
-    {
-        if (mounted)
-            run(QStringLiteral("umount"), {mountPoint});
-    }
-    bool remount(const char* mode)
-    {
-        return run(QStringLiteral("mount"),
-                   {QStringLiteral("-o"), QStringLiteral("remount,") + QLatin1String(mode), mountPoint});
-    }
-};
+using fd::test::SmallDisk;
 
 struct BrokenSave {
     const char* name;
     const char* message; // a part of what the teacher is told
     // Breaks the disk under the lesson's folder, then mends it; false where it cannot.
-    std::function<bool(Disk&, const QString& folder)> breakIt;
-    std::function<bool(Disk&, const QString& folder)> mend;
+    std::function<bool(SmallDisk&, const QString& folder)> breakIt;
+    std::function<bool(SmallDisk&, const QString& folder)> mend;
 };
 
-const QString Filler = QStringLiteral("filler");
-
 const BrokenSave kBrokenSaves[] = {
-    {"ReadOnlyDisk", "только для чтения", [](Disk& d, const QString&) { return d.remount("ro"); },
-     [](Disk& d, const QString&) { return d.remount("rw"); }},
-    {"FolderVanished", "больше нет", [](Disk&, const QString& folder) { return QDir(folder).removeRecursively(); },
-     [](Disk&, const QString& folder) { return QDir().mkpath(folder); }},
-    {"FullDisk", "не хватило места",
-     [](Disk& d, const QString&) {
-         QFile f(d.mountPoint + QLatin1Char('/') + Filler);
-         if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-             return false;
-         const QByteArray block(1024, 'f');
-         while (f.write(block) == block.size()) {
-         }
-         return true;
-     },
-     [](Disk& d, const QString&) { return QFile::remove(d.mountPoint + QLatin1Char('/') + Filler); }},
+    {"ReadOnlyDisk", "только для чтения", [](SmallDisk& d, const QString&) { return d.remount("ro"); },
+     [](SmallDisk& d, const QString&) { return d.remount("rw"); }},
+    {"FolderVanished", "больше нет", [](SmallDisk&, const QString& folder) { return QDir(folder).removeRecursively(); },
+     [](SmallDisk&, const QString& folder) { return QDir().mkpath(folder); }},
+    {"FullDisk", "не хватило места", [](SmallDisk& d, const QString&) { return d.fill(); },
+     [](SmallDisk& d, const QString&) { return d.unfill(); }},
 };
 
 class BrokenDisk : public ::testing::TestWithParam<BrokenSave> {};
@@ -511,7 +460,7 @@ class BrokenDisk : public ::testing::TestWithParam<BrokenSave> {};
 TEST_P(BrokenDisk, KeepsTheOldFileSaysWhyAndSavesOnceMended)
 {
     QTemporaryDir top;
-    Disk disk(top.path());
+    SmallDisk disk(top.path());
     if (!disk.mounted)
         GTEST_SKIP() << "this machine does not let the test mount a tmpfs (it needs root); not tested";
     const QString folder = top.filePath(QStringLiteral("уроки"));
@@ -683,12 +632,3 @@ INSTANTIATE_TEST_SUITE_P(Folders, PickedResultsFolder, ::testing::ValuesIn(kPick
 
 } // namespace
 } // namespace fd::editor
-
-int main(int argc, char** argv)
-{
-    // The page check sets the words with the fonts, which need a QGuiApplication.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -97,9 +97,12 @@ std::vector<std::string> faultsOf(const drill::Task& t, const Block& b)
         fault("two options alike");
     if (t.mistakes.size() != count || t.spokenOptions.size() != count)
         return {"mistakes or spoken options not one per option"};
-    for (std::size_t i = 0; i < count; ++i)
+    for (std::size_t i = 0; i < count; ++i) {
         if (t.mistakes[i].empty() != (int(i) + 1 == t.answer))
-            fault("a mistake's name where it does not belong, or none where it does");
+            fault("a mistake's key where it does not belong, or none where it does");
+        else if (!t.mistakes[i].empty() && !mistake::byKey(t.mistakes[i]))
+            fault("a mistake with no row in the table: " + t.mistakes[i]);
+    }
     if (!spokenInWords(t.spokenQuestion))
         fault("spoken: " + t.spokenQuestion);
     for (const std::string& s : t.spokenOptions)
@@ -383,96 +386,129 @@ INSTANTIATE_TEST_SUITE_P(
     Table, Mistakes,
     ::testing::Values(
         KnownMistakes{
-            "ProperFraction", Kind::ProperImproper, {3, 5}, "правильной", {{"неправильной", m::ProperForImproper}}},
+            "ProperFraction", Kind::ProperImproper, {3, 5}, "правильной", {{"неправильной", m::ProperForImproper.key}}},
         KnownMistakes{
-            "EqualParts", Kind::ProperImproper, {5, 5}, "неправильной", {{"правильной", m::EqualPartsProper}}},
-        KnownMistakes{
-            "SameNumerator", Kind::Compare, {1, 3, 1, 2}, "<", {{"=", m::NumeratorsOnly}, {">", m::DenominatorsOnly}}},
-        KnownMistakes{
-            "SameDenominator", Kind::Compare, {3, 7, 5, 7}, "<", {{"=", m::DenominatorsOnly}, {">", m::SignsSwapped}}},
-        KnownMistakes{
-            "NeitherShared", Kind::Compare, {3, 4, 2, 3}, ">", {{"<", m::SignsSwapped}, {"=", m::TakenAsEqual}}},
+            "EqualParts", Kind::ProperImproper, {5, 5}, "неправильной", {{"правильной", m::EqualPartsProper.key}}},
+        KnownMistakes{"SameNumerator",
+                      Kind::Compare,
+                      {1, 3, 1, 2},
+                      "<",
+                      {{"=", m::NumeratorsOnly.key}, {">", m::DenominatorsOnly.key}}},
+        KnownMistakes{"SameDenominator",
+                      Kind::Compare,
+                      {3, 7, 5, 7},
+                      "<",
+                      {{"=", m::DenominatorsOnly.key}, {">", m::SignsSwapped.key}}},
+        KnownMistakes{"NeitherShared",
+                      Kind::Compare,
+                      {3, 4, 2, 3},
+                      ">",
+                      {{"<", m::SignsSwapped.key}, {"=", m::TakenAsEqual.key}}},
         KnownMistakes{"EqualOnPurpose",
                       Kind::Compare,
                       {2, 4, 1, 2},
                       "=",
-                      {{">", m::NumeratorsOnly}, {"<", m::NoCommonDenominator}}},
+                      {{">", m::NumeratorsOnly.key}, {"<", m::NoCommonDenominator.key}}},
         KnownMistakes{"SeventeenFifths",
                       Kind::ToMixed,
                       {17, 5},
                       "3{2/5}",
-                      {{"2{3/5}", m::WholeAndRemainderSwapped},
-                       {"3{2/17}", m::RemainderOverNumerator},
-                       {"4{2/5}", m::WholeOffByOne}}},
+                      {{"2{3/5}", m::WholeAndRemainderSwapped.key},
+                       {"3{2/17}", m::RemainderOverNumerator.key},
+                       {"4{2/5}", m::WholeOffByOne.key}}},
         // 1 1/2 swapped is itself, and 2/2 no remainder: the next mistakes, then a near value.
-        KnownMistakes{"ThreeHalves",
-                      Kind::ToMixed,
-                      {3, 2},
-                      "1{1/2}",
-                      {{"1{1/3}", m::RemainderOverNumerator}, {"2{1/2}", m::WholeOffByOne}, {"3{1/2}", m::Slip}}},
         KnownMistakes{
-            "ThreeAndTwoFifths",
-            Kind::ToImproper,
-            {3, 2, 5},
-            "{17/5}",
-            {{"{5/5}", m::WholePlusNumerator}, {"{11/5}", m::WholeTimesNumerator}, {"{17/3}", m::WholeAsDenominator}}},
+            "ThreeHalves",
+            Kind::ToMixed,
+            {3, 2},
+            "1{1/2}",
+            {{"1{1/3}", m::RemainderOverNumerator.key}, {"2{1/2}", m::WholeOffByOne.key}, {"3{1/2}", m::Slip.key}}},
+        KnownMistakes{"ThreeAndTwoFifths",
+                      Kind::ToImproper,
+                      {3, 2, 5},
+                      "{17/5}",
+                      {{"{5/5}", m::WholePlusNumerator.key},
+                       {"{11/5}", m::WholeTimesNumerator.key},
+                       {"{17/3}", m::WholeAsDenominator.key}}},
         // A denominator of 1 is no option; 1·1+2 over 2 is the right one: the next mistake, then near values.
         KnownMistakes{"OneAndAHalf",
                       Kind::ToImproper,
                       {1, 1, 2},
                       "{3/2}",
-                      {{"{2/2}", m::WholePlusNumerator}, {"{4/2}", m::Slip}, {"{5/2}", m::Slip}}},
-        KnownMistakes{
-            "TwelveEighteenths",
-            Kind::Reduce,
-            {12, 18},
-            "{2/3}",
-            {{"{6/9}", m::ReducedHalfWay}, {"{4/6}", m::ReducedHalfWay}, {"{2/9}", m::DividedByDifferentNumbers}}},
-        KnownMistakes{"SixNinths",
+                      {{"{2/2}", m::WholePlusNumerator.key}, {"{4/2}", m::Slip.key}, {"{5/2}", m::Slip.key}}},
+        KnownMistakes{"TwelveEighteenths",
                       Kind::Reduce,
-                      {6, 9},
+                      {12, 18},
                       "{2/3}",
-                      {{"{2/9}", m::NumeratorOnlyDivided}, {"{6/3}", m::DenominatorOnlyDivided}, {"{3/3}", m::Slip}}},
+                      {{"{6/9}", m::ReducedHalfWay.key},
+                       {"{4/6}", m::ReducedHalfWay.key},
+                       {"{2/9}", m::DividedByDifferentNumbers.key}}},
+        KnownMistakes{
+            "SixNinths",
+            Kind::Reduce,
+            {6, 9},
+            "{2/3}",
+            {{"{2/9}", m::NumeratorOnlyDivided.key}, {"{6/3}", m::DenominatorOnlyDivided.key}, {"{3/3}", m::Slip.key}}},
         KnownMistakes{"TwoSeventhsAndThree",
                       Kind::AddLike,
                       {2, 3, 7},
                       "{5/7}",
-                      {{"{5/14}", m::DenominatorsAdded},
-                       {"{6/7}", m::NumeratorsMultiplied},
-                       {"{5/49}", m::DenominatorsMultiplied}}},
+                      {{"{5/14}", m::DenominatorsAdded.key},
+                       {"{6/7}", m::NumeratorsMultiplied.key},
+                       {"{5/49}", m::DenominatorsMultiplied.key}}},
         // 2·2 = 2+2: multiplying the numerators gives the right sum, so a near value stands in.
-        KnownMistakes{"TwoSeventhsTwice",
-                      Kind::AddLike,
-                      {2, 2, 7},
-                      "{4/7}",
-                      {{"{4/14}", m::DenominatorsAdded}, {"{4/49}", m::DenominatorsMultiplied}, {"{5/7}", m::Slip}}},
+        KnownMistakes{
+            "TwoSeventhsTwice",
+            Kind::AddLike,
+            {2, 2, 7},
+            "{4/7}",
+            {{"{4/14}", m::DenominatorsAdded.key}, {"{4/49}", m::DenominatorsMultiplied.key}, {"{5/7}", m::Slip.key}}},
         // Over 1: the sum with its whole part taken out, and so every option over 1.
         KnownMistakes{"FiveSeventhsAndFour",
                       Kind::AddLike,
                       {5, 4, 7},
                       "1{2/7}",
-                      {{"{9/14}", m::DenominatorsAdded},
-                       {"2{6/7}", m::NumeratorsMultiplied},
-                       {"{9/49}", m::DenominatorsMultiplied}}},
+                      {{"{9/14}", m::DenominatorsAdded.key},
+                       {"2{6/7}", m::NumeratorsMultiplied.key},
+                       {"{9/49}", m::DenominatorsMultiplied.key}}},
         KnownMistakes{"FiveSeventhsLessThree",
                       Kind::SubtractLike,
                       {5, 3, 7},
                       "{2/7}",
-                      {{"1{1/7}", m::AddedForSubtracted},
-                       {"{2/14}", m::DenominatorsAdded},
-                       {"{2/49}", m::DenominatorsMultiplied}}},
+                      {{"1{1/7}", m::AddedForSubtracted.key},
+                       {"{2/14}", m::DenominatorsAdded.key},
+                       {"{2/49}", m::DenominatorsMultiplied.key}}},
         // 20:3 is no whole number, and what is left (5) is one quarter again.
         KnownMistakes{"ThreeQuartersOfTwenty",
                       Kind::PartOfNumber,
                       {3, 4, 20},
                       "15",
-                      {{"5", m::OnePartOnly}, {"60", m::NotDivided}, {"16", m::Slip}}},
+                      {{"5", m::OnePartOnly.key}, {"60", m::NotDivided.key}, {"16", m::Slip.key}}},
         KnownMistakes{"TwoThirdsOfTwelve",
                       Kind::PartOfNumber,
                       {2, 3, 12},
                       "8",
-                      {{"4", m::OnePartOnly}, {"18", m::DividedByNumerator}, {"24", m::NotDivided}}}),
+                      {{"4", m::OnePartOnly.key}, {"18", m::DividedByNumerator.key}, {"24", m::NotDivided.key}}}),
     [](const ::testing::TestParamInfo<KnownMistakes>& info) { return std::string(info.param.name); });
+
+// The other way round: every row of the table is a mistake some kind gives,
+// so none is left behind when the generator stops making it.
+TEST(MistakeTable, EveryRowIsAMistakeTheGeneratorMakes)
+{
+    std::set<std::string> made;
+    for (const Kind kind : allKinds())
+        for (Block b : {defaultBlock(kind), widest(kind)}) {
+            b.count = drill::MaxTaskCount;
+            for (std::uint64_t seed = 1; seed <= 60; ++seed)
+                for (const drill::Task& t : tasks(b, seed))
+                    made.insert(t.mistakes.begin(), t.mistakes.end());
+        }
+    made.erase("");
+    std::set<std::string> rows;
+    for (const mistake::Row& row : mistake::All)
+        rows.insert(std::string(row.key));
+    EXPECT_EQ(made, rows);
+}
 
 struct Heard {
     const char* name;

@@ -3,10 +3,8 @@
 // order written, and the pages of generated tasks fitting the window's frame.
 #include "form_page.h"
 #include "lesson.h"
+#include "lesson_read.h"
 #include "pages.h"
-#include "topic_font.h"
-
-#include <QGuiApplication>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -20,20 +18,8 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-Read readText(const std::string& text)
-{
-    Read read = parse(text, "урок.toml");
-    checkPages(read, test::topicFont(), app::FormPage);
-    return read;
-}
-
-std::vector<std::string> placesAndMessages(const Read& read)
-{
-    std::vector<std::string> out;
-    for (const Problem& p : read.problems)
-        out.push_back(std::to_string(p.place.line) + ':' + std::to_string(p.place.column) + ": " + p.message);
-    return out;
-}
+using test::placesAndMessages;
+using test::readText;
 
 const std::string Topic = "topic = \"Дроби\"\n";
 const std::string Written = "[[task]]\nquestion = \"Да?\"\noptions = [\"да\", \"нет\"]\nanswer = 1\n";
@@ -196,12 +182,3 @@ TEST(GeneratedPages, ABlockThatCannotFitIsRefusedAtItsPlace)
 
 } // namespace
 } // namespace fd::lesson
-
-int main(int argc, char** argv)
-{
-    // Setting the pages needs fonts, not a screen.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -3,11 +3,11 @@
 // the built-in lesson exactly as the program has always had it; the example lessons.
 #include "form_page.h"
 #include "lesson.h"
+#include "lesson_read.h"
 #include "pages.h"
 #include "topic_font.h"
 
 #include <QFont>
-#include <QGuiApplication>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -44,20 +44,8 @@ using ::testing::StartsWith;
 using fd::test::topicFont;
 
 // As the program reads a file: the words, then the pages.
-Read readText(const std::string& text)
-{
-    Read read = parse(text, "урок.toml");
-    checkPages(read, topicFont(), fd::app::FormPage);
-    return read;
-}
-
-std::vector<std::string> placesAndMessages(const Read& read)
-{
-    std::vector<std::string> out;
-    for (const Problem& p : read.problems)
-        out.push_back(std::to_string(p.place.line) + ':' + std::to_string(p.place.column) + ": " + p.message);
-    return out;
-}
+using fd::test::placesAndMessages;
+using fd::test::readText;
 
 const std::string OkTask = "[[task]]\nquestion = \"Да?\"\noptions = [\"да\", \"нет\"]\nanswer = 1\n";
 
@@ -938,12 +926,3 @@ TEST(ExampleLessons, ComparingIsFiveTasksSpokenFromTheMarkup)
 
 } // namespace
 } // namespace fd::lesson
-
-int main(int argc, char** argv)
-{
-    // Setting the pages needs fonts, not a screen.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -7,7 +7,6 @@
 #include "pictures.h"
 #include "typeset.h"
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QStringList>
 
@@ -99,12 +98,3 @@ TEST(RedrawnPage, SeesAChangedFractionAndADroppedOption)
 }
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    testing::InitGoogleTest(&argc, argv);
-    QGuiApplication app(argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -11,7 +11,6 @@
 
 #include <QByteArray>
 #include <QFile>
-#include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
 #include <QList>
@@ -247,15 +246,3 @@ TEST_P(HiDpiDrawing, IsTheOnePictureDrawnTwiceAsLarge)
 INSTANTIATE_TEST_SUITE_P(Resource, HiDpiDrawing, testing::ValuesIn(onePictures()), caseName);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    // The program reads its pictures with an application object in place, which is
-    // also where Qt looks for image plugins beside the executable. No screen is
-    // needed, and offscreen lets the test list its cases at build time too.
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    testing::InitGoogleTest(&argc, argv);
-    QGuiApplication app(argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -1,5 +1,7 @@
-// The round's record as a file: every field written and read back, and bytes
-// that are not a round refused with the reason a teacher can act on.
+// The round's record as a file: every field written and read back, bytes that
+// are not a round refused with the reason a teacher can act on, the mistakes'
+// keys fixed for good, and files of format 1 read as their keys.
+#include "generate.h"
 #include "round.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +20,7 @@ using fd::round::TaskRecord;
 Round sample()
 {
     Round r;
+    r.id = "1a2b3c4d";
     r.program = "0.1.0";
     r.topic = "Правильные и неправильные дроби";
     r.lessonId = "sha256:" + std::string(64, 'a');
@@ -28,11 +31,15 @@ Round sample()
     r.started = "2027-01-03T10:15:02+03:00";
     r.ended = "2027-01-03T10:21:40+03:00";
     r.finished = true;
-    r.tasks = {
-        TaskRecord{3, "Какой является дробь {12/7}?", "", {{2, 1, ""}, {1, 2, ""}}, true, false, 12.4},
-        TaskRecord{
-            1, "{7/5} в виде смешанного числа", "to_mixed", {{4, 4, "whole_only"}, {3, 1, ""}}, true, false, 3.5},
-        TaskRecord{2, "…", "", {{1, 1, ""}}, true, true, 0.8}};
+    r.tasks = {TaskRecord{3, "Какой является дробь {12/7}?", "", {{2, 1, ""}, {1, 2, ""}}, true, false, 12.4},
+               TaskRecord{1,
+                          "{7/5} в виде смешанного числа",
+                          "to_mixed",
+                          {{4, 4, "remainder_over_numerator"}, {3, 1, ""}},
+                          true,
+                          false,
+                          3.5},
+               TaskRecord{2, "…", "", {{1, 1, ""}}, true, true, 0.8}};
     r.right = 10;
     r.wrong = 3;
     r.seconds = 398.0;
@@ -55,14 +62,77 @@ TEST(RoundFile, EveryFieldIsReadBackAsWritten)
 TEST(RoundFile, KeysAreTheAgreedOnes)
 {
     const QByteArray json = fd::round::toJson(sample());
-    for (const char* key :
-         {"\"format\": 1", "\"program\"",  "\"lesson\"",  "\"topic\"", "\"id\"",       "\"pupil\"",   "\"name\"",
-          "\"class\"",     "\"computer\"", "\"started\"", "\"ended\"", "\"finished\"", "\"tasks\"",   "\"number\"",
-          "\"question\"",  "\"kind\"",     "\"picks\"",   "\"shown\"", "\"option\"",   "\"mistake\"", "\"solved\"",
-          "\"first_try\"", "\"seconds\"",  "\"totals\"",  "\"right\"", "\"wrong\""})
+    for (const char* key : {"\"format\": 2", "\"id\": \"1a2b3c4d\"",
+                            "\"program\"",   "\"lesson\"",
+                            "\"topic\"",     "\"pupil\"",
+                            "\"name\"",      "\"class\"",
+                            "\"computer\"",  "\"started\"",
+                            "\"ended\"",     "\"finished\"",
+                            "\"tasks\"",     "\"number\"",
+                            "\"question\"",  "\"kind\"",
+                            "\"picks\"",     "\"shown\"",
+                            "\"option\"",    "\"mistake\"",
+                            "\"solved\"",    "\"first_try\"",
+                            "\"seconds\"",   "\"totals\"",
+                            "\"right\"",     "\"wrong\""})
         EXPECT_TRUE(json.contains(key)) << key;
     // UTF-8 as it is, not escaped: a teacher may open the file in a text editor.
     EXPECT_TRUE(json.contains("Иванов Пётр"));
+}
+
+// Rounds alike in every field are one round whatever the file's layout; a
+// round that differs in any field is another (the teacher's window would
+// otherwise take it for a copy and leave it out).
+TEST(RoundFile, TheDigestTellsEveryFieldAndNoLayout)
+{
+    const QByteArray whole = fd::round::digest(sample());
+    QByteArray laidOut = fd::round::toJson(sample());
+    laidOut.replace("\n", "\r\n").replace("    ", "\t");
+    const auto back = fd::round::fromJson(laidOut);
+    ASSERT_TRUE(std::holds_alternative<Round>(back));
+    EXPECT_EQ(fd::round::digest(std::get<Round>(back)), whole);
+
+    const std::vector<std::pair<const char*, void (*)(Round&)>> changes{
+        {"id", [](Round& r) { r.id = "1a2b3c4e"; }},
+        {"program", [](Round& r) { r.program = "0.2.0"; }},
+        {"topic", [](Round& r) { r.topic += "!"; }},
+        {"lesson id", [](Round& r) { r.lessonId.back() = 'b'; }},
+        {"lesson tasks", [](Round& r) { ++r.lessonTasks; }},
+        {"pupil", [](Round& r) { r.pupil = "Иванов Петр"; }},
+        {"class", [](Round& r) { r.schoolClass = "5 В"; }},
+        {"computer", [](Round& r) { r.computer = "PC-13"; }},
+        {"started", [](Round& r) { r.started = "2027-01-03T10:15:03+03:00"; }},
+        {"ended", [](Round& r) { r.ended = "2027-01-03T10:21:41+03:00"; }},
+        {"finished", [](Round& r) { r.finished = false; }},
+        {"right", [](Round& r) { --r.right; }},
+        {"wrong", [](Round& r) { ++r.wrong; }},
+        {"seconds", [](Round& r) { r.seconds += 0.1; }},
+        {"a task fewer", [](Round& r) { r.tasks.pop_back(); }},
+        {"task number", [](Round& r) { r.tasks[0].number = 4; }},
+        {"question", [](Round& r) { r.tasks[0].question += " "; }},
+        {"kind", [](Round& r) { r.tasks[1].kind = "to_improper"; }},
+        {"solved", [](Round& r) { r.tasks[2].solved = false; }},
+        {"first try", [](Round& r) { r.tasks[2].firstTry = false; }},
+        {"task seconds", [](Round& r) { r.tasks[0].seconds = 12.5; }},
+        {"a pick more",
+         [](Round& r) {
+             r.tasks[2].picks.push_back({2, 2, ""});
+         }},
+        {"shown", [](Round& r) { r.tasks[0].picks[0].shown = 3; }},
+        {"option", [](Round& r) { r.tasks[0].picks[0].option = 3; }},
+        {"mistake", [](Round& r) { r.tasks[1].picks[0].mistake = "slip"; }},
+        // The texts' lengths are hashed: a letter moved from one to the next is another round.
+        {"texts run together",
+         [](Round& r) {
+             r.topic += r.lessonId.substr(0, 1);
+             r.lessonId.erase(0, 1);
+         }},
+    };
+    for (const auto& [field, change] : changes) {
+        Round r = sample();
+        change(r);
+        EXPECT_NE(fd::round::digest(r), whole) << field;
+    }
 }
 
 struct Refused {
@@ -101,8 +171,10 @@ INSTANTIATE_TEST_SUITE_P(
                     Refused{"CutShort", fd::round::toJson(sample()).left(200), "файл оборван"},
                     Refused{"CutAtEnd", fd::round::toJson(sample()).chopped(3), "файл оборван"},
                     Refused{"Array", "[1, 2]", "не JSON-объект результата"},
-                    Refused{"NewerFormat", replaced("\"format\": 1", "\"format\": 2"), "формат 2 новее этой программы"},
+                    Refused{"NewerFormat", replaced("\"format\": 2", "\"format\": 3"), "формат 3 новее этой программы"},
                     Refused{"NoFormat", without("format"), "нет поля format"},
+                    Refused{"NoId", without("id"), "нет поля id"},
+                    Refused{"LongId", replaced("1a2b3c4d", QByteArray(65, 'a')), "поле id длиннее 64 знаков"},
                     Refused{"NoPupil", without("pupil"), "нет поля pupil"},
                     Refused{"NoClass", without("class"), "нет поля pupil.class"},
                     Refused{"NameNotString", replaced("\"Иванов Пётр\"", "5"), "поле pupil.name — не строка"},
@@ -114,5 +186,86 @@ INSTANTIATE_TEST_SUITE_P(
                     Refused{"TooBig", QByteArray(fd::round::MaxFileBytes + 1, ' '), "файл больше 1 МБ"},
                     Refused{"Binary", QByteArray("\x00\xff\xfe{", 4), "не JSON"}),
     [](const testing::TestParamInfo<Refused>& info) { return std::string(info.param.name); });
+
+// Every mistake's key as round files hold it, with the name the teacher reads.
+// A key is never renamed: the files a class has already written count by it.
+// A name may be worded better (change it here too); a new mistake is a new row.
+TEST(MistakeKeys, AreFixedForGood)
+{
+    const std::vector<std::pair<std::string_view, std::string_view>> pinned{
+        {"proper_improper_confused", "спутали правильную и неправильную дробь"},
+        {"equal_parts_taken_as_proper", "сочли дробь с равными числителем и знаменателем правильной"},
+        {"compared_numerators_only", "сравнили только числители"},
+        {"compared_denominators_only", "сравнили только знаменатели"},
+        {"no_common_denominator", "не привели дроби к общему знаменателю"},
+        {"signs_swapped", "перепутали знаки «больше» и «меньше»"},
+        {"taken_as_equal", "сочли дроби равными"},
+        {"whole_and_remainder_swapped", "поменяли местами целую часть и остаток"},
+        {"remainder_over_numerator", "остаток записали над числителем, а не над знаменателем"},
+        {"whole_off_by_one", "ошиблись в целой части на единицу"},
+        {"remainder_off_by_one", "ошиблись в остатке на единицу"},
+        {"added_whole_to_numerator", "сложили целую часть с числителем"},
+        {"multiplied_whole_by_numerator", "умножили целую часть на числитель"},
+        {"whole_as_denominator", "в знаменатель записали целую часть"},
+        {"numerator_not_added", "не прибавили числитель"},
+        {"reduced_half_way", "сократили не до конца"},
+        {"divided_by_different_numbers", "разделили числитель и знаменатель на разные числа"},
+        {"divided_numerator_only", "разделили только числитель"},
+        {"divided_denominator_only", "разделили только знаменатель"},
+        {"added_denominators", "сложили знаменатели"},
+        {"multiplied_numerators", "перемножили числители"},
+        {"multiplied_denominators", "перемножили знаменатели"},
+        {"added_instead_of_subtracting", "сложили вместо вычитания"},
+        {"found_one_part_only", "нашли только одну долю"},
+        {"divided_by_numerator", "разделили на числитель, умножили на знаменатель"},
+        {"not_divided_by_denominator", "умножили на числитель, не разделив на знаменатель"},
+        {"found_the_rest", "нашли оставшуюся часть"},
+        {"slip", "ошиблись в вычислениях"},
+    };
+    namespace mistake = fd::generate::mistake;
+    for (const auto& [key, name] : pinned) {
+        const mistake::Row* row = mistake::byKey(key);
+        ASSERT_NE(row, nullptr) << "the key " << key << " is gone: old round files no longer count by it";
+        EXPECT_EQ(row->name, name) << key;
+    }
+    EXPECT_EQ(mistake::All.size(), pinned.size()) << "a new row's key is pinned here too";
+}
+
+struct ReadMistake {
+    const char* name;
+    int format;
+    std::string written, read;
+};
+
+class MistakeField : public testing::TestWithParam<ReadMistake> {};
+
+// Format 1 wrote the sentence, which comes back as its key; format 2 holds the
+// key. Whatever no row has is kept as written, to be shown as it is.
+TEST_P(MistakeField, IsReadAsItsKey)
+{
+    Round r = sample();
+    r.tasks[1].picks[0].mistake = GetParam().written;
+    QByteArray json = fd::round::toJson(r);
+    if (GetParam().format == 1)
+        json.replace("\"format\": 2", "\"format\": 1").replace("\"id\": \"1a2b3c4d\",", "");
+    const auto back = fd::round::fromJson(json);
+    ASSERT_TRUE(std::holds_alternative<Round>(back)) << std::get<std::string>(back);
+    const Round& got = std::get<Round>(back);
+    EXPECT_EQ(got.format, GetParam().format);
+    EXPECT_EQ(got.id, GetParam().format == 1 ? "" : "1a2b3c4d");
+    EXPECT_EQ(got.tasks[1].picks[0].mistake, GetParam().read);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, MistakeField,
+    testing::Values(ReadMistake{"Format1Sentence", 1, "сложили знаменатели", "added_denominators"},
+                    ReadMistake{"Format1Quoted", 1, "перепутали знаки «больше» и «меньше»", "signs_swapped"},
+                    ReadMistake{"Format1Unknown", 1, "перепутаны числитель и знаменатель",
+                                "перепутаны числитель и знаменатель"},
+                    ReadMistake{"Format1None", 1, "", ""},
+                    ReadMistake{"Format2Key", 2, "added_denominators", "added_denominators"},
+                    ReadMistake{"Format2NewerKey", 2, "halved_the_whole", "halved_the_whole"},
+                    ReadMistake{"Format2SentenceIsNoKey", 2, "сложили знаменатели", "сложили знаменатели"}),
+    [](const testing::TestParamInfo<ReadMistake>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -3,9 +3,12 @@
 // delivery that loses nothing when the folder cannot be written.
 #include "delivery.h"
 #include "drill.h"
+#include "drill_view_stub.h"
+#include "file_contents.h"
 #include "file_name.h"
 #include "recorder.h"
 #include "round.h"
+#include "small_disk.h"
 
 #include <gtest/gtest.h>
 
@@ -15,16 +18,12 @@
 #include <QTemporaryDir>
 #include <QTimeZone>
 
-#include <cerrno>
 #include <functional>
 #include <map>
 #include <set>
 #include <string>
 #include <variant>
 #include <vector>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -69,6 +68,8 @@ TEST_P(FileName, IsSafeEverywhereWhileTheFileKeepsTheNameWhole)
     EXPECT_TRUE(file.startsWith(QStringLiteral("2027-01-03_10-15-02_"))) << file.toStdString();
     EXPECT_TRUE(file.endsWith(QStringLiteral("_1a2b3c4d.json"))) << file.toStdString();
     EXPECT_LE(file.toUtf8().size(), fd::round::MaxFileNameBytes) << file.toStdString();
+    EXPECT_TRUE(fd::round::isRoundFileName(file))
+        << "the reader takes every name the writer makes: " << file.toStdString();
     const QString part = fd::round::partFileName(file, 0xbeef);
     EXPECT_TRUE(part.startsWith(QLatin1Char('.')) && part.endsWith(QStringLiteral(".part"))) << part.toStdString();
 
@@ -111,6 +112,17 @@ INSTANTIATE_TEST_SUITE_P(
                     Name{"Blank", QStringLiteral(" \u00a0 "), QStringLiteral("ученик")}),
     [](const testing::TestParamInfo<Name>& info) { return std::string(info.param.name); });
 
+// A copy's name, or one a person gave, is no name the program makes; its
+// round still counts (the teacher's window reads it by its content).
+TEST(FileName, ACopysNameIsNotTheProgramsOwn)
+{
+    for (const char* name :
+         {"2026-12-14_10-15-02_Иванов_Пётр_1a2b3c4d (1).json", "Копия 2026-12-14_10-15-02_Иванов_Пётр_1a2b3c4d.json",
+          "Иванов.json", "2026-12-14_10-15-02_Иванов_Пётр_1A2B3C4D.json", "2026-12-14_10-15-02__1a2b3c4d.json",
+          "2026-12-14_10-15-02_Иванов_Пётр_1a2b3c4d.json.part", "2026-12-14_Иванов_1a2b3c4d.json"})
+        EXPECT_FALSE(fd::round::isRoundFileName(QString::fromUtf8(name))) << name;
+}
+
 TEST(FileName, TwoPupilsOfOneNameInOneSecondGetTwoFiles)
 {
     const QDateTime start(QDate(2027, 1, 3), QTime(10, 15, 2));
@@ -124,14 +136,6 @@ TEST(FileName, TwoPupilsOfOneNameInOneSecondGetTwoFiles)
 }
 
 // --- The record ---
-
-class NoView : public fd::drill::DrillView {
-    void showTask(const fd::drill::Task&) override {}
-    void markAnswer(int, bool) override {}
-    void showVerdict(fd::drill::Verdict) override {}
-    void showCounts(const fd::drill::Counts&) override {}
-    void showFinished(bool) override {}
-};
 
 // What the recorder hands on, as files by name.
 struct Sink : fd::round::RoundSink {
@@ -170,7 +174,7 @@ std::vector<fd::drill::Task> lesson(int count)
 // A drill with a recorder on a clock that moves a second at every look,
 // started at 10:15:02 in UTC+3.
 struct Recorded {
-    NoView view;
+    fd::test::DrillViewStub view;
     Sink sink;
     int ticks = 0;
     quint32 nextRandom = 0xabc0;
@@ -217,6 +221,7 @@ TEST(Record, ARoundWithWrongAndRightAnswersHoldsEveryPickAndTime)
     const QString name = r.sink.order[0];
     EXPECT_EQ(name, QStringLiteral("2027-01-03_10-15-02_Иванов_Пётр_0000abc0.json"));
     const Round got = r.sink.round(name);
+    EXPECT_EQ(got.id, "0000abc0") << "the file's random part is the round's id";
     EXPECT_EQ(got.pupil, "Иванов Пётр");
     EXPECT_EQ(got.schoolClass, "5 Б");
     EXPECT_EQ(got.computer, "PC-12");
@@ -284,6 +289,8 @@ TEST(Record, RepeatBeginsANewRoundAndANewFile)
     ASSERT_EQ(r.sink.order.size(), 2u);
     EXPECT_NE(r.sink.order[0], r.sink.order[1]);
     const Round second = r.sink.round(r.sink.order[1]);
+    EXPECT_NE(second.id, r.sink.round(r.sink.order[0]).id);
+    EXPECT_TRUE(r.sink.order[1].endsWith(QString::fromStdString("_" + second.id + ".json")));
     EXPECT_TRUE(second.finished);
     EXPECT_EQ(second.wrong, 1) << "counted from «повторить»";
     EXPECT_EQ(second.tasks.size(), 2u);
@@ -320,42 +327,8 @@ TEST(Record, AShuffledLessonRecordsTasksAndOptionsAsTheFileNumbersThem)
 
 // --- Delivery ---
 
-QStringList entries(const QString& dir)
-{
-    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-}
-
-QByteArray bytesOf(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-}
-
-// Runs mount or umount; true if it exited 0. Not QProcess: Qt 6.4 starts a
-// child with vfork semantics, and under ThreadSanitizer the vforked child's
-// mark "forked from many threads" lands in this process's memory, so every
-// later hand-over between the delivery's threads would be taken for a race.
-bool run(const QString& program, const QStringList& args)
-{
-    // All the child needs is made before the fork: after it, only exec.
-    std::vector<QByteArray> words{program.toLocal8Bit()};
-    for (const QString& a : args)
-        words.push_back(a.toLocal8Bit());
-    std::vector<char*> argv;
-    for (QByteArray& w : words)
-        argv.push_back(w.data());
-    argv.push_back(nullptr);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    while (pid > 0 && waitpid(pid, &status, 0) < 0)
-        if (errno != EINTR)
-            return false;
-    return pid > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
+using fd::test::bytesOf;
+using fd::test::entries;
 
 QByteArray roundBytes(const char* pupil)
 {
@@ -424,52 +397,20 @@ TEST(Deliver, RoundsOfAProgramThatDiedAreSentAtTheNextStart)
     EXPECT_EQ(entries(home.filePath(QStringLiteral("rounds"))), QStringList()) << "nothing left of either session";
 }
 
-// A disk the test mounts: a small tmpfs that can be filled, made read-only and
-// pulled out like a USB stick. Root's rights would otherwise ignore a folder's
-// permission bits.
-struct Disk {
-    QString mountPoint;
-    bool mounted = false;
-    explicit Disk(const QString& at) : mountPoint(at)
-    {
-        mounted = run(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                                                QStringLiteral("size=64k"), QStringLiteral("tmpfs"), mountPoint});
-    }
-    ~Disk()
-    {
-        if (mounted)
-            run(QStringLiteral("umount"), {mountPoint});
-    }
-    bool remount(const char* mode)
-    {
-        return run(QStringLiteral("mount"),
-                   {QStringLiteral("-o"), QStringLiteral("remount,") + QLatin1String(mode), mountPoint});
-    }
-};
+using fd::test::SmallDisk;
 
 struct Broken {
     const char* name;
-    std::function<bool(Disk&, const QString&folder)> breakIt, mend;
+    std::function<bool(SmallDisk&, const QString&folder)> breakIt, mend;
 };
 
-const QString Filler = QStringLiteral("filler");
-
 const Broken kBroken[] = {
-    {"ReadOnly", [](Disk& d, const QString&) { return d.remount("ro"); },
-     [](Disk& d, const QString&) { return d.remount("rw"); }},
-    {"Vanished", [](Disk&, const QString& folder) { return QDir(folder).removeRecursively(); },
-     [](Disk&, const QString& folder) { return QDir().mkpath(folder); }},
-    {"FullDisk",
-     [](Disk& d, const QString&) {
-         QFile f(d.mountPoint + QLatin1Char('/') + Filler);
-         if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-             return false;
-         const QByteArray block(512, 'f');
-         while (f.write(block) == block.size()) {
-         }
-         return true;
-     },
-     [](Disk& d, const QString&) { return QFile::remove(d.mountPoint + QLatin1Char('/') + Filler); }},
+    {"ReadOnly", [](SmallDisk& d, const QString&) { return d.remount("ro"); },
+     [](SmallDisk& d, const QString&) { return d.remount("rw"); }},
+    {"Vanished", [](SmallDisk&, const QString& folder) { return QDir(folder).removeRecursively(); },
+     [](SmallDisk&, const QString& folder) { return QDir().mkpath(folder); }},
+    {"FullDisk", [](SmallDisk& d, const QString&) { return d.fill(); },
+     [](SmallDisk& d, const QString&) { return d.unfill(); }},
 };
 
 class BrokenFolder : public testing::TestWithParam<Broken> {};
@@ -479,7 +420,7 @@ class BrokenFolder : public testing::TestWithParam<Broken> {};
 TEST_P(BrokenFolder, KeepsTheRoundHereAndSendsItOnceMended)
 {
     QTemporaryDir top, home;
-    Disk disk(top.path());
+    SmallDisk disk(top.path());
     if (!disk.mounted)
         GTEST_SKIP() << "this machine does not let the test mount a tmpfs (it needs root); not tested";
     const QString folder = top.filePath(QStringLiteral("результаты"));
