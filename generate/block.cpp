@@ -1,6 +1,7 @@
 #include "block.h"
 
 #include <stdexcept>
+#include <tuple>
 
 namespace fd::generate {
 namespace {
@@ -92,27 +93,31 @@ constexpr std::array<RangeInfo, AllRanges.size()> Ranges{{
 
 const RangeInfo& info(RangeField range) { return Ranges[std::size_t(range)]; }
 
-// The block's own member for that range, and its mark of being written.
-template <typename B>
-auto& member(B& block, RangeField range)
-{
-    switch (range) {
-    case RangeField::Wholes: return block.wholes;
-    case RangeField::Numbers: return block.numbers;
-    case RangeField::Denominators: break;
-    }
-    return block.denominators;
-}
+// In the enum's order.
+struct PairsInfo {
+    std::string_view key;
+    std::string_view title;
+};
 
+constexpr std::array<PairsInfo, 4> PairsTable{{
+    {"any", "вперемешку"},
+    {"same_denominator", "с одинаковыми знаменателями"},
+    {"same_numerator", "с одинаковыми числителями"},
+    {"different", "с разными числителями и знаменателями"},
+}};
+
+const PairsInfo& info(Pairs pairs) { return PairsTable[std::size_t(pairs)]; }
+
+// The block's own member for that range and its mark of being written, as references.
 template <typename B>
-auto& writtenMark(B& block, RangeField range)
+auto fieldsOf(B& block, RangeField range)
 {
     switch (range) {
-    case RangeField::Wholes: return block.wholesWritten;
-    case RangeField::Numbers: return block.numbersWritten;
+    case RangeField::Wholes: return std::tie(block.wholes, block.wholesWritten);
+    case RangeField::Numbers: return std::tie(block.numbers, block.numbersWritten);
     case RangeField::Denominators: break;
     }
-    return block.denominatorsWritten;
+    return std::tie(block.denominators, block.denominatorsWritten);
 }
 
 } // namespace
@@ -140,16 +145,8 @@ std::optional<Kind> kindOf(std::string_view key)
 
 std::vector<Pairs> allPairs() { return {Pairs::Any, Pairs::SameDenominator, Pairs::SameNumerator, Pairs::Different}; }
 
-std::string_view keyOf(Pairs pairs)
-{
-    switch (pairs) {
-    case Pairs::SameDenominator: return "same_denominator";
-    case Pairs::SameNumerator: return "same_numerator";
-    case Pairs::Different: return "different";
-    case Pairs::Any: break;
-    }
-    return "any";
-}
+std::string_view keyOf(Pairs pairs) { return info(pairs).key; }
+std::string_view titleOf(Pairs pairs) { return info(pairs).title; }
 
 std::optional<Pairs> pairsOf(std::string_view key)
 {
@@ -157,17 +154,6 @@ std::optional<Pairs> pairsOf(std::string_view key)
         if (keyOf(p) == key)
             return p;
     return std::nullopt;
-}
-
-std::string_view titleOf(Pairs pairs)
-{
-    switch (pairs) {
-    case Pairs::SameDenominator: return "с одинаковыми знаменателями";
-    case Pairs::SameNumerator: return "с одинаковыми числителями";
-    case Pairs::Different: return "с разными числителями и знаменателями";
-    case Pairs::Any: break;
-    }
-    return "вперемешку";
 }
 
 bool hasPairs(Kind kind) { return kind == Kind::Compare; }
@@ -194,13 +180,12 @@ Block defaultBlock(Kind kind)
     return b;
 }
 
-Range rangeOf(const Block& block, RangeField range) { return member(block, range); }
-bool writtenOf(const Block& block, RangeField range) { return writtenMark(block, range); }
+Range rangeOf(const Block& block, RangeField range) { return std::get<0>(fieldsOf(block, range)); }
+bool writtenOf(const Block& block, RangeField range) { return std::get<1>(fieldsOf(block, range)); }
 
 void setRange(Block& block, RangeField range, Range value, bool written)
 {
-    member(block, range) = value;
-    writtenMark(block, range) = written;
+    fieldsOf(block, range) = std::tuple(value, written);
 }
 
 Block withKind(const Block& block, Kind kind)
