@@ -44,32 +44,37 @@ std::optional<std::vector<std::string>> stringsOf(const QJsonValue& v)
     return out;
 }
 
-QJsonArray rangeOf(generate::Range r) { return {r.low, r.high}; }
+QString jsonKey(generate::RangeField r) { return qs(std::string(generate::keyOf(r))); }
 
-// A range within its limits, as the editor's boxes allow it.
-bool readRange(const QJsonValue& v, generate::Range limits, generate::Range& out)
+// Each end within the range's limits, as the editor's boxes allow it (in either order).
+bool readRange(const QJsonValue& v, generate::RangeField field, generate::Range& out)
 {
     const QJsonArray a = v.toArray();
     if (!v.isArray() || a.size() != 2 || !a[0].isDouble() || !a[1].isDouble())
         return false;
     out = {a[0].toInt(), a[1].toInt()};
-    return out.low >= limits.low && out.high <= limits.high && out.low <= limits.high && out.high >= limits.low;
+    const generate::Range limits = generate::limitsOf(field);
+    return limits.contains(out.low) && limits.contains(out.high);
 }
 
 QJsonObject blockJson(const lesson::GeneratedBlock& g)
 {
     const generate::Block& b = g.block;
-    return QJsonObject{{"kind", qs(std::string(generate::keyOf(b.kind)))},
-                       {"count", b.count},
-                       {"denominators", rangeOf(b.denominators)},
-                       {"wholes", rangeOf(b.wholes)},
-                       {"numbers", rangeOf(b.numbers)},
-                       {"written", QJsonArray{b.denominatorsWritten, b.wholesWritten, b.numbersWritten}},
-                       {"pairs", qs(std::string(generate::keyOf(b.pairs)))},
-                       {"question", qs(b.question)},
-                       // As text: a seed may be past what a JSON number holds exactly.
-                       {"seed", b.seed ? QJsonValue(QString::number(*b.seed)) : QJsonValue()},
-                       {"after", qint64(g.after)}};
+    QJsonObject o{{"kind", qs(std::string(generate::keyOf(b.kind)))},
+                  {"count", b.count},
+                  {"pairs", qs(std::string(generate::keyOf(b.pairs)))},
+                  {"question", qs(b.question)},
+                  // As text: a seed may be past what a JSON number holds exactly.
+                  {"seed", b.seed ? QJsonValue(QString::number(*b.seed)) : QJsonValue()},
+                  {"after", qint64(g.after)}};
+    QJsonArray written;
+    for (const generate::RangeField r : generate::AllRanges) {
+        const generate::Range range = generate::rangeOf(b, r);
+        o.insert(jsonKey(r), QJsonArray{range.low, range.high});
+        written.append(generate::writtenOf(b, r));
+    }
+    o.insert(QStringLiteral("written"), written);
+    return o;
 }
 
 std::optional<lesson::GeneratedBlock> blockOf(const QJsonValue& v, std::size_t tasks)
@@ -79,23 +84,21 @@ std::optional<lesson::GeneratedBlock> blockOf(const QJsonValue& v, std::size_t t
     const auto pairs = generate::pairsOf(utf8(o.value(QStringLiteral("pairs")).toString()));
     const QJsonValue count = o.value(QStringLiteral("count")), after = o.value(QStringLiteral("after"));
     const QJsonArray written = o.value(QStringLiteral("written")).toArray();
-    if (!v.isObject() || !kind || !pairs || !count.isDouble() || count.toInt() < 1 ||
-        count.toInt() > lesson::MaxTaskCount || !after.isDouble() || after.toInteger() < 0 ||
-        std::size_t(after.toInteger()) > tasks || written.size() != 3 ||
-        !o.value(QStringLiteral("question")).isString())
+    if (!v.isObject() || !kind || !pairs || !count.isDouble() || !generate::CountLimits.contains(count.toInt()) ||
+        !after.isDouble() || after.toInteger() < 0 || std::size_t(after.toInteger()) > tasks ||
+        written.size() != qsizetype(generate::AllRanges.size()) || !o.value(QStringLiteral("question")).isString())
         return std::nullopt;
     lesson::GeneratedBlock g{generate::defaultBlock(*kind), std::size_t(after.toInteger())};
     generate::Block& b = g.block;
     b.count = count.toInt();
     b.pairs = *pairs;
     b.question = utf8(o.value(QStringLiteral("question")).toString());
-    if (!readRange(o.value(QStringLiteral("denominators")), generate::DenominatorLimits, b.denominators) ||
-        !readRange(o.value(QStringLiteral("wholes")), generate::WholeLimits, b.wholes) ||
-        !readRange(o.value(QStringLiteral("numbers")), generate::NumberLimits, b.numbers))
-        return std::nullopt;
-    b.denominatorsWritten = written[0].toBool();
-    b.wholesWritten = written[1].toBool();
-    b.numbersWritten = written[2].toBool();
+    for (const generate::RangeField r : generate::AllRanges) {
+        generate::Range range;
+        if (!readRange(o.value(jsonKey(r)), r, range))
+            return std::nullopt;
+        generate::setRange(b, r, range, written[qsizetype(r)].toBool());
+    }
     const QJsonValue seed = o.value(QStringLiteral("seed"));
     if (seed.isString()) {
         bool ok = false;

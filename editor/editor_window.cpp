@@ -1,5 +1,7 @@
 #include "editor_window.h"
 
+#include "block_form.h"
+#include "editor_dialogs.h"
 #include "form_page.h"
 #include "generate.h"
 #include "lesson_window.h"
@@ -11,6 +13,7 @@
 #include "pupil_rounds.h"
 #include "pupil_shortcut.h"
 #include "random_source.h"
+#include "recovery_bar.h"
 #include "results_folder.h"
 #include "save_file.h"
 #include "task_list.h"
@@ -31,9 +34,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
-#include <QLocale>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -41,7 +42,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSessionManager>
-#include <QSpinBox>
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -57,37 +57,6 @@ namespace {
 
 QString qs(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 std::string utf8(const QString& s) { return s.toUtf8().toStdString(); }
-
-QLineEdit* lineEdit(QWidget* parent, const QString& name, QObject* keys)
-{
-    auto* edit = new QLineEdit(parent);
-    edit->setAccessibleName(name);
-    edit->installEventFilter(keys);
-    return edit;
-}
-
-QPushButton* button(QWidget* parent, const QString& text, const QString& name)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setAccessibleName(name);
-    return b;
-}
-
-QLabel* label(const QString& text, QWidget* buddy)
-{
-    auto* l = new QLabel(text);
-    l->setBuddy(buddy);
-    return l;
-}
-
-// Lines of problems as a message box shows them: where, then what.
-QString problemLines(const std::vector<lesson::Problem>& problems)
-{
-    QStringList lines;
-    for (const lesson::Problem& p : problems)
-        lines << qs(p.placedMessage());
-    return lines.join(QLatin1Char('\n'));
-}
 
 } // namespace
 
@@ -223,36 +192,12 @@ void EditorWindow::buildMenus()
 
 QWidget* EditorWindow::buildRecoveryBar()
 {
-    // As a text editor offers its swap file: in the window, not in the way.
-    recoveryBar_ = new QWidget(this);
-    recoveryBar_->setObjectName(QStringLiteral("recoveryBar"));
-    recoveryBar_->setAutoFillBackground(true);
-    QPalette p = recoveryBar_->palette();
-    p.setColor(QPalette::Window, QColor(0xff, 0xf4, 0xce));
-    p.setColor(QPalette::WindowText, QColor(0x3a, 0x2e, 0x00));
-    recoveryBar_->setPalette(p);
-    auto* layout = new QHBoxLayout(recoveryBar_);
-    layout->setContentsMargins(10, 6, 10, 6);
-    recoveryText_ = new QLabel(recoveryBar_);
-    recoveryText_->setObjectName(QStringLiteral("recoveryText"));
-    recoveryText_->setWordWrap(true);
-    layout->addWidget(recoveryText_, 1);
-    restore_ = button(recoveryBar_, QStringLiteral("Восстановит&ь"), QStringLiteral("восстановить"));
-    restore_->setObjectName(QStringLiteral("restoreDraft"));
-    auto* decline = button(recoveryBar_, QStringLiteral("Не восстанавливать"), QStringLiteral("не восстанавливать"));
-    decline->setObjectName(QStringLiteral("declineDraft"));
-    layout->addWidget(restore_);
-    layout->addWidget(decline);
-    connect(restore_, &QPushButton::clicked, this, [this] {
-        recoveryBar_->hide();
+    recoveryBar_ = new RecoveryBar(this);
+    connect(recoveryBar_, &RecoveryBar::restoreChosen, this, [this] {
         document_.restoreOffered();
         statusBar()->showMessage(QStringLiteral("Несохранённые изменения восстановлены."), 5000);
     });
-    connect(decline, &QPushButton::clicked, this, [this] {
-        recoveryBar_->hide();
-        document_.declineOffered();
-    });
-    recoveryBar_->hide();
+    connect(recoveryBar_, &RecoveryBar::declineChosen, this, [this] { document_.declineOffered(); });
     return recoveryBar_;
 }
 
@@ -270,10 +215,10 @@ QWidget* EditorWindow::buildForm()
 
     // The lesson's own settings.
     auto* lessonForm = new QGridLayout;
-    topic_ = lineEdit(form, QStringLiteral("тема урока"), keys);
+    topic_ = lineField(form, QStringLiteral("тема урока"), keys);
     topic_->setObjectName(QStringLiteral("topic"));
     addTextField(topic_, Field::Topic);
-    lessonForm->addWidget(label(QStringLiteral("&Тема урока:"), topic_), 0, 0);
+    lessonForm->addWidget(buddyLabel(QStringLiteral("&Тема урока:"), topic_), 0, 0);
     lessonForm->addWidget(topic_, 0, 1);
     shuffleTasks_ = new QCheckBox(QStringLiteral("Задания в слу&чайном порядке"), form);
     shuffleTasks_->setAccessibleName(QStringLiteral("задания в случайном порядке"));
@@ -281,16 +226,16 @@ QWidget* EditorWindow::buildForm()
     shuffleOptions_->setAccessibleName(QStringLiteral("варианты в случайном порядке"));
     lessonForm->addWidget(shuffleTasks_, 1, 1);
     lessonForm->addWidget(shuffleOptions_, 2, 1);
-    resultsFolder_ = lineEdit(form, QStringLiteral("папка результатов"), keys);
+    resultsFolder_ = lineField(form, QStringLiteral("папка результатов"), keys);
     resultsFolder_->setObjectName(QStringLiteral("resultsFolder"));
     resultsFolder_->setPlaceholderText(QStringLiteral("не собирать"));
     addTextField(resultsFolder_, Field::ResultsFolder);
-    chooseFolder_ = button(form, QStringLiteral("Выбрать…"), QStringLiteral("выбрать папку результатов"));
+    chooseFolder_ = namedButton(form, QStringLiteral("Выбрать…"), QStringLiteral("выбрать папку результатов"));
     chooseFolder_->setObjectName(QStringLiteral("chooseResultsFolder"));
     auto* folderRow = new QHBoxLayout;
     folderRow->addWidget(resultsFolder_, 1);
     folderRow->addWidget(chooseFolder_);
-    lessonForm->addWidget(label(QStringLiteral("Папка результатов:"), resultsFolder_), 3, 0);
+    lessonForm->addWidget(buddyLabel(QStringLiteral("Папка результатов:"), resultsFolder_), 3, 0);
     lessonForm->addLayout(folderRow, 3, 1);
     auto* folderHint = new QLabel(QStringLiteral("Сюда каждый ученик сдаёт свой результат; пусто — результаты не "
                                                  "собираются"),
@@ -338,7 +283,7 @@ QWidget* EditorWindow::buildForm()
     layout->addSpacing(4);
     layout->addWidget(formTitle_);
 
-    // A written task's fields; a block's (buildBlockForm) take their place when one is chosen.
+    // A written task's fields; a block's (BlockForm) take their place when one is chosen.
     taskBox_ = new QWidget(form);
     auto* taskLayout = new QVBoxLayout(taskBox_);
     taskLayout->setContentsMargins(0, 0, 0, 0);
@@ -351,7 +296,7 @@ QWidget* EditorWindow::buildForm()
     question_->setPlaceholderText(QStringLiteral("Например: Какая дробь больше: {1/2} или {1/3}?"));
     question_->installEventFilter(keys);
     addTextField(question_, Field::Question);
-    auto* questionLabel = label(QStringLiteral("&Вопрос:"), question_);
+    auto* questionLabel = buddyLabel(QStringLiteral("&Вопрос:"), question_);
     taskForm->addWidget(questionLabel, 0, 0, Qt::AlignTop);
     taskForm->addWidget(question_, 0, 1, 1, 2);
     auto* markup = new QHBoxLayout;
@@ -375,16 +320,16 @@ QWidget* EditorWindow::buildForm()
     markup->addStretch();
     taskForm->addLayout(markup, 1, 1, 1, 2);
     for (int k = 0; k < lesson::MaxOptionCount; ++k) {
-        QLineEdit* option = lineEdit(form, QStringLiteral("вариант %1").arg(k + 1), keys);
+        QLineEdit* option = lineField(form, QStringLiteral("вариант %1").arg(k + 1), keys);
         option->setObjectName(QStringLiteral("option%1").arg(k + 1));
         options_[std::size_t(k)] = option;
         addTextField(option, Field::Option, k);
-        optionLabels_[std::size_t(k)] = label(QStringLiteral("Вариант &%1:").arg(k + 1), option);
+        optionLabels_[std::size_t(k)] = buddyLabel(QStringLiteral("Вариант &%1:").arg(k + 1), option);
         taskForm->addWidget(optionLabels_[std::size_t(k)], 2 + k, 0);
         taskForm->addWidget(option, 2 + k, 1, 1, 2);
     }
-    addOption_ = button(form, QStringLiteral("Добавить вариа&нт"), QStringLiteral("добавить вариант"));
-    removeOption_ = button(form, QStringLiteral("Удалить вар&иант"), QStringLiteral("удалить вариант"));
+    addOption_ = namedButton(form, QStringLiteral("Добавить вариа&нт"), QStringLiteral("добавить вариант"));
+    removeOption_ = namedButton(form, QStringLiteral("Удалить вар&иант"), QStringLiteral("удалить вариант"));
     auto* optionButtons = new QHBoxLayout;
     optionButtons->addWidget(addOption_);
     optionButtons->addWidget(removeOption_);
@@ -399,10 +344,10 @@ QWidget* EditorWindow::buildForm()
     auto* choices = new QHBoxLayout;
     choices->addWidget(answer_);
     choices->addSpacing(12);
-    choices->addWidget(label(QStringLiteral("Пор&ядок:"), taskShuffle_));
+    choices->addWidget(buddyLabel(QStringLiteral("Пор&ядок:"), taskShuffle_));
     choices->addWidget(taskShuffle_);
     choices->addStretch();
-    taskForm->addWidget(label(QStringLiteral("В&ерный:"), answer_), 3 + lesson::MaxOptionCount, 0);
+    taskForm->addWidget(buddyLabel(QStringLiteral("В&ерный:"), answer_), 3 + lesson::MaxOptionCount, 0);
     taskForm->addLayout(choices, 3 + lesson::MaxOptionCount, 1, 1, 2);
     taskForm->setColumnStretch(2, 1);
     taskLayout->addLayout(taskForm);
@@ -419,20 +364,21 @@ QWidget* EditorWindow::buildForm()
     spokenBox_ = new QWidget(form);
     auto* spoken = new QFormLayout(spokenBox_);
     spoken->setContentsMargins(16, 0, 0, 0);
-    spokenQuestion_ = lineEdit(spokenBox_, QStringLiteral("как читать вопрос"), keys);
+    spokenQuestion_ = lineField(spokenBox_, QStringLiteral("как читать вопрос"), keys);
     addTextField(spokenQuestion_, Field::SpokenQuestion);
-    spoken->addRow(label(QStringLiteral("Вопрос:"), spokenQuestion_), spokenQuestion_);
+    spoken->addRow(buddyLabel(QStringLiteral("Вопрос:"), spokenQuestion_), spokenQuestion_);
     for (int k = 0; k < lesson::MaxOptionCount; ++k) {
-        QLineEdit* e = lineEdit(spokenBox_, QStringLiteral("как читать вариант %1").arg(k + 1), keys);
+        QLineEdit* e = lineField(spokenBox_, QStringLiteral("как читать вариант %1").arg(k + 1), keys);
         spokenOptions_[std::size_t(k)] = e;
         addTextField(e, Field::SpokenOption, k);
-        spokenLabels_[std::size_t(k)] = label(QStringLiteral("Вариант %1:").arg(k + 1), e);
+        spokenLabels_[std::size_t(k)] = buddyLabel(QStringLiteral("Вариант %1:").arg(k + 1), e);
         spoken->addRow(spokenLabels_[std::size_t(k)], e);
     }
     spokenBox_->setVisible(false);
     taskLayout->addWidget(spokenBox_);
     layout->addWidget(taskBox_);
-    layout->addWidget(buildBlockForm(form));
+    blockForm_ = new BlockForm(model(), form);
+    layout->addWidget(blockForm_);
     connect(spokenFold_, &QToolButton::toggled, this, [this](bool open) {
         spokenBox_->setVisible(open);
         spokenFold_->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
@@ -442,173 +388,6 @@ QWidget* EditorWindow::buildForm()
     // Never narrower than its widest row: the dividers stop there rather than cut the form off.
     scroll->setMinimumWidth(form->minimumSizeHint().width() + scroll->verticalScrollBar()->sizeHint().width());
     return scroll;
-}
-
-QWidget* EditorWindow::buildBlockForm(QWidget* parent)
-{
-    blockBox_ = new QWidget(parent);
-    blockBox_->setObjectName(QStringLiteral("blockForm"));
-    auto* grid = new QGridLayout(blockBox_);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setVerticalSpacing(4);
-    auto* keys = new EditorKeys(this);
-    const auto spin = [this, keys](const QString& name, int low, int high) {
-        auto* box = new QSpinBox(blockBox_);
-        // Ctrl+Z undoes the lesson's last edit, as in every field, not the box's own typing.
-        box->installEventFilter(keys);
-        if (auto* line = box->findChild<QLineEdit*>())
-            line->installEventFilter(keys);
-        box->setAccessibleName(name);
-        box->setRange(low, high);
-        box->setObjectName(name);
-        box->setMinimumWidth(90);
-        box->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-        return box;
-    };
-    int row = 0;
-    blockKind_ = new NamedBox(QStringLiteral("вид заданий"), blockBox_);
-    blockKind_->setObjectName(QStringLiteral("blockKind"));
-    for (const generate::Kind k : generate::allKinds()) {
-        QString title = qs(std::string(generate::titleOf(k)));
-        title[0] = title[0].toUpper();
-        blockKind_->addItem(title, int(k));
-    }
-    grid->addWidget(label(QStringLiteral("&Вид заданий:"), blockKind_), row, 0);
-    grid->addWidget(blockKind_, row++, 1);
-    blockCount_ = spin(QStringLiteral("число заданий"), 1, lesson::MaxTaskCount);
-    grid->addWidget(label(QStringLiteral("&Сколько заданий:"), blockCount_), row, 0);
-    grid->addWidget(blockCount_, row++, 1, Qt::AlignLeft);
-    blockFields_ = {{blockKind_, Field::BlockKind}, {blockCount_, Field::BlockCount}};
-    // Each range as «от … до …»: only those the kind draws from are shown.
-    const std::array<std::tuple<Field, QString, QString, generate::Range>, 3> ranges{{
-        {Field::BlockDenominators, QStringLiteral("Зна&менатели: от"), QStringLiteral("знаменатели"),
-         generate::DenominatorLimits},
-        {Field::BlockWholes, QStringLiteral("&Целые части: от"), QStringLiteral("целые части"), generate::WholeLimits},
-        {Field::BlockNumbers, QStringLiteral("Ч&исла: от"), QStringLiteral("числа"), generate::NumberLimits},
-    }};
-    for (std::size_t i = 0; i < ranges.size(); ++i) {
-        const auto& [field, text, name, limits] = ranges[i];
-        QSpinBox* low = spin(name + QStringLiteral(" от"), limits.low, limits.high);
-        QSpinBox* high = spin(name + QStringLiteral(" до"), limits.low, limits.high);
-        QLabel* l = label(text, low);
-        auto* to = new QLabel(QStringLiteral("до"), blockBox_);
-        auto* line = new QHBoxLayout;
-        line->setSpacing(8);
-        line->addWidget(low);
-        line->addWidget(to);
-        line->addWidget(high);
-        line->addStretch();
-        grid->addWidget(l, row, 0);
-        grid->addLayout(line, row++, 1);
-        blockRanges_[i] = {field, l, to, low, high};
-        blockFields_.push_back({low, field});
-        blockFields_.push_back({high, field});
-        const auto changed = [this, field = field, low, high] {
-            if (showing_)
-                return;
-            editBlock(field, [&](generate::Block& b) {
-                generate::Range& r = field == Field::BlockDenominators ? b.denominators
-                                     : field == Field::BlockWholes     ? b.wholes
-                                                                       : b.numbers;
-                r = {low->value(), high->value()};
-                (field == Field::BlockDenominators ? b.denominatorsWritten
-                 : field == Field::BlockWholes     ? b.wholesWritten
-                                                   : b.numbersWritten) = true;
-            });
-        };
-        connect(low, &QSpinBox::valueChanged, this, changed);
-        connect(high, &QSpinBox::valueChanged, this, changed);
-    }
-    blockPairs_ = new NamedBox(QStringLiteral("какие дроби сравнивать"), blockBox_);
-    blockPairs_->setObjectName(QStringLiteral("blockPairs"));
-    blockPairs_->addItem(QStringLiteral("вперемешку"), int(generate::Pairs::Any));
-    blockPairs_->addItem(QStringLiteral("с одинаковыми знаменателями"), int(generate::Pairs::SameDenominator));
-    blockPairs_->addItem(QStringLiteral("с одинаковыми числителями"), int(generate::Pairs::SameNumerator));
-    blockPairs_->addItem(QStringLiteral("с разными числителями и знаменателями"), int(generate::Pairs::Different));
-    blockPairsLabel_ = label(QStringLiteral("Каки&е дроби:"), blockPairs_);
-    grid->addWidget(blockPairsLabel_, row, 0);
-    grid->addWidget(blockPairs_, row++, 1);
-    blockQuestion_ = lineEdit(blockBox_, QStringLiteral("свой вопрос"), keys);
-    blockQuestion_->setObjectName(QStringLiteral("blockQuestion"));
-    grid->addWidget(label(QStringLiteral("Сво&й вопрос:"), blockQuestion_), row, 0);
-    grid->addWidget(blockQuestion_, row++, 1);
-    auto* hint =
-        new QLabel(QStringLiteral("Пусто — вопрос программы. {} стоит там, где встанут числа задания."), blockBox_);
-    hint->setWordWrap(true);
-    hint->setForegroundRole(QPalette::PlaceholderText);
-    grid->addWidget(hint, row++, 1);
-    blockSeeded_ = new QCheckBox(QStringLiteral("Одни и те же задания у все&х, номер набора:"), blockBox_);
-    blockSeeded_->setAccessibleName(QStringLiteral("одни и те же задания у всех"));
-    blockSeeded_->setToolTip(QStringLiteral("Для контрольной: каждый ученик при каждом запуске получит те же "
-                                            "задания; другой номер — другой набор"));
-    blockSeed_ = spin(QStringLiteral("номер набора заданий"), 0, 999999999);
-    auto* seedLine = new QHBoxLayout;
-    seedLine->addWidget(blockSeeded_);
-    seedLine->addWidget(blockSeed_);
-    seedLine->addStretch();
-    grid->addLayout(seedLine, row++, 0, 1, 2);
-    grid->setColumnStretch(1, 1);
-    blockFields_.push_back({blockPairs_, Field::BlockPairs});
-    blockFields_.push_back({blockQuestion_, Field::BlockQuestion});
-    blockFields_.push_back({blockSeeded_, Field::BlockSeed});
-    blockFields_.push_back({blockSeed_, Field::BlockSeed});
-
-    connect(blockKind_, &QComboBox::activated, this, [this](int i) {
-        const auto kind = generate::Kind(blockKind_->itemData(i).toInt());
-        editBlock(Field::BlockKind, [kind](generate::Block& b) {
-            // The ranges the file wrote stay where the new kind uses them; the others are the kind's own.
-            const generate::Block fresh = generate::defaultBlock(kind);
-            generate::Block next = fresh;
-            next.count = b.count;
-            next.question = b.question;
-            next.seed = b.seed;
-            if (b.denominatorsWritten && generate::usesDenominators(kind)) {
-                next.denominators = b.denominators;
-                next.denominatorsWritten = true;
-            }
-            if (b.wholesWritten && generate::usesWholes(kind)) {
-                next.wholes = b.wholes;
-                next.wholesWritten = true;
-            }
-            if (b.numbersWritten && generate::usesNumbers(kind)) {
-                next.numbers = b.numbers;
-                next.numbersWritten = true;
-            }
-            b = next;
-        });
-    });
-    connect(blockCount_, &QSpinBox::valueChanged, this, [this](int n) {
-        if (!showing_)
-            editBlock(Field::BlockCount, [n](generate::Block& b) { b.count = n; });
-    });
-    connect(blockPairs_, &QComboBox::activated, this, [this](int i) {
-        const auto pairs = generate::Pairs(blockPairs_->itemData(i).toInt());
-        editBlock(Field::BlockPairs, [pairs](generate::Block& b) { b.pairs = pairs; });
-    });
-    connect(blockQuestion_, &QLineEdit::textEdited, this, [this](const QString& text) {
-        editBlock(Field::BlockQuestion, [text](generate::Block& b) { b.question = utf8(text); });
-    });
-    connect(blockSeeded_, &QCheckBox::clicked, this, [this](bool on) {
-        const int n = blockSeed_->value();
-        editBlock(Field::BlockSeed, [on, n](generate::Block& b) {
-            b.seed = on ? std::optional<std::uint64_t>(std::uint64_t(n)) : std::nullopt;
-        });
-    });
-    connect(blockSeed_, &QSpinBox::valueChanged, this, [this](int n) {
-        if (!showing_ && blockSeeded_->isChecked())
-            editBlock(Field::BlockSeed, [n](generate::Block& b) { b.seed = std::uint64_t(n); });
-    });
-    blockBox_->hide();
-    return blockBox_;
-}
-
-void EditorWindow::editBlock(Field field, const std::function<void(generate::Block&)>& change)
-{
-    if (currentBlock_ < 0 || currentBlock_ >= int(model().draft().blocks.size()))
-        return;
-    generate::Block b = model().draft().blocks[std::size_t(currentBlock_)].block;
-    change(b);
-    model().setBlock(currentBlock_, field, std::move(b));
 }
 
 void EditorWindow::addTextField(QWidget* edit, Field field, int option)
@@ -731,9 +510,10 @@ void EditorWindow::showForm()
     shuffleOptions_->setChecked(d.shuffleOptions);
     putText(topic_, qs(d.topic));
     taskBox_->setVisible(currentBlock_ < 0);
-    blockBox_->setVisible(currentBlock_ >= 0);
+    blockForm_->setVisible(currentBlock_ >= 0);
     if (currentBlock_ >= 0) {
-        showBlockForm();
+        blockForm_->showBlock(currentBlock_);
+        formTitle_->setText(blockForm_->heading());
         return;
     }
     const TaskDraft& t = d.tasks[std::size_t(current_)];
@@ -766,47 +546,6 @@ void EditorWindow::showForm()
     }
     answer_->setCurrentIndex(std::clamp(t.answer, 1, std::max(1, count)) - 1);
     taskShuffle_->setCurrentIndex(!t.shuffleOptions ? 0 : *t.shuffleOptions ? 1 : 2);
-}
-
-void EditorWindow::showBlockForm()
-{
-    const LessonDraft& d = model().draft();
-    const generate::Block& b = d.blocks[std::size_t(currentBlock_)].block;
-    // By its place among the blocks, as its problems name it, and by its tasks' numbers in the lesson.
-    const lesson::Slot at = slotOf(d, {-1, currentBlock_});
-    formTitle_->setText(QStringLiteral("Блок заданий %1 из %2: %3 %4 из %5")
-                            .arg(currentBlock_ + 1)
-                            .arg(d.blocks.size())
-                            .arg(at.count > 1 ? QStringLiteral("задания") : QStringLiteral("задание"))
-                            .arg(qs(numbersOf(d, {-1, currentBlock_})))
-                            .arg(taskCountOf(d)));
-    blockKind_->setCurrentIndex(blockKind_->findData(int(b.kind)));
-    blockCount_->setValue(b.count);
-    for (const RangeRow& r : blockRanges_) {
-        const bool used = r.field == Field::BlockDenominators ? generate::usesDenominators(b.kind)
-                          : r.field == Field::BlockWholes     ? generate::usesWholes(b.kind)
-                                                              : generate::usesNumbers(b.kind);
-        const generate::Range range = r.field == Field::BlockDenominators ? b.denominators
-                                      : r.field == Field::BlockWholes     ? b.wholes
-                                                                          : b.numbers;
-        r.low->setValue(range.low);
-        r.high->setValue(range.high);
-        for (QWidget* w : {static_cast<QWidget*>(r.label), static_cast<QWidget*>(r.to), static_cast<QWidget*>(r.low),
-                           static_cast<QWidget*>(r.high)})
-            w->setVisible(used);
-    }
-    const bool compare = b.kind == generate::Kind::Compare;
-    blockPairsLabel_->setVisible(compare);
-    blockPairs_->setVisible(compare);
-    blockPairs_->setCurrentIndex(blockPairs_->findData(int(b.pairs)));
-    if (blockQuestion_->text() != qs(b.question))
-        putText(blockQuestion_, qs(b.question));
-    blockQuestion_->setPlaceholderText(
-        QStringLiteral("{} на месте чисел: %1").arg(qs(std::string(generate::placeholderNames(b.kind)))));
-    blockSeeded_->setChecked(bool(b.seed));
-    blockSeed_->setEnabled(bool(b.seed));
-    if (b.seed)
-        blockSeed_->setValue(int(std::min<std::uint64_t>(*b.seed, std::uint64_t(blockSeed_->maximum()))));
 }
 
 void EditorWindow::showPreview()
@@ -851,20 +590,7 @@ void EditorWindow::showPreview()
 
 void EditorWindow::markFields()
 {
-    for (const BlockField& f : blockFields_) {
-        QStringList found;
-        for (const FieldProblem& p : problems())
-            if (p.spot.block == currentBlock_ && currentBlock_ >= 0 &&
-                (p.spot.field == f.field || (p.spot.field == Field::None && f.field == Field::BlockCount)))
-                found << qs(p.problem.message);
-        QPalette pal = f.widget->palette();
-        pal.setColor(QPalette::Base, found.isEmpty() ? palette().color(QPalette::Base) : QColor(0xff, 0xe4, 0xe1));
-        pal.setColor(QPalette::Button, found.isEmpty() ? palette().color(QPalette::Button) : QColor(0xff, 0xe4, 0xe1));
-        f.widget->setPalette(pal);
-        f.widget->setAccessibleDescription(
-            found.isEmpty() ? QString() : QStringLiteral("ошибка: ") + found.join(QStringLiteral("; ")));
-        f.widget->setToolTip(found.join(QLatin1Char('\n')));
-    }
+    blockForm_->markProblems(currentBlock_ >= 0 ? problems() : std::vector<FieldProblem>{});
     for (const TextField& f : textFields_) {
         const Spot s = spotOf(f.edit);
         QStringList found;
@@ -872,15 +598,13 @@ void EditorWindow::markFields()
             if (p.spot.field == s.field && (p.spot.task == s.task || isLessonField(s.field)) &&
                 (p.spot.option == s.option || p.spot.option < 0 || s.option < 0))
                 found << qs(p.problem.atTask()); // the field is on its task's form
-        QPalette pal = f.edit->palette();
-        pal.setColor(QPalette::Base, found.isEmpty() ? palette().color(QPalette::Base) : QColor(0xff, 0xe4, 0xe1));
-        f.edit->setPalette(pal);
-        QString description =
-            found.isEmpty() ? QString() : QStringLiteral("ошибка: ") + found.join(QStringLiteral("; "));
-        if (f.edit == resultsFolder_ && !folderNote_->text().isEmpty())
-            description += (description.isEmpty() ? QString() : QStringLiteral("; ")) + folderNote_->text();
-        f.edit->setAccessibleDescription(description);
-        f.edit->setToolTip(found.join(QLatin1Char('\n')));
+        markField(f.edit, found);
+        // What this computer sees of the results folder is heard with its field too.
+        if (f.edit == resultsFolder_ && !folderNote_->text().isEmpty()) {
+            const QString said = f.edit->accessibleDescription();
+            f.edit->setAccessibleDescription(said + (said.isEmpty() ? QString() : QStringLiteral("; ")) +
+                                             folderNote_->text());
+        }
     }
 }
 
@@ -905,11 +629,7 @@ void EditorWindow::goToProblem(int index)
     const FieldProblem p = problems()[std::size_t(index)];
     if (p.spot.block >= 0) {
         selectBlock(p.spot.block);
-        for (const BlockField& f : blockFields_)
-            if (f.field == (p.spot.field == Field::None ? Field::BlockCount : p.spot.field) && f.widget->isVisible()) {
-                f.widget->setFocus(Qt::OtherFocusReason);
-                return;
-            }
+        blockForm_->focusField(p.spot.field);
         return;
     }
     if (p.spot.task >= 0)
@@ -962,21 +682,12 @@ bool EditorWindow::maybeSave()
 {
     if (!document_.isModified())
         return true;
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Редактор урока"), QStringLiteral("Сохранить изменения?"),
-                    QMessageBox::NoButton, this);
-    box.setInformativeText(QStringLiteral("В уроке «%1» есть несохранённые изменения.").arg(document_.displayName()));
-    QPushButton* yes = box.addButton(QStringLiteral("&Сохранить"), QMessageBox::AcceptRole);
-    QPushButton* no = box.addButton(QStringLiteral("&Не сохранять"), QMessageBox::DestructiveRole);
-    box.addButton(QStringLiteral("&Отмена"), QMessageBox::RejectRole);
-    box.setDefaultButton(yes);
-    box.exec();
-    if (box.clickedButton() == yes)
+    const SaveAnswer answer = askToSaveChanges(this, document_.displayName());
+    if (answer == SaveAnswer::Save)
         return save();
-    if (box.clickedButton() == no) {
+    if (answer == SaveAnswer::Discard)
         document_.discardChanges();
-        return true;
-    }
-    return false;
+    return answer == SaveAnswer::Discard;
 }
 
 bool EditorWindow::restoreLayout()
@@ -1046,8 +757,7 @@ void EditorWindow::openDialog()
     QString dir = document_.path().isEmpty() ? document_.lastFolder() : QFileInfo(document_.path()).absolutePath();
     if (dir.isEmpty())
         dir = QDir::homePath();
-    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Открыть урок"), dir,
-                                                      QStringLiteral("Уроки (*.toml);;Все файлы (*)"));
+    const QString path = askLessonToOpen(this, dir);
     if (path.isEmpty())
         return;
     document_.setLastFolder(QFileInfo(path).absolutePath());
@@ -1058,41 +768,18 @@ void EditorWindow::openFile(const QString& path)
 {
     const std::vector<lesson::Problem> problems = document_.open(path);
     updateTitle();
-    if (!problems.empty()) {
-        QMessageBox box(QMessageBox::Warning, QStringLiteral("Редактор урока"),
-                        QStringLiteral("Файл «%1» не открылся как урок. Он не изменён; в редакторе начат новый урок.")
-                            .arg(QDir::toNativeSeparators(path)),
-                        QMessageBox::Ok, this);
-        box.setInformativeText(problemLines(problems));
-        box.exec();
-    }
+    if (!problems.empty())
+        tellNotALesson(this, path, problems);
     showRecoveryOffer();
 }
 
 void EditorWindow::showRecoveryOffer()
 {
     const std::optional<DraftCopy>& copy = document_.offeredCopy();
-    recoveryBar_->setVisible(bool(copy));
-    if (!copy)
-        return;
-    const QLocale russian(QLocale::Russian, QLocale::Russia);
-    const QDateTime at = copy->time.toLocalTime();
-    const QString when = at.date() == QDate::currentDate()
-                             ? QStringLiteral("сегодня в %1").arg(russian.toString(at.time(), QStringLiteral("H:mm")))
-                             : QStringLiteral("%1 в %2").arg(russian.toString(at.date(), QStringLiteral("d MMMM yyyy")),
-                                                             russian.toString(at.time(), QStringLiteral("H:mm")));
-    const QString lesson = document_.path().isEmpty()
-                               ? QStringLiteral("новый урок")
-                               : QStringLiteral("урок «%1»").arg(document_.displayName().toHtmlEscaped());
-    recoveryText_->setText(QStringLiteral("<b>Восстановить несохранённые изменения?</b> Редактор закрылся, не "
-                                          "сохранив %1; копия изменений сделана %2.")
-                               .arg(lesson, when));
-    recoveryBar_->setAccessibleName(QStringLiteral("Восстановить несохранённые изменения?"));
-    const QString said = recoveryText_->text().remove(QStringLiteral("<b>")).remove(QStringLiteral("</b>"));
-    recoveryBar_->setAccessibleDescription(said);
-    // The focus goes to «Восстановить», so a screen reader says the question with the button.
-    restore_->setAccessibleDescription(said);
-    restore_->setFocus(Qt::OtherFocusReason);
+    if (copy)
+        recoveryBar_->offer(copy->time, document_.path().isEmpty() ? QString() : document_.displayName());
+    else
+        recoveryBar_->hide();
 }
 
 bool EditorWindow::save() { return document_.path().isEmpty() ? saveAs() : saveTo(document_.path()); }
@@ -1104,12 +791,9 @@ bool EditorWindow::saveAs()
         folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     const QString suggested =
         document_.path().isEmpty() ? QDir(folder).filePath(QStringLiteral("урок.toml")) : document_.path();
-    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить урок"), suggested,
-                                                QStringLiteral("Уроки (*.toml)"));
+    const QString path = askWhereToSave(this, suggested);
     if (path.isEmpty())
         return false;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".toml");
     document_.setLastFolder(QFileInfo(path).absolutePath());
     return saveTo(path);
 }
@@ -1117,43 +801,22 @@ bool EditorWindow::saveAs()
 bool EditorWindow::saveTo(const QString& path)
 {
     const bool sameFile = !document_.path().isEmpty() && QFileInfo(path).absoluteFilePath() == document_.path();
-    const auto ask = [this](const QString& text, const QString& yes) {
-        QMessageBox box(QMessageBox::Warning, QStringLiteral("Редактор урока"), text, QMessageBox::NoButton, this);
-        QPushButton* go = box.addButton(yes, QMessageBox::AcceptRole);
-        box.addButton(QStringLiteral("&Отмена"), QMessageBox::RejectRole);
-        box.exec();
-        return box.clickedButton() == go;
-    };
-    if (sameFile && document_.hasOtherComments() &&
-        !ask(QStringLiteral("В файле «%1» есть комментарии внутри урока. Редактор сохранит только комментарии в "
-                            "начале файла, остальные пропадут.")
-                 .arg(document_.displayName()),
-             QStringLiteral("&Сохранить без них")))
+    if (sameFile && document_.hasOtherComments() && !askToDropInnerComments(this, document_.displayName()))
         return false;
-    if (sameFile && document_.changedOnDisk() &&
-        !ask(QStringLiteral("Файл «%1» изменён другой программой после того, как вы его открыли. Заменить его "
-                            "уроком из редактора?")
-                 .arg(document_.displayName()),
-             QStringLiteral("&Заменить")))
+    if (sameFile && document_.changedOnDisk() && !askToReplaceChangedFile(this, document_.displayName()))
         return false;
     const SaveResult result = document_.saveTo(path);
     if (!result.ok) {
-        QMessageBox::critical(this, QStringLiteral("Редактор урока"),
-                              QStringLiteral("Урок не сохранён в «%1»: %2\nВсё, что вы написали, осталось в редакторе.")
-                                  .arg(QDir::toNativeSeparators(path), result.error));
+        tellNotSaved(this, path, result.error);
         return false;
     }
     recoveryBar_->hide();
     updateTitle();
-    if (!problems().empty()) {
-        QMessageBox::information(this, QStringLiteral("Редактор урока"),
-                                 QStringLiteral("Урок сохранён, но ученики не смогут его открыть, пока не исправлены "
-                                                "ошибки из списка «Ошибки» (%1).")
-                                     .arg(problems().size()));
-    } else {
+    if (!problems().empty())
+        tellSavedWithProblems(this, problems().size());
+    else
         statusBar()->showMessage(QStringLiteral("Урок сохранён: %1").arg(QDir::toNativeSeparators(document_.path())),
                                  5000);
-    }
     return true;
 }
 
@@ -1168,19 +831,9 @@ void EditorWindow::diskChanged(bool exists)
     if (askingAboutDisk_)
         return;
     askingAboutDisk_ = true;
-    QMessageBox box(
-        QMessageBox::Question, QStringLiteral("Редактор урока"),
-        QStringLiteral("Файл «%1» изменён другой программой. Открыть его заново?").arg(document_.displayName()),
-        QMessageBox::NoButton, this);
-    box.setInformativeText(document_.isModified()
-                               ? QStringLiteral("Несохранённые изменения в редакторе тогда пропадут.")
-                               : QStringLiteral("Иначе в редакторе останется урок как был; при сохранении вас спросят, "
-                                                "заменить ли файл."));
-    QPushButton* reload = box.addButton(QStringLiteral("&Открыть заново"), QMessageBox::AcceptRole);
-    box.addButton(QStringLiteral("Оставить &как в редакторе"), QMessageBox::RejectRole);
-    box.exec();
+    const bool reload = askToReopenChangedFile(this, document_.displayName(), document_.isModified());
     askingAboutDisk_ = false;
-    if (box.clickedButton() == reload) {
+    if (reload) {
         document_.discardChanges();
         openFile(document_.path());
     } else {
@@ -1227,9 +880,7 @@ void EditorWindow::chooseResultsFolder()
 void EditorWindow::writeShortcut()
 {
     if (!problems().empty()) {
-        QMessageBox::information(this, QStringLiteral("Редактор урока"),
-                                 QStringLiteral("Ярлык откроет урок у учеников, только когда в нём нет ошибок. "
-                                                "Сначала исправьте их (список «Ошибки»)."));
+        tellShortcutNeedsNoProblems(this);
         return;
     }
     if ((document_.path().isEmpty() || document_.isModified()) && !save())
@@ -1237,16 +888,14 @@ void EditorWindow::writeShortcut()
     const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
     const QString suggested = QDir(desktop.isEmpty() ? QDir::homePath() : desktop)
                                   .filePath(QFileInfo(document_.path()).completeBaseName() + pupilShortcutSuffix());
-    const QString shortcut = QFileDialog::getSaveFileName(this, QStringLiteral("Ярлык для учеников"), suggested,
-                                                          QStringLiteral("Ярлыки (*%1)").arg(pupilShortcutSuffix()));
+    const QString shortcut = askWhereToPutShortcut(this, suggested);
     if (shortcut.isEmpty())
         return;
     const SaveResult r = writePupilShortcut(shortcut, document_.path());
     if (r.ok)
         statusBar()->showMessage(QStringLiteral("Ярлык записан: %1").arg(QDir::toNativeSeparators(shortcut)), 5000);
     else
-        QMessageBox::critical(this, QStringLiteral("Редактор урока"),
-                              QStringLiteral("Ярлык не записан: %1").arg(r.error));
+        tellShortcutNotWritten(this, r.error);
 }
 
 QString EditorWindow::resultsFolder() const

@@ -1,9 +1,11 @@
 #pragma once
 // The teacher's lesson editor: the list of tasks, the form of the selected
 // one with the lesson's settings, and beside them the pupil's page and the
-// problems. It lays these out and binds them to the document (lesson_document.h),
-// which holds the file; the parts are classes of their own (task_list.h,
-// page_preview.h, problem_list.h). An ordinary resizable main window.
+// problems. It lays these out, binds them to the document (lesson_document.h),
+// which holds the file, and routes between them; the parts are classes of
+// their own (task_list.h, block_form.h, page_preview.h, problem_list.h,
+// recovery_bar.h) and its questions to the teacher functions of their own
+// (editor_dialogs.h). An ordinary resizable main window.
 
 #include "lesson_document.h"
 
@@ -24,7 +26,6 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class QSpinBox;
 class QSplitter;
 class QTimer;
 class QToolButton;
@@ -35,8 +36,10 @@ class LessonWindow;
 
 namespace fd::editor {
 
+class BlockForm;
 class PagePreview;
 class ProblemList;
+class RecoveryBar;
 class TaskList;
 
 class EditorWindow : public QMainWindow {
@@ -98,10 +101,6 @@ private:
     void buildMenus();
     QWidget* buildForm();
     QWidget* buildRecoveryBar();
-    QWidget* buildBlockForm(QWidget* parent);
-    void showBlockForm();
-    // The block on show with that field changed, through the undo stack.
-    void editBlock(Field field, const std::function<void(generate::Block&)>& change);
     void bindForm();
     // A text field of the form: its widget stands for that field of the task on show.
     void addTextField(QWidget* edit, Field field, int option = -1);
@@ -151,9 +150,7 @@ private:
     std::vector<TextField> textFields_;
 
     TaskList* tasks_ = nullptr;
-    QWidget* recoveryBar_ = nullptr;
-    QLabel* recoveryText_ = nullptr;
-    QPushButton* restore_ = nullptr;
+    RecoveryBar* recoveryBar_ = nullptr;
     QLineEdit* topic_ = nullptr;
     QCheckBox *shuffleTasks_ = nullptr, *shuffleOptions_ = nullptr;
     QLineEdit* resultsFolder_ = nullptr;
@@ -173,25 +170,7 @@ private:
     std::array<QLabel*, lesson::MaxOptionCount> spokenLabels_{};
     std::array<QLineEdit*, lesson::MaxOptionCount> spokenOptions_{};
     QWidget* taskBox_ = nullptr;
-    QWidget* blockBox_ = nullptr;
-    QComboBox* blockKind_ = nullptr;
-    QSpinBox* blockCount_ = nullptr;
-    struct RangeRow {
-        Field field;
-        QLabel *label, *to;
-        QSpinBox *low, *high;
-    };
-    std::array<RangeRow, 3> blockRanges_{};
-    QLabel* blockPairsLabel_ = nullptr;
-    QComboBox* blockPairs_ = nullptr;
-    QLineEdit* blockQuestion_ = nullptr;
-    QCheckBox* blockSeeded_ = nullptr;
-    QSpinBox* blockSeed_ = nullptr;
-    struct BlockField {
-        QWidget* widget;
-        Field field;
-    };
-    std::vector<BlockField> blockFields_;
+    BlockForm* blockForm_ = nullptr;
     PagePreview* preview_ = nullptr;
     QAction* trueSize_ = nullptr;
     ProblemList* problemList_ = nullptr;

@@ -1,6 +1,7 @@
 #include "task_list.h"
 
 #include "problems.h"
+#include "text_fields.h"
 
 #include <QGridLayout>
 #include <QItemSelectionModel>
@@ -16,13 +17,6 @@ namespace fd::editor {
 namespace {
 
 QString qs(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
-
-QPushButton* button(QWidget* parent, const QString& text, const QString& name)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setAccessibleName(name);
-    return b;
-}
 
 // Each row with its tasks' numbers in the lesson before its words («8. …»,
 // «3–7. Пять заданий: …»), a block's in italics. The numbers are drawn by the
@@ -187,15 +181,15 @@ TaskList::TaskList(LessonModel& lesson, QWidget* parent) : QWidget(parent), less
     layout->addWidget(title);
     layout->addWidget(view_, 1);
     auto* buttons = new QGridLayout;
-    add_ = button(this, QStringLiteral("Доб&авить"), QStringLiteral("добавить задание"));
-    duplicate_ = button(this, QStringLiteral("&Копия"), QStringLiteral("копия задания"));
-    delete_ = button(this, QStringLiteral("Уда&лить"), QStringLiteral("удалить задание"));
-    up_ = button(this, QStringLiteral("В&ыше"), QStringLiteral("выше"));
-    down_ = button(this, QStringLiteral("Ни&же"), QStringLiteral("ниже"));
+    add_ = namedButton(this, QStringLiteral("Доб&авить"), QStringLiteral("добавить задание"));
+    duplicate_ = namedButton(this, QStringLiteral("&Копия"), QStringLiteral("копия задания"));
+    delete_ = namedButton(this, QStringLiteral("Уда&лить"), QStringLiteral("удалить задание"));
+    up_ = namedButton(this, QStringLiteral("В&ыше"), QStringLiteral("выше"));
+    down_ = namedButton(this, QStringLiteral("Ни&же"), QStringLiteral("ниже"));
     buttons->addWidget(add_, 0, 0);
     buttons->addWidget(duplicate_, 0, 1);
     buttons->addWidget(delete_, 1, 0, 1, 2);
-    addBlock_ = button(this, QStringLiteral("Добавить &блок заданий"), QStringLiteral("добавить блок заданий"));
+    addBlock_ = namedButton(this, QStringLiteral("Добавить &блок заданий"), QStringLiteral("добавить блок заданий"));
     addBlock_->setObjectName(QStringLiteral("addBlock"));
     addBlock_->setToolTip(QStringLiteral("Задания одного вида, которые программа составляет сама при каждом запуске"));
     buttons->addWidget(up_, 2, 0);

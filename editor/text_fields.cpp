@@ -2,8 +2,10 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPushButton>
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -121,6 +123,46 @@ std::pair<int, int> selectionOf(const QWidget* w)
         return {c.selectionStart(), c.selectionEnd()};
     }
     return {0, 0};
+}
+
+QLineEdit* lineField(QWidget* parent, const QString& accessibleName, QObject* keys)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setAccessibleName(accessibleName);
+    edit->installEventFilter(keys);
+    return edit;
+}
+
+QPushButton* namedButton(QWidget* parent, const QString& text, const QString& accessibleName)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setAccessibleName(accessibleName);
+    return b;
+}
+
+QLabel* buddyLabel(const QString& text, QWidget* buddy)
+{
+    auto* l = new QLabel(text);
+    l->setBuddy(buddy);
+    return l;
+}
+
+void markField(QWidget* field, const QStringList& problems)
+{
+    const QPalette normal = field->window()->palette();
+    const QColor pink(0xff, 0xe4, 0xe1);
+    const bool text = qobject_cast<QLineEdit*>(field) || qobject_cast<QPlainTextEdit*>(field);
+    QPalette pal = field->palette();
+    const auto paint = [&](QPalette::ColorRole role) {
+        pal.setColor(role, problems.isEmpty() ? normal.color(role) : pink);
+    };
+    paint(QPalette::Base);
+    if (!text)
+        paint(QPalette::Button);
+    field->setPalette(pal);
+    field->setAccessibleDescription(
+        problems.isEmpty() ? QString() : QStringLiteral("ошибка: ") + problems.join(QStringLiteral("; ")));
+    field->setToolTip(problems.join(QLatin1Char('\n')));
 }
 
 } // namespace fd::editor

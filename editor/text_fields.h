@@ -2,14 +2,20 @@
 // The editor's text fields: the question's own field (it wraps and grows as
 // it is typed, and takes no line break), the keys the window keeps for itself
 // over any field, and the few things the window asks of a field whichever kind
-// it is (a one-line QLineEdit or the question's QPlainTextEdit).
+// it is (a one-line QLineEdit or the question's QPlainTextEdit); and the small
+// parts every form of the editor is made of, made alike.
 
 #include <QKeyCombination>
 #include <QObject>
 #include <QPlainTextEdit>
 #include <QString>
+#include <QStringList>
 
 #include <utility>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
 
 namespace fd::editor {
 
@@ -52,5 +58,17 @@ void setCursorOf(QWidget* field, int at);
 std::pair<int, int> selectionOf(const QWidget* field);
 // The text, where it differs, with the cursor kept where it was.
 void putText(QWidget* field, const QString& text);
+
+// A one-line field heard by its name, the editor's keys kept over it.
+QLineEdit* lineField(QWidget* parent, const QString& accessibleName, QObject* keys);
+// A button heard by its name.
+QPushButton* namedButton(QWidget* parent, const QString& text, const QString& accessibleName);
+// A label whose Alt key goes to its field.
+QLabel* buddyLabel(const QString& text, QWidget* buddy);
+
+// A field or box with the problems found in it: pink, heard as «ошибка: …»
+// and told in its tooltip; as it was where there are none. A box's face turns
+// pink too; a text field's scroll bars stay as they are.
+void markField(QWidget* field, const QStringList& problems);
 
 } // namespace fd::editor

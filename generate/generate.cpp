@@ -15,84 +15,6 @@ namespace {
 
 using Key = std::array<int, 5>;
 
-struct KindInfo {
-    Kind kind;
-    std::string_view key;
-    std::string_view title;
-    std::string_view question; // {} where the numbers go
-    std::string_view placeholderNames;
-    bool denominators, wholes, numbers;
-    Range defaultDenominators;
-};
-
-// U+2212, the minus sign, and U+00A0 before it so that an expression is not broken at its sign.
-constexpr std::array<KindInfo, 8> Kinds{{
-    {Kind::ProperImproper,
-     "proper_improper",
-     "определить вид дроби",
-     "Какой является дробь {}?",
-     "дробь",
-     true,
-     false,
-     false,
-     {2, 12}},
-    {Kind::Compare, "compare", "сравнить дроби", "Сравните дроби {} и {}", "две дроби", true, false, false, {2, 12}},
-    {Kind::ToMixed,
-     "to_mixed",
-     "выделить целую часть",
-     "Выделите целую часть: {}",
-     "неправильная дробь",
-     true,
-     true,
-     false,
-     {2, 12}},
-    {Kind::ToImproper,
-     "to_improper",
-     "записать в виде неправильной дроби",
-     "Запишите в виде неправильной дроби: {}",
-     "смешанное число",
-     true,
-     true,
-     false,
-     {2, 12}},
-    {Kind::Reduce,
-     "reduce",
-     "сократить дробь",
-     "Сократите дробь {} до несократимой",
-     "дробь",
-     true,
-     false,
-     false,
-     {4, 30}},
-    {Kind::AddLike,
-     "add_like",
-     "сложить дроби с одинаковыми знаменателями",
-     "Вычислите: {}\u00a0+ {}",
-     "две дроби",
-     true,
-     false,
-     false,
-     {3, 12}},
-    {Kind::SubtractLike,
-     "subtract_like",
-     "вычесть дроби с одинаковыми знаменателями",
-     "Вычислите: {}\u00a0\u2212 {}",
-     "две дроби",
-     true,
-     false,
-     false,
-     {3, 12}},
-    {Kind::PartOfNumber,
-     "part_of_number",
-     "найти дробь от числа",
-     "Найдите {} от {}",
-     "дробь и число",
-     true,
-     false,
-     true,
-     {2, 12}},
-}};
-
 // A key is what old round files are counted by, and a name what a format 1
 // file is read back by: each of them once in the table, and a key in plain
 // lowercase ASCII, as it is written into files.
@@ -110,14 +32,6 @@ constexpr bool mistakeTableIsSound()
     return true;
 }
 static_assert(mistakeTableIsSound());
-
-const KindInfo& info(Kind kind)
-{
-    for (const KindInfo& k : Kinds)
-        if (k.kind == kind)
-            return k;
-    throw std::invalid_argument("no such kind");
-}
 
 std::string fraction(long long n, long long d) { return "{" + std::to_string(n) + "/" + std::to_string(d) + "}"; }
 std::string mixed(long long q, long long r, long long d) { return std::to_string(q) + fraction(r, d); }
@@ -504,7 +418,7 @@ std::vector<Option> wrongOptions(const Draft& t)
 
 std::string questionOf(Kind kind, std::string_view question, const std::vector<std::string>& numbers)
 {
-    const std::string_view pattern = question.empty() ? info(kind).question : question;
+    const std::string_view pattern = question.empty() ? defaultQuestion(kind) : question;
     std::string out;
     std::size_t next = 0;
     for (std::size_t i = 0; i < pattern.size(); ++i) {
@@ -541,67 +455,6 @@ drill::Task taskOf(Kind kind, std::string_view question, const Numbers& numbers,
 }
 
 } // namespace
-
-std::vector<Kind> allKinds()
-{
-    std::vector<Kind> out;
-    for (const KindInfo& k : Kinds)
-        out.push_back(k.kind);
-    return out;
-}
-
-std::string_view keyOf(Kind kind) { return info(kind).key; }
-std::string_view titleOf(Kind kind) { return info(kind).title; }
-std::string_view placeholderNames(Kind kind) { return info(kind).placeholderNames; }
-
-std::optional<Kind> kindOf(std::string_view key)
-{
-    for (const KindInfo& k : Kinds)
-        if (k.key == key)
-            return k.kind;
-    return std::nullopt;
-}
-
-std::string_view keyOf(Pairs pairs)
-{
-    switch (pairs) {
-    case Pairs::SameDenominator: return "same_denominator";
-    case Pairs::SameNumerator: return "same_numerator";
-    case Pairs::Different: return "different";
-    case Pairs::Any: break;
-    }
-    return "any";
-}
-
-std::optional<Pairs> pairsOf(std::string_view key)
-{
-    for (const Pairs p : {Pairs::Any, Pairs::SameDenominator, Pairs::SameNumerator, Pairs::Different})
-        if (keyOf(p) == key)
-            return p;
-    return std::nullopt;
-}
-
-Block defaultBlock(Kind kind)
-{
-    Block b;
-    b.kind = kind;
-    b.denominators = info(kind).defaultDenominators;
-    return b;
-}
-
-int placeholders(Kind kind) { return placeholdersIn(info(kind).question); }
-
-int placeholdersIn(std::string_view question)
-{
-    int n = 0;
-    for (std::size_t i = question.find("{}"); i != std::string_view::npos; i = question.find("{}", i + 2))
-        ++n;
-    return n;
-}
-
-bool usesDenominators(Kind kind) { return info(kind).denominators; }
-bool usesWholes(Kind kind) { return info(kind).wholes; }
-bool usesNumbers(Kind kind) { return info(kind).numbers; }
 
 int distinctTasks(const Block& block, int enough)
 {

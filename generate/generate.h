@@ -7,8 +7,10 @@
 // the random room's (std::mt19937_64 mapped to a range by our own rule).
 // Standard library only; no clock, no file.
 //
-// Markup as in a lesson file: {a/b} a fraction, 3{2/5} a mixed number.
+// Markup as in a lesson file: {a/b} a fraction, 3{2/5} a mixed number. What a
+// block is, and the rules of its fields, are block.h's.
 
+#include "block.h"
 #include "task.h"
 
 #include <array>
@@ -19,78 +21,6 @@
 #include <vector>
 
 namespace fd::generate {
-
-enum class Kind {
-    ProperImproper, // Какой является дробь {7/5}? «правильной» / «неправильной»
-    Compare,        // Сравните дроби {3/4} и {2/3}: «>», «<», «=»
-    ToMixed,        // Выделите целую часть: {17/5}
-    ToImproper,     // Запишите в виде неправильной дроби: 3{2/5}
-    Reduce,         // Сократите дробь {12/18}
-    AddLike,        // {2/7} + {3/7}
-    SubtractLike, // {5/7} − {3/7}
-    PartOfNumber, // Найдите {3/4} от 20
-};
-
-// Every kind, in the order above.
-std::vector<Kind> allKinds();
-// The name a lesson file writes: "to_mixed".
-std::string_view keyOf(Kind kind);
-std::optional<Kind> kindOf(std::string_view key);
-// What the task asks, as the teacher's task list says it: «выделить целую часть»;
-// the one title of a kind, for the editor, the results window and the exports.
-std::string_view titleOf(Kind kind);
-
-// Which pairs compare draws: of one denominator, of one numerator, or of
-// neither; Any mixes the three.
-enum class Pairs { Any, SameDenominator, SameNumerator, Different };
-std::string_view keyOf(Pairs pairs);
-std::optional<Pairs> pairsOf(std::string_view key);
-
-struct Range {
-    int low = 0;
-    int high = 0;
-    bool operator==(const Range&) const = default;
-};
-
-// The least and the greatest a range may be set to.
-inline constexpr Range DenominatorLimits{2, 100};
-inline constexpr Range WholeLimits{1, 100};
-inline constexpr Range NumberLimits{1, 10000};
-
-struct Block {
-    Kind kind = Kind::ToMixed;
-    int count = 1;
-    // The denominator of the fraction the task shows (for reduce, of the
-    // fraction to reduce), the whole part of a mixed number, and the number a
-    // part is taken of.
-    Range denominators{2, 12};
-    Range wholes{1, 5};
-    Range numbers{10, 100};
-    Pairs pairs = Pairs::Any;
-    // The teacher's wording, with {} where the kind's numbers go (placeholders()
-    // of them); empty for the program's own.
-    std::string question;
-    // Fixed: every start and every pupil gets the same tasks.
-    std::optional<std::uint64_t> seed;
-    // Which of the range keys the file wrote, so that writing it back keeps
-    // the defaults unwritten.
-    bool denominatorsWritten = false, wholesWritten = false, numbersWritten = false;
-    bool operator==(const Block&) const = default;
-};
-
-// A block of that kind with that kind's own default ranges.
-Block defaultBlock(Kind kind);
-
-// How many {} the teacher's question has for this kind, and what each stands for.
-int placeholders(Kind kind);
-std::string_view placeholderNames(Kind kind); // «дробь», «дробь и число» …
-// The number of {} in a text.
-int placeholdersIn(std::string_view question);
-
-// Which of a block's ranges the kind draws from.
-bool usesDenominators(Kind kind);
-bool usesWholes(Kind kind);
-bool usesNumbers(Kind kind);
 
 // How many different tasks the block's ranges allow, counted up to `enough`.
 int distinctTasks(const Block& block, int enough = drill::MaxTaskCount);

@@ -51,12 +51,8 @@ public:
         }
         generate::Block block = generate::defaultBlock(*kind);
         readCount(block);
-        block.denominatorsWritten = readRange(keys::Denominators, "знаменатели", generate::DenominatorLimits,
-                                              generate::usesDenominators(*kind), block.denominators);
-        block.wholesWritten =
-            readRange(keys::Wholes, "целые части", generate::WholeLimits, generate::usesWholes(*kind), block.wholes);
-        block.numbersWritten =
-            readRange(keys::Numbers, "числа", generate::NumberLimits, generate::usesNumbers(*kind), block.numbers);
+        for (const generate::RangeField r : generate::AllRanges)
+            readRange(r, block);
         readPairs(block);
         readQuestion(block);
         readSeed(block);
@@ -88,11 +84,8 @@ private:
     static std::string rangesOf(generate::Kind kind)
     {
         std::string out;
-        for (const auto& [uses, key] : {std::pair{generate::usesDenominators(kind), keys::Denominators},
-                                        std::pair{generate::usesWholes(kind), keys::Wholes},
-                                        std::pair{generate::usesNumbers(kind), keys::Numbers}})
-            if (uses)
-                out += (out.empty() ? "" : ", ") + std::string(key);
+        for (const generate::RangeField r : generate::rangesOf(kind))
+            out += (out.empty() ? "" : ", ") + std::string(keys::ofRange(r));
         return out;
     }
 
@@ -104,25 +97,25 @@ private:
             return;
         }
         const auto* v = node->as_integer();
-        if (!v || v->get() < 1 || v->get() > drill::MaxTaskCount) {
-            complain(placeOf(*node), keys::Count,
-                     "число заданий (count) — целое число от 1 до " + std::to_string(drill::MaxTaskCount) +
-                         ", без кавычек: count = 5");
+        if (!v || !generate::CountLimits.contains(v->get())) {
+            complain(placeOf(*node), keys::Count, "число заданий (count) — целое число от " +
+                                         limits(generate::CountLimits) + ", без кавычек: count = 5");
             return;
         }
         block.count = int(v->get());
     }
 
-    // A range [low, high] within limits; whether the file wrote it.
-    bool readRange(std::string_view key, std::string_view what, generate::Range allowed, bool used,
-                   generate::Range& range)
+    // A range [low, high] within its limits, set as written where the file writes it.
+    void readRange(generate::RangeField field, generate::Block& block)
     {
+        const std::string_view key = keys::ofRange(field), what = generate::nameOf(field);
+        const generate::Range allowed = generate::limitsOf(field), range = generate::rangeOf(block, field);
         const toml::node* node = t_.get(key);
         if (!node)
-            return false;
-        if (!used) {
+            return;
+        if (!generate::uses(block.kind, field)) {
             complain(placeOf(*node), key, "у заданий этого вида нет поля " + std::string(key) + ": уберите его");
-            return false;
+            return;
         }
         const std::string how = std::string(what) + " (" + std::string(key) +
                                 ") пишутся двумя целыми числами "
@@ -132,21 +125,20 @@ private:
         const auto* a = node->as_array();
         if (!a || a->size() != 2 || !a->get(0)->as_integer() || !a->get(1)->as_integer()) {
             complain(placeOf(*node), key, how);
-            return false;
+            return;
         }
         const std::int64_t low = a->get(0)->as_integer()->get(), high = a->get(1)->as_integer()->get();
         if (low > high) {
             complain(placeOf(*node), key, "пределы " + std::string(key) + " = [" + std::to_string(low) + ", " +
                                          std::to_string(high) + "] перевёрнуты: сначала меньшее число, потом большее");
-            return false;
+            return;
         }
-        if (low < allowed.low || high > allowed.high) {
+        if (!allowed.contains(low) || !allowed.contains(high)) {
             complain(placeOf(*node), key, std::string(what) + " (" + std::string(key) + ") бывают от " + limits(allowed) +
                                          ", а здесь [" + std::to_string(low) + ", " + std::to_string(high) + "]");
-            return false;
+            return;
         }
-        range = {int(low), int(high)};
-        return true;
+        generate::setRange(block, field, {int(low), int(high)});
     }
 
     void readPairs(generate::Block& block)
@@ -154,7 +146,7 @@ private:
         const toml::node* node = t_.get(keys::Pairs);
         if (!node)
             return;
-        if (block.kind != generate::Kind::Compare) {
+        if (!generate::hasPairs(block.kind)) {
             complain(placeOf(*node), keys::Pairs, "поле pairs бывает только у заданий вида compare: уберите его");
             return;
         }

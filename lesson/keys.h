@@ -3,6 +3,8 @@
 // blocks reader too, the writer writes them, and a problem's Location names
 // its key by them. A key added here is known to all of them at once.
 
+#include "block.h"
+
 #include <array>
 #include <string_view>
 
@@ -31,6 +33,17 @@ inline constexpr std::string_view Wholes = "wholes";
 inline constexpr std::string_view Numbers = "numbers";
 inline constexpr std::string_view Pairs = "pairs";
 inline constexpr std::string_view Seed = "seed";
+
+// A block's range as the file names it.
+constexpr std::string_view ofRange(generate::RangeField range)
+{
+    switch (range) {
+    case generate::RangeField::Denominators: return Denominators;
+    case generate::RangeField::Wholes: return Wholes;
+    case generate::RangeField::Numbers: return Numbers;
+    }
+    return {};
+}
 
 // Every key of each kind of table, in the order a message lists them.
 inline constexpr std::array OfLesson{Topic, Task, Generate, ShuffleTasks, ShuffleOptions, ResultsFolder};

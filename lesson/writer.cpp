@@ -93,13 +93,11 @@ void writeBlock(std::string& out, const generate::Block& b)
     out += tableHeader(keys::Generate);
     line(out, keys::Kind, tomlString(generate::keyOf(b.kind)));
     line(out, keys::Count, std::to_string(b.count));
-    const auto range = [&](std::string_view key, bool written, generate::Range r) {
-        if (written)
-            line(out, key, "[" + std::to_string(r.low) + ", " + std::to_string(r.high) + "]");
-    };
-    range(keys::Denominators, b.denominatorsWritten, b.denominators);
-    range(keys::Wholes, b.wholesWritten, b.wholes);
-    range(keys::Numbers, b.numbersWritten, b.numbers);
+    for (const generate::RangeField field : generate::AllRanges)
+        if (generate::writtenOf(b, field)) {
+            const generate::Range r = generate::rangeOf(b, field);
+            line(out, keys::ofRange(field), "[" + std::to_string(r.low) + ", " + std::to_string(r.high) + "]");
+        }
     if (b.pairs != generate::Pairs::Any)
         line(out, keys::Pairs, tomlString(generate::keyOf(b.pairs)));
     if (!b.question.empty())

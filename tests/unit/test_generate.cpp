@@ -589,5 +589,137 @@ TEST(DistinctTasks, CountsWhatTheRangesAllow)
     EXPECT_EQ(distinctTasks(s), 2); // 1/3 and 2/3, either way round
 }
 
+// The rules of a block's fields, as the reader checks a file's block and the
+// editor's form shows and edits one: which ranges and fields each kind has.
+struct KindFields {
+    Kind kind;
+    bool denominators, wholes, numbers, pairs;
+};
+
+const KindFields kKindFields[] = {
+    {Kind::ProperImproper, true, false, false, false}, {Kind::Compare, true, false, false, true},
+    {Kind::ToMixed, true, true, false, false},         {Kind::ToImproper, true, true, false, false},
+    {Kind::Reduce, true, false, false, false},         {Kind::AddLike, true, false, false, false},
+    {Kind::SubtractLike, true, false, false, false},   {Kind::PartOfNumber, true, false, true, false},
+};
+
+class BlockFields : public ::testing::TestWithParam<KindFields> {};
+
+TEST_P(BlockFields, AreTheKindsOwnAndSurviveAChangeOfKindWhereItHasThem)
+{
+    const KindFields& c = GetParam();
+    const std::array<bool, 3> used{c.denominators, c.wholes, c.numbers};
+    std::vector<RangeField> own;
+    for (const RangeField r : AllRanges) {
+        EXPECT_EQ(uses(c.kind, r), used[std::size_t(r)]) << keyOf(r);
+        if (used[std::size_t(r)])
+            own.push_back(r);
+    }
+    EXPECT_EQ(rangesOf(c.kind), own) << "in the order a file writes them";
+    EXPECT_EQ(hasPairs(c.kind), c.pairs);
+    // The kind's own ranges lie within every limit, and are not written.
+    const Block fresh = defaultBlock(c.kind);
+    for (const RangeField r : AllRanges) {
+        EXPECT_TRUE(limitsOf(r).contains(rangeOf(fresh, r).low) && limitsOf(r).contains(rangeOf(fresh, r).high))
+            << keyOf(r);
+        EXPECT_FALSE(writtenOf(fresh, r)) << keyOf(r);
+    }
+
+    // From a block of every kind with every range written: what the file said
+    // stays where the new kind has it; the rest is the new kind's own.
+    for (const Kind from : allKinds()) {
+        SCOPED_TRACE("from " + std::string(keyOf(from)));
+        Block before = widest(from);
+        for (const RangeField r : AllRanges)
+            setRange(before, r, {limitsOf(r).low + 1, limitsOf(r).high - 1});
+        before.count = 7;
+        before.question = "Свой вопрос {}";
+        before.seed = 5;
+        before.pairs = hasPairs(from) ? Pairs::SameNumerator : Pairs::Any;
+        const Block after = withKind(before, c.kind);
+        if (from == c.kind) {
+            EXPECT_EQ(after, before) << "the same kind changes nothing";
+            continue;
+        }
+        EXPECT_EQ(after.kind, c.kind);
+        EXPECT_EQ(after.count, 7);
+        EXPECT_EQ(after.question, before.question);
+        EXPECT_EQ(after.seed, before.seed);
+        EXPECT_EQ(after.pairs, Pairs::Any);
+        for (const RangeField r : AllRanges) {
+            const bool kept = used[std::size_t(r)];
+            EXPECT_EQ(writtenOf(after, r), kept) << keyOf(r);
+            EXPECT_EQ(rangeOf(after, r), kept ? rangeOf(before, r) : rangeOf(fresh, r)) << keyOf(r);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, BlockFields, ::testing::ValuesIn(kKindFields),
+                         [](const ::testing::TestParamInfo<KindFields>& info) {
+                             return std::string(keyOf(info.param.kind));
+                         });
+
+// Each range's key in a file, its name in the reader's messages and the
+// editor's boxes, and its limits, both ends allowed and no further.
+struct RangeCase {
+    RangeField range;
+    std::string_view key, name;
+    Range limits;
+};
+
+const RangeCase kRanges[] = {
+    {RangeField::Denominators, "denominators", "знаменатели", {2, 100}},
+    {RangeField::Wholes, "wholes", "целые части", {1, 100}},
+    {RangeField::Numbers, "numbers", "числа", {1, 10000}},
+};
+
+class BlockRanges : public ::testing::TestWithParam<RangeCase> {};
+
+TEST_P(BlockRanges, HaveTheirKeyNameAndLimits)
+{
+    const RangeCase& c = GetParam();
+    EXPECT_EQ(keyOf(c.range), c.key);
+    EXPECT_EQ(nameOf(c.range), c.name);
+    EXPECT_EQ(limitsOf(c.range), c.limits);
+    EXPECT_TRUE(c.limits.contains(c.limits.low));
+    EXPECT_TRUE(c.limits.contains(c.limits.high));
+    EXPECT_FALSE(c.limits.contains(c.limits.low - 1));
+    EXPECT_FALSE(c.limits.contains(c.limits.high + 1));
+    // Set, it is that range alone, written or not as said.
+    Block b = defaultBlock(Kind::PartOfNumber);
+    const Block before = b;
+    setRange(b, c.range, {3, 9});
+    EXPECT_EQ(rangeOf(b, c.range), (Range{3, 9}));
+    EXPECT_TRUE(writtenOf(b, c.range));
+    for (const RangeField other : AllRanges)
+        if (other != c.range) {
+            EXPECT_EQ(rangeOf(b, other), rangeOf(before, other)) << keyOf(other);
+            EXPECT_FALSE(writtenOf(b, other)) << keyOf(other);
+        }
+    setRange(b, c.range, rangeOf(before, c.range), false);
+    EXPECT_EQ(b, before);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRange, BlockRanges, ::testing::ValuesIn(kRanges),
+                         [](const ::testing::TestParamInfo<RangeCase>& info) { return std::string(info.param.key); });
+
+// A block makes one task at least and a lesson's whole at most; a file's pairs
+// are read by the keys it writes them with.
+TEST(BlockLimits, CountAndPairs)
+{
+    EXPECT_FALSE(CountLimits.contains(0));
+    EXPECT_TRUE(CountLimits.contains(1));
+    EXPECT_TRUE(CountLimits.contains(drill::MaxTaskCount));
+    EXPECT_FALSE(CountLimits.contains(drill::MaxTaskCount + 1));
+    std::set<std::string_view> titles;
+    for (const Pairs p : allPairs()) {
+        EXPECT_EQ(pairsOf(keyOf(p)), p) << keyOf(p);
+        titles.insert(titleOf(p));
+    }
+    EXPECT_EQ(allPairs().front(), Pairs::Any) << "the default, offered first";
+    EXPECT_EQ(titles.size(), allPairs().size()) << "each choice told apart";
+    EXPECT_FALSE(pairsOf("same"));
+}
+
 } // namespace
 } // namespace fd::generate

@@ -205,3 +205,11 @@ INSTANTIATE_TEST_SUITE_P(Strings, SkipString, ::testing::ValuesIn(kSpans),
 
 } // namespace
 } // namespace fd::lesson
+
+// The editor's recovery copy names a block's ranges by the generator's names;
+// the file's keys are the lesson's: the same words.
+TEST(LessonKeys, ARangeHasOneNameInTheFileAndInTheGenerator)
+{
+    for (const fd::generate::RangeField field : fd::generate::AllRanges)
+        EXPECT_EQ(fd::lesson::keys::ofRange(field), fd::generate::keyOf(field));
+}
