@@ -73,9 +73,8 @@ LessonDraft everything()
                        false});
     for (const generate::Kind kind : generate::allKinds()) {
         generate::Block b = generate::defaultBlock(kind);
-        b.denominatorsWritten = generate::usesDenominators(kind);
-        b.wholesWritten = generate::usesWholes(kind);
-        b.numbersWritten = generate::usesNumbers(kind);
+        for (const generate::RangeField field : generate::rangesOf(kind))
+            generate::setRange(b, field, generate::rangeOf(b, field));
         if (kind == generate::Kind::Compare)
             b.pairs = generate::Pairs::Different;
         b.question = "Вопрос";
