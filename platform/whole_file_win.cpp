@@ -49,8 +49,8 @@ int renameNoReplace(const QString& from, const QString& to)
     const QString source = QDir::toNativeSeparators(from);
     const QString target = QDir::toNativeSeparators(to);
     // Without MOVEFILE_REPLACE_EXISTING, a file already at `to` fails it.
-    if (::MoveFileExW(reinterpret_cast<const wchar_t*>(source.utf16()), reinterpret_cast<const wchar_t*>(target.utf16()),
-                      MOVEFILE_WRITE_THROUGH))
+    if (::MoveFileExW(reinterpret_cast<const wchar_t*>(source.utf16()),
+                      reinterpret_cast<const wchar_t*>(target.utf16()), MOVEFILE_WRITE_THROUGH))
         return 0;
     return int(::GetLastError());
 }

@@ -31,10 +31,7 @@ QString outboxOf(const QString& home) { return QDir(home).filePath(QStringLitera
 QString roundsOf(const QString& home) { return QDir(home).filePath(QStringLiteral("rounds")); }
 
 // A file of this user's own folder replaced whole, or left as it was.
-bool saveLocal(const QString& path, const QByteArray& bytes)
-{
-    return fd::platform::writeWholeFile(path, bytes).ok();
-}
+bool saveLocal(const QString& path, const QByteArray& bytes) { return fd::platform::writeWholeFile(path, bytes).ok(); }
 
 QByteArray readLocal(const QString& path)
 {
@@ -127,8 +124,8 @@ void adoptOrphans(const QString& home, const QString& session)
 Put putRound(const QString& folder, const QString& fileName, const QByteArray& bytes)
 {
     // Never over another file: one of this name already there is this round, delivered before.
-    const fd::platform::WriteResult written = fd::platform::writeWholeFile(
-        QDir(folder).filePath(fileName), bytes, fd::platform::WholeFile::CreateOnly);
+    const fd::platform::WriteResult written =
+        fd::platform::writeWholeFile(QDir(folder).filePath(fileName), bytes, fd::platform::WholeFile::CreateOnly);
     if (written.ok() || written.problem == fd::platform::WriteProblem::Taken)
         return {true, {}};
     return {false, whyNot(folder, written)};

@@ -1,6 +1,6 @@
 // The results folder as the teacher's window reads it: every round once, the
 // class's figures, the files that are not rounds with their reasons, what
-// does not fit in a round, and the .csv's cells.
+// does not fit in a round, the .csv's cells, and an export onto a full disk.
 #include "c_numeric.h"
 #include "class_results.h"
 #include "export.h"
@@ -493,7 +493,8 @@ TEST(ResultsExport, AFullDiskKeepsTheOldTableAndLeavesNoFileBehind)
         const QString path = folder.filePath(QString::fromUtf8(name));
         QString error;
         EXPECT_FALSE(exportRounds(path, {&row}, folder.path(), &error)) << name;
-        EXPECT_EQ(error, QStringLiteral("не записать %1: на диске не хватило места").arg(QDir::toNativeSeparators(path)));
+        EXPECT_EQ(error,
+                  QStringLiteral("не записать %1: на диске не хватило места").arg(QDir::toNativeSeparators(path)));
         EXPECT_EQ(fd::test::entries(folder.path()), before) << name;
     }
     for (const char* name : {"старая.csv", "старая.xlsx"})
