@@ -12,8 +12,9 @@ struct SaveResult {
     QString error; // plain Russian: why it failed and what to do
 };
 
-// Writes bytes to a temporary file beside path and renames it over path
-// (QSaveFile). On failure the old file is byte for byte as it was.
+// Writes bytes to path whole, through a temporary file beside it
+// (fd::platform::writeWholeFile). On failure the old file is byte for byte as
+// it was, and the teacher is told why and what to do.
 SaveResult saveFile(const QString& path, const QByteArray& bytes);
 
 } // namespace fd::editor

@@ -1,11 +1,11 @@
 #include "export.h"
 
 #include "c_numeric.h"
+#include "whole_file.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <xlsxwriter.h>
@@ -57,11 +57,10 @@ QString csvCell(const Cell& cell)
 
 bool writeBytes(const QString& path, const QByteArray& bytes, QString* error)
 {
-    QSaveFile file(path);
-    // Unbuffered, so a full disk fails the write here rather than passing commit().
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(bytes) != bytes.size() ||
-        !file.commit()) {
-        *error = QStringLiteral("не записать %1: %2").arg(QDir::toNativeSeparators(path), file.errorString());
+    // Whole or not at all: a full disk leaves the teacher's old table, never a short one.
+    const fd::platform::WriteResult written = fd::platform::writeWholeFile(path, bytes);
+    if (!written.ok()) {
+        *error = QStringLiteral("не записать %1: %2").arg(QDir::toNativeSeparators(path), written.why);
         return false;
     }
     return true;

@@ -1,16 +1,15 @@
 #include "delivery.h"
 
 #include "file_name.h"
+#include "whole_file.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QRandomGenerator>
-#include <QSaveFile>
 #include <QSet>
 #include <QStandardPaths>
-#include <QStorageInfo>
 
 #include <chrono>
 #include <condition_variable>
@@ -31,35 +30,8 @@ void warn(const QString& line) { qWarning("fraction-drill: %s", qUtf8Printable(l
 QString outboxOf(const QString& home) { return QDir(home).filePath(QStringLiteral("outbox")); }
 QString roundsOf(const QString& home) { return QDir(home).filePath(QStringLiteral("rounds")); }
 
-// Every byte written and flushed, or false: a full disk shows as a failed
-// write here, never as a short file.
-bool writeAll(QFileDevice& file, const QByteArray& bytes)
-{
-    qint64 done = 0;
-    while (done < bytes.size()) {
-        const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
-        if (n <= 0)
-            return false;
-        done += n;
-    }
-    return file.flush() && file.error() == QFileDevice::NoError;
-}
-
 // A file of this user's own folder replaced whole, or left as it was.
-bool saveLocal(const QString& path, const QByteArray& bytes)
-{
-    QSaveFile file(path);
-    file.setDirectWriteFallback(false);
-    // Unbuffered: Qt 6.4's commit() misses a failed final flush of its buffer.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return false;
-    if (!writeAll(file, bytes)) {
-        file.cancelWriting();
-        file.commit();
-        return false;
-    }
-    return file.commit();
-}
+bool saveLocal(const QString& path, const QByteArray& bytes) { return fd::platform::writeWholeFile(path, bytes).ok(); }
 
 QByteArray readLocal(const QString& path)
 {
@@ -69,17 +41,16 @@ QByteArray readLocal(const QString& path)
     return file.readAll();
 }
 
-QString whyNot(const QString& folder, const QString& system)
+QString whyNot(const QString& folder, const fd::platform::WriteResult& written)
 {
-    if (!QFileInfo(folder).isDir())
-        return QStringLiteral("папки «%1» нет или она недоступна").arg(QDir::toNativeSeparators(folder));
-    const QStorageInfo disk(folder);
-    if (disk.isValid() && disk.isReadOnly())
-        return QStringLiteral("папка «%1» открыта только для чтения").arg(QDir::toNativeSeparators(folder));
-    // A network file system may tell no sizes at all (0 of 0 bytes): no sign of a full disk.
-    if (disk.isValid() && disk.bytesTotal() > 0 && disk.bytesAvailable() < 64 * 1024)
-        return QStringLiteral("на диске папки «%1» нет места").arg(QDir::toNativeSeparators(folder));
-    return QStringLiteral("в папку «%1» записать не удалось: %2").arg(QDir::toNativeSeparators(folder), system);
+    using fd::platform::WriteProblem;
+    const QString shown = QDir::toNativeSeparators(folder);
+    switch (written.problem) {
+    case WriteProblem::NoFolder: return QStringLiteral("папки «%1» нет или она недоступна").arg(shown);
+    case WriteProblem::ReadOnly: return QStringLiteral("папка «%1» открыта только для чтения").arg(shown);
+    case WriteProblem::NoRoom: return QStringLiteral("на диске папки «%1» нет места").arg(shown);
+    default: return QStringLiteral("в папку «%1» записать не удалось: %2").arg(shown, written.why);
+    }
 }
 
 // A kept round into the outbox, with the folder it is for. Moved where it is
@@ -152,30 +123,12 @@ void adoptOrphans(const QString& home, const QString& session)
 
 Put putRound(const QString& folder, const QString& fileName, const QByteArray& bytes)
 {
-    const QDir dir(folder);
-    const QString target = dir.filePath(fileName);
-    // Asked of this one name only; the folder is never listed.
-    if (QFileInfo::exists(target))
+    // Never over another file: one of this name already there is this round, delivered before.
+    const fd::platform::WriteResult written =
+        fd::platform::writeWholeFile(QDir(folder).filePath(fileName), bytes, fd::platform::WholeFile::CreateOnly);
+    if (written.ok() || written.problem == fd::platform::WriteProblem::Taken)
         return {true, {}};
-    const QString part = dir.filePath(partFileName(fileName, QRandomGenerator::global()->generate()));
-    QFile file(part);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
-        return {false, whyNot(folder, file.errorString())};
-    const bool written = writeAll(file, bytes);
-    const QString system = file.errorString();
-    file.close();
-    if (!written || file.error() != QFileDevice::NoError) {
-        QFile::remove(part);
-        return {false, whyNot(folder, system)};
-    }
-    // QFile::rename never replaces a file: the round is never put over another.
-    if (!QFile::rename(part, target)) {
-        const bool there = QFileInfo::exists(target);
-        QFile::remove(part);
-        if (!there)
-            return {false, whyNot(folder, QStringLiteral("не удалось переименовать %1").arg(part))};
-    }
-    return {true, {}};
+    return {false, whyNot(folder, written)};
 }
 
 QString localHome() { return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation); }

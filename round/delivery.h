@@ -38,11 +38,12 @@ struct Put {
     QString why;
 };
 
-// Puts a round's bytes in folder under fileName: written under a new
-// temporary name (partFileName) with every write checked (a full disk is a
-// failure, never a short file), then renamed; never over an existing file. A
-// file of that name already there is taken for this very round, delivered
-// before. Reads and lists nothing in the folder.
+// Puts a round's bytes in folder under fileName, whole and on the disk before
+// this returns (fd::platform::writeWholeFile, CreateOnly: a temporary name of
+// its own, every write checked, so a full disk is a failure, never a short
+// file; then renamed), never over an existing file. A file of that name already
+// there is taken for this very round, delivered before. Reads and lists
+// nothing in the folder.
 Put putRound(const QString& folder, const QString& fileName, const QByteArray& bytes);
 
 // This user's folder for the outbox: QStandardPaths::AppLocalDataLocation

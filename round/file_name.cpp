@@ -115,12 +115,4 @@ bool isRoundFileName(const QString& name)
     return pattern.match(name).hasMatch();
 }
 
-QString partFileName(const QString& fileName, quint32 random)
-{
-    QString stem = fileName;
-    if (stem.endsWith(QLatin1String(".json")))
-        stem.chop(5);
-    return QLatin1Char('.') + stem + QStringLiteral(".%1.part").arg(random & 0xffff, 4, 16, QLatin1Char('0'));
-}
-
 } // namespace fd::round

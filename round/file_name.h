@@ -13,7 +13,8 @@
 namespace fd::round {
 
 // A file name at most this long in UTF-8 bytes fits every file system a school
-// uses, eCryptfs's 143 bytes included, with room for the temporary name.
+// uses, eCryptfs's 143 bytes included, with room for the temporary name it is
+// written under (fd::platform::temporaryFileName, 15 bytes more).
 inline constexpr int MaxFileNameBytes = 120;
 
 // The pupil's name as a piece of a file name: no character a file system
@@ -33,10 +34,5 @@ QString randomPart(quint32 random);
 // The teacher's window reads a round by its content whatever its name; this
 // tells the program's own name from a copy's («… (1).json»).
 bool isRoundFileName(const QString& name);
-
-// The temporary name a round is written under before it is renamed into
-// place: it begins with a dot and ends in .part, and the teacher's window
-// passes it by.
-QString partFileName(const QString& fileName, quint32 random);
 
 } // namespace fd::round

@@ -1,14 +1,17 @@
 // The results folder as the teacher's window reads it: every round once, the
 // class's figures, the files that are not rounds with their reasons, what
-// does not fit in a round, and the .csv's cells.
+// does not fit in a round, the .csv's cells, and an export onto a full disk.
 #include "c_numeric.h"
 #include "class_results.h"
 #include "export.h"
+#include "file_contents.h"
 #include "result_files.h"
 #include "result_fixture.h"
+#include "small_disk.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -465,4 +468,35 @@ TEST(ResultsXlsx, NumbersArePrintedWithADecimalPointUnderARussianLocale)
     }
     EXPECT_EQ(printed(), "28,25");
     std::setlocale(LC_ALL, before.c_str());
+}
+
+// A table saved onto a full disk (a small tmpfs the test mounts) fails with the
+// teacher's message and its reason, leaves the old table as it was, and where
+// there was none, no empty or temporary file in its place.
+TEST(ResultsExport, AFullDiskKeepsTheOldTableAndLeavesNoFileBehind)
+{
+    QTemporaryDir top;
+    fd::test::SmallDisk disk(top.path());
+    if (!disk.mounted)
+        GTEST_SKIP() << "this machine does not let the test mount a tmpfs (it needs root); not tested";
+    const QDir folder(top.filePath(QStringLiteral("таблицы")));
+    ASSERT_TRUE(QDir().mkpath(folder.path()));
+    const QByteArray old = "старая таблица\n";
+    for (const char* name : {"старая.csv", "старая.xlsx"}) {
+        QFile f(folder.filePath(QString::fromUtf8(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(old) == old.size());
+    }
+    const RoundRow row = makeRow(fx::fileName(0), fx::round(0));
+    ASSERT_TRUE(disk.fill());
+    const QStringList before = fd::test::entries(folder.path());
+    for (const char* name : {"старая.csv", "старая.xlsx", "новая.csv", "новая.xlsx"}) {
+        const QString path = folder.filePath(QString::fromUtf8(name));
+        QString error;
+        EXPECT_FALSE(exportRounds(path, {&row}, folder.path(), &error)) << name;
+        EXPECT_EQ(error,
+                  QStringLiteral("не записать %1: на диске не хватило места").arg(QDir::toNativeSeparators(path)));
+        EXPECT_EQ(fd::test::entries(folder.path()), before) << name;
+    }
+    for (const char* name : {"старая.csv", "старая.xlsx"})
+        EXPECT_EQ(fd::test::bytesOf(folder.filePath(QString::fromUtf8(name))), old) << name;
 }

@@ -307,5 +307,5 @@ def test_the_programs_platform_with_public_widgets_fails(tmp_path):
     append(copy, "platform/CMakeLists.txt", "target_link_libraries(fd_platform PUBLIC Qt6::Widgets)\n")
     code, out = run("check_links.py", copy, *cmake_args(), "-DFD_BUILD_TESTS=OFF", "-DFD_BUILD_TOOLS=OFF")
     assert code == 1, out
-    assert "fd_results_core of results/ is a core (not a Qt Widgets target in docs/architecture.md), " \
+    assert "fd_round of round/ is a core (not a Qt Widgets target in docs/architecture.md), " \
            "but links Qt Widgets through fd_platform" in out

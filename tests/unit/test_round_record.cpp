@@ -9,7 +9,9 @@
 #include "recorder.h"
 #include "round.h"
 #include "small_disk.h"
+#include "whole_file.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -70,8 +72,10 @@ TEST_P(FileName, IsSafeEverywhereWhileTheFileKeepsTheNameWhole)
     EXPECT_LE(file.toUtf8().size(), fd::round::MaxFileNameBytes) << file.toStdString();
     EXPECT_TRUE(fd::round::isRoundFileName(file))
         << "the reader takes every name the writer makes: " << file.toStdString();
-    const QString part = fd::round::partFileName(file, 0xbeef);
+    // The temporary name it is written under fits eCryptfs's 143 bytes too, and the teacher's window passes it by.
+    const QString part = fd::platform::temporaryFileName(file, 0xbeef);
     EXPECT_TRUE(part.startsWith(QLatin1Char('.')) && part.endsWith(QStringLiteral(".part"))) << part.toStdString();
+    EXPECT_LE(part.toUtf8().size(), 143) << part.toStdString();
 
     // Written for real, the round comes back with the name as typed.
     QTemporaryDir dir;
@@ -401,15 +405,17 @@ using fd::test::SmallDisk;
 
 struct Broken {
     const char* name;
+    const char* why; // a part of the reason the warning gives
     std::function<bool(SmallDisk&, const QString&folder)> breakIt, mend;
 };
 
 const Broken kBroken[] = {
-    {"ReadOnly", [](SmallDisk& d, const QString&) { return d.remount("ro"); },
+    {"ReadOnly", "открыта только для чтения", [](SmallDisk& d, const QString&) { return d.remount("ro"); },
      [](SmallDisk& d, const QString&) { return d.remount("rw"); }},
-    {"Vanished", [](SmallDisk&, const QString& folder) { return QDir(folder).removeRecursively(); },
+    {"Vanished", "нет или она недоступна",
+     [](SmallDisk&, const QString& folder) { return QDir(folder).removeRecursively(); },
      [](SmallDisk&, const QString& folder) { return QDir().mkpath(folder); }},
-    {"FullDisk", [](SmallDisk& d, const QString&) { return d.fill(); },
+    {"FullDisk", "нет места", [](SmallDisk& d, const QString&) { return d.fill(); },
      [](SmallDisk& d, const QString&) { return d.unfill(); }},
 };
 
@@ -429,6 +435,10 @@ TEST_P(BrokenFolder, KeepsTheRoundHereAndSendsItOnceMended)
     const QStringList before = entries(folder);
     const QByteArray bytes = roundBytes("Сидорова Анна");
     const QString name = QStringLiteral("2027-01-03_10-15-02_Сидорова_Анна_00000001.json");
+    const fd::round::Put put = fd::round::putRound(folder, name, bytes);
+    EXPECT_FALSE(put.ok);
+    EXPECT_THAT(put.why.toStdString(), testing::HasSubstr(GetParam().why));
+    EXPECT_EQ(entries(folder), before);
     int keptHere = 0;
     {
         fd::round::Delivery delivery(folder, home.path());
