@@ -2,6 +2,7 @@
 
 #include "look.h"
 #include "screen_reader.h"
+#include "settings.h"
 
 #include <QFormLayout>
 #include <QLabel>
@@ -15,13 +16,8 @@
 namespace fd::app {
 namespace {
 
-const QString ClassKey = QStringLiteral("class");
-
-QSettings pupilSettings()
-{
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("fraction-drill"),
-                     QStringLiteral("pupil"));
-}
+QSettings pupilSettings() { return platform::settings::open(platform::settings::Store::Pupil); }
+constexpr auto ClassKey = platform::settings::key::PupilClass;
 
 bool hasControl(const QString& s)
 {

@@ -1,6 +1,7 @@
 #include "lesson_document.h"
 
 #include "console.h"
+#include "settings.h"
 #include "writer.h"
 
 #include <QDir>
@@ -26,7 +27,7 @@ QByteArray bytesOnDisk(const QString& path, bool* exists = nullptr)
     return there ? file.read(qint64(lesson::MaxFileBytes) + 1) : QByteArray();
 }
 
-QSettings editorSettings() { return QSettings(QStringLiteral("fraction-drill"), QStringLiteral("editor")); }
+QSettings editorSettings() { return platform::settings::open(platform::settings::Store::Editor); }
 
 } // namespace
 
@@ -256,10 +257,10 @@ bool LessonDocument::readSettings(QMainWindow& window, const std::vector<QSplitt
 {
     const QSettings s = editorSettings();
     bool any = false;
-    if (const QByteArray g = s.value(QStringLiteral("window/geometry")).toByteArray(); !g.isEmpty())
+    if (const QByteArray g = s.value(platform::settings::key::EditorGeometry).toByteArray(); !g.isEmpty())
         any = window.restoreGeometry(g);
     for (std::size_t i = 0; i < splitters.size(); ++i)
-        if (const QByteArray state = s.value(QStringLiteral("window/splitter%1").arg(i)).toByteArray();
+        if (const QByteArray state = s.value(platform::settings::key::editorSplitter(i)).toByteArray();
             !state.isEmpty())
             any = splitters[i]->restoreState(state) || any;
     return any;
@@ -268,20 +269,20 @@ bool LessonDocument::readSettings(QMainWindow& window, const std::vector<QSplitt
 void LessonDocument::writeSettings(const QMainWindow& window, const std::vector<QSplitter*>& splitters) const
 {
     QSettings s = editorSettings();
-    s.setValue(QStringLiteral("window/geometry"), window.saveGeometry());
+    s.setValue(platform::settings::key::EditorGeometry, window.saveGeometry());
     for (std::size_t i = 0; i < splitters.size(); ++i)
-        s.setValue(QStringLiteral("window/splitter%1").arg(i), splitters[i]->saveState());
+        s.setValue(platform::settings::key::editorSplitter(i), splitters[i]->saveState());
 }
 
 QString LessonDocument::lastFolder() const
 {
-    const QString folder = editorSettings().value(QStringLiteral("lastFolder")).toString();
+    const QString folder = editorSettings().value(platform::settings::key::EditorLastFolder).toString();
     return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QString();
 }
 
 void LessonDocument::setLastFolder(const QString& folder) const
 {
-    editorSettings().setValue(QStringLiteral("lastFolder"), folder);
+    editorSettings().setValue(platform::settings::key::EditorLastFolder, folder);
 }
 
 } // namespace fd::editor

@@ -6,6 +6,7 @@
 #include "pupil_rounds.h"
 #include "round.h"
 #include "screen_reader.h"
+#include "settings.h"
 
 #include <QDir>
 #include <QKeyEvent>
@@ -72,9 +73,7 @@ private slots:
     }
     void init()
     {
-        QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("fraction-drill"),
-                  QStringLiteral("pupil"))
-            .clear();
+        fd::platform::settings::open(fd::platform::settings::Store::Pupil).clear();
         form = std::make_unique<LessonWindow>(clock.clock());
     }
     void cleanup() { form.reset(); }
