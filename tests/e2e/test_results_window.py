@@ -76,7 +76,7 @@ def test_the_teacher_reads_the_pupils_round_by_its_cells(session, launch, folder
         if not found or Atspi.Table.get_n_rows(found[0].acc) != 1:
             return None
         return cell(found[0].acc, 0, 0), cell(found[0].acc, 0, 1)
-    assert poll("the unreadable file listed", unreadable) == ("список.json", "не файл результата")
+    assert poll("the unreadable file listed", unreadable) == ("список.json", "нет поля format")
 
     # A round arriving while the window is open gets its row.
     write_round(folder, "2026-12-14_10-20-00_Смирнова-Анна_99aa00bb.json", a_round("Смирнова Анна", 5))
@@ -89,7 +89,7 @@ def test_a_folder_not_there_is_told_and_waited_for(session, launch, folder):
     missing = os.path.join(folder, "результаты 5 Б")
     session.start_bus()
     program = session.start(launch, "--results", missing)
-    frame = results_frame(program)
+    frame = atspi.find_frame(program, "Результаты учеников", prefix=True)
 
     def note():
         found = [n.name for _, n in atspi.walk(frame) if n.role == Atspi.Role.LABEL and
@@ -101,7 +101,7 @@ def test_a_folder_not_there_is_told_and_waited_for(session, launch, folder):
     program.screenshot("results-folder-missing")
 
     os.mkdir(missing)
-    write(missing, "2026-12-14_10-15-02_Иванов-Пётр_1a2b3c4d.json", a_round(PUPIL, 3))
+    write_round(missing, "2026-12-14_10-15-02_Иванов-Пётр_1a2b3c4d.json", a_round(PUPIL, 3))
     table = rounds_table(frame)
     poll("the round of the folder made meanwhile", lambda: Atspi.Table.get_n_rows(table) == 1, timeout=10)
     poll("the words gone", lambda: note() is None)
