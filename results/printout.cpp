@@ -1,0 +1,47 @@
+#include "printout.h"
+
+#include "rounds_model.h"
+
+#include <QAbstractItemModel>
+#include <QPageLayout>
+#include <QPrinter>
+#include <QTextDocument>
+#include <QUrl>
+
+namespace fd::results {
+
+namespace {
+
+const QString ChartName = QStringLiteral("chart:bars");
+
+} // namespace
+
+QString printableHtml(const QString& figures, const QAbstractItemModel& table)
+{
+    QString html = QStringLiteral("<h2>Результаты учеников</h2><p>%1</p>").arg(figures.toHtmlEscaped());
+    html += QStringLiteral("<table border='1' cellspacing='0' cellpadding='3' width='100%'><tr>");
+    for (int c = 0; c < RoundsModel::ColumnCount; ++c)
+        html += QStringLiteral("<th>%1</th>").arg(table.headerData(c, Qt::Horizontal).toString().toHtmlEscaped());
+    html += QStringLiteral("</tr>");
+    for (int r = 0; r < table.rowCount(); ++r) {
+        html += QStringLiteral("<tr>");
+        for (int c = 0; c < RoundsModel::ColumnCount; ++c)
+            html += QStringLiteral("<td>%1</td>").arg(table.index(r, c).data().toString().toHtmlEscaped());
+        html += QStringLiteral("</tr>");
+    }
+    html += QStringLiteral("</table><h3>Верно с первого раза по заданиям</h3><p><img src='%1' width='640'></p>")
+                .arg(ChartName);
+    return html;
+}
+
+void printInto(QPrinter& printer, const QString& html, const QImage& chart)
+{
+    printer.setPageOrientation(QPageLayout::Landscape);
+    QTextDocument document;
+    document.setDefaultFont(QFont(QStringLiteral("Liberation Sans"), 9));
+    document.addResource(QTextDocument::ImageResource, QUrl(ChartName), chart);
+    document.setHtml(html);
+    document.print(&printer);
+}
+
+} // namespace fd::results
