@@ -1,6 +1,6 @@
 #include "printout.h"
 
-#include "rounds_model.h"
+#include "columns.h"
 
 #include <QAbstractItemModel>
 #include <QPageLayout>
@@ -20,12 +20,15 @@ QString printableHtml(const QString& figures, const QAbstractItemModel& table)
 {
     QString html = QStringLiteral("<h2>Результаты учеников</h2><p>%1</p>").arg(figures.toHtmlEscaped());
     html += QStringLiteral("<table border='1' cellspacing='0' cellpadding='3' width='100%'><tr>");
-    for (int c = 0; c < RoundsModel::ColumnCount; ++c)
-        html += QStringLiteral("<th>%1</th>").arg(table.headerData(c, Qt::Horizontal).toString().toHtmlEscaped());
+    for (RoundField field : WindowFields) {
+        const std::string_view header = columnOf(field).window;
+        html += QStringLiteral("<th>%1</th>")
+                    .arg(QString::fromUtf8(header.data(), qsizetype(header.size())).toHtmlEscaped());
+    }
     html += QStringLiteral("</tr>");
     for (int r = 0; r < table.rowCount(); ++r) {
         html += QStringLiteral("<tr>");
-        for (int c = 0; c < RoundsModel::ColumnCount; ++c)
+        for (int c = 0; c < int(WindowFields.size()); ++c)
             html += QStringLiteral("<td>%1</td>").arg(table.index(r, c).data().toString().toHtmlEscaped());
         html += QStringLiteral("</tr>");
     }

@@ -10,8 +10,9 @@ class QPrinter;
 
 namespace fd::results {
 
-// The pages as HTML: `figures` (the summary line), every row of `table` in
-// its order, and a place for the chart's picture.
+// The pages as HTML: `figures` (the summary line), the window's columns
+// (columns.h) of every row of `table` in its order, and a place for the
+// chart's picture.
 QString printableHtml(const QString& figures, const QAbstractItemModel& table);
 // Prints `html` with `chart` in its place.
 void printInto(QPrinter& printer, const QString& html, const QImage& chart);

@@ -104,11 +104,11 @@ QTableView* ResultsWindow::buildRoundsView()
     view->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
     view->horizontalHeader()->setStretchLastSection(true);
     view->horizontalHeader()->setHighlightSections(false);
-    const int widths[] = {200, 60, 230, 130, 90, 150, 70, 64, 76};
-    for (int c = 0; c < int(std::size(widths)); ++c)
-        view->setColumnWidth(
-            c, std::max(widths[c],
-                        fontMetrics().horizontalAdvance(model_->headerData(c, Qt::Horizontal).toString()) + 28));
+    for (int c = 0; c < RoundsModel::ColumnCount; ++c)
+        if (const int width = columnOf(WindowFields[std::size_t(c)]).width; width > 0)
+            view->setColumnWidth(
+                c, std::max(width,
+                            fontMetrics().horizontalAdvance(model_->headerData(c, Qt::Horizontal).toString()) + 28));
     return view;
 }
 

@@ -113,8 +113,7 @@ private slots:
             QVERIFY(!bad->item(r, 1)->text().isEmpty());
             rows << bad->item(r, 0)->text() + QStringLiteral(": ") + bad->item(r, 1)->text();
         }
-        QVERIFY2(rows.join('\n').contains(QStringLiteral("список.json: нет поля format")),
-                 qPrintable(rows.join('\n')));
+        QVERIFY2(rows.join('\n').contains(QStringLiteral("список.json: нет поля format")), qPrintable(rows.join('\n')));
         QVERIFY2(!rows.join('\n').contains(QStringLiteral("список.docx")), qPrintable(rows.join('\n')));
         QVERIFY2(summary(*window).contains(QStringLiteral("не прочитано файлов: 2")), qPrintable(summary(*window)));
     }
@@ -379,7 +378,8 @@ private slots:
         descending->setFocus();
         QTest::keyClick(descending, Qt::Key_Space);
         QCOMPARE(window->roundsView()->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
-        QCOMPARE(window->roundsView()->model()->index(0, 1).data().toString(), QStringLiteral("5 Б"));
+        QCOMPARE(window->roundsView()->model()->index(0, fd::results::RoundsModel::Class).data().toString(),
+                 QStringLiteral("5 Б"));
     }
 
 private:
