@@ -24,7 +24,12 @@ void MistakesTable::fill(const std::vector<const RoundRow*>& rows)
     for (const MistakeCount& m : mistakeCounts(rows)) {
         auto* count = new QStandardItem;
         count->setData(m.count, Qt::DisplayRole);
-        mistakes_->appendRow({new QStandardItem(m.kind), new QStandardItem(m.mistake), count});
+        auto* kind = new QStandardItem(m.kind);
+        auto* mistake = new QStandardItem(m.mistake);
+        // In a narrow pane the names are cut short: whole in the tooltip.
+        kind->setToolTip(m.kind);
+        mistake->setToolTip(m.mistake);
+        mistakes_->appendRow({kind, mistake, count});
     }
     resizeColumnToContents(0);
 }

@@ -16,7 +16,7 @@ const QString ChartName = QStringLiteral("chart:bars");
 
 } // namespace
 
-QString printableHtml(const QString& figures, const QAbstractItemModel& table)
+QString printableHtml(const QString& figures, const QAbstractItemModel& table, const QString& chartLesson)
 {
     QString html = QStringLiteral("<h2>Результаты учеников</h2><p>%1</p>").arg(figures.toHtmlEscaped());
     html += QStringLiteral("<table border='1' cellspacing='0' cellpadding='3' width='100%'><tr>");
@@ -32,8 +32,11 @@ QString printableHtml(const QString& figures, const QAbstractItemModel& table)
             html += QStringLiteral("<td>%1</td>").arg(table.index(r, c).data().toString().toHtmlEscaped());
         html += QStringLiteral("</tr>");
     }
-    html += QStringLiteral("</table><h3>Верно с первого раза по заданиям</h3><p><img src='%1' width='640'></p>")
-                .arg(ChartName);
+    QString chartTitle = QStringLiteral("Верно с первого раза по заданиям");
+    if (!chartLesson.isEmpty())
+        chartTitle += QStringLiteral(": урок «%1»").arg(chartLesson);
+    html += QStringLiteral("</table><h3>%1</h3><p><img src='%2' width='640'></p>")
+                .arg(chartTitle.toHtmlEscaped(), ChartName);
     return html;
 }
 

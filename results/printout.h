@@ -12,8 +12,8 @@ namespace fd::results {
 
 // The pages as HTML: `figures` (the summary line), the window's columns
 // (columns.h) of every row of `table` in its order, and a place for the
-// chart's picture.
-QString printableHtml(const QString& figures, const QAbstractItemModel& table);
+// chart's picture, headed by the lesson it is drawn for.
+QString printableHtml(const QString& figures, const QAbstractItemModel& table, const QString& chartLesson);
 // Prints `html` with `chart` in its place.
 void printInto(QPrinter& printer, const QString& html, const QImage& chart);
 

@@ -317,7 +317,7 @@ void ResultsWindow::print()
     QPrintDialog dialog(&printer, this);
     dialog.setWindowTitle(QStringLiteral("Печать результатов"));
     if (dialog.exec() == QDialog::Accepted)
-        printInto(printer, printableHtml(summary_->figures(), *filter_), chart_->picture());
+        printInto(printer, printableHtml(summary_->figures(), *filter_, chart_->lesson()), chart_->picture());
 }
 
 void ResultsWindow::savePdf(const QString& path)
@@ -325,7 +325,7 @@ void ResultsWindow::savePdf(const QString& path)
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path);
-    printInto(printer, printableHtml(summary_->figures(), *filter_), chart_->picture());
+    printInto(printer, printableHtml(summary_->figures(), *filter_, chart_->lesson()), chart_->picture());
 }
 
 void ResultsWindow::printToPdf()

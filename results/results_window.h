@@ -49,6 +49,7 @@ public:
     const RoundsFilter& filter() const { return *filter_; }
     const RoundsModel& model() const { return *model_; }
     QBarSet* chartValues() const;
+    const TaskChart& chart() const { return *chart_; }
     QTableWidget* unreadableView() const;
 
 signals:

@@ -35,9 +35,8 @@ QByteArray columns()
         tasks.append(column(columnOf(field).sheet, columnOf(field).kind));
     for (const TaskColumn& c : TaskColumns)
         tasks.append(column(c.sheet, c.kind));
-    return QJsonDocument(QJsonObject{{"rounds", rounds},
-                                     {"per_task", column(PerTaskHeader, PerTaskKind)},
-                                     {"tasks", tasks}})
+    return QJsonDocument(
+               QJsonObject{{"rounds", rounds}, {"per_task", column(PerTaskHeader, PerTaskKind)}, {"tasks", tasks}})
         .toJson();
 }
 

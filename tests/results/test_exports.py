@@ -57,6 +57,15 @@ def folder(request, env, tmp_path_factory):
                             solved=False, first_try=False)
     data["tasks"][4].update(picks=[], solved=False, first_try=False)
     files[2].write_text(json.dumps(data, ensure_ascii=False), encoding="utf-8")
+    # A round of a newer program: a kind and a mistake this one does not know.
+    data = json.loads(files[3].read_text(encoding="utf-8"))
+    for task in data["tasks"]:
+        if task["kind"]:
+            task["kind"] = "to_percent"
+            for pick in task["picks"]:
+                if pick["mistake"]:
+                    pick["mistake"] = "halved_the_whole"
+    files[3].write_text(json.dumps(data, ensure_ascii=False), encoding="utf-8")
     (d / "2026-12-01_09-00-00_Обрывок_0000beef.json").write_text('{"format": 1, "pup', encoding="utf-8")
     return d
 
@@ -163,6 +172,22 @@ def test_csv_cells_are_the_rounds(request, env, folder, columns, tmp_path):
     assert got[1:] == [[text(v) for v in row] for row in rows]
     assert any(row[0] == "'=1+1" for row in got)
     assert any(row[0] == 'Ли; "Ан"' for row in got)
+
+
+def test_no_cell_shows_a_key(request, env, folder, tmp_path):
+    """The kinds and the mistakes are written by their Russian names, never by the files' keys."""
+    rounds = [json.loads(p.read_text(encoding="utf-8")) for p in folder.glob("*.json") if "Обрывок" not in p.name]
+    keys = {t["kind"] for r in rounds for t in r["tasks"]} | \
+        {p["mistake"] for r in rounds for t in r["tasks"] for p in t["picks"]}
+    keys.discard("")
+    assert {"to_mixed", "to_percent", "halved_the_whole"} <= keys
+    book = openpyxl.load_workbook(export(request, env, folder, tmp_path, "класс.xlsx"))
+    cells = [str(c.value) for sheet in book for row in sheet.iter_rows() for c in row if c.value is not None]
+    cells.append(export(request, env, folder, tmp_path, "класс.csv").read_text(encoding="utf-8-sig"))
+    for key in keys:
+        assert not [c for c in cells if key in c], key
+    named = "\n".join(row[-1].value for row in book["Задания"].iter_rows(min_row=2) if row[-1].value)
+    assert "ошибка, незнакомая этой версии программы" in named and "поменяли местами целую часть и остаток" in named
 
 
 def test_round_files_keep_a_decimal_point(folder):
