@@ -517,6 +517,25 @@ private slots:
         QVERIFY(chart.note().isEmpty());
     }
 
+    // A lesson chosen, then another folder opened that has none of it: its rounds are shown, not hidden by the choice.
+    void aChoiceTheFolderNoLongerHasFiltersNothing()
+    {
+        QTemporaryDir first, second;
+        QVERIFY(fx::writeClass(first.path(), 3));
+        const fd::round::Round other = otherLesson(0, 5, 5);
+        QVERIFY(fx::write(second.path(), fileOf(other), fd::round::toJson(other)));
+        auto window = open(first.path());
+        auto* lessons = window->findChild<QComboBox*>(QStringLiteral("lessonFilter"));
+        lessons->setCurrentIndex(lessons->findData(QString::fromStdString(fx::Topic)));
+        QCOMPARE(window->roundsView()->model()->rowCount(), 3);
+        QSignalSpy read(window.get(), &ResultsWindow::folderRead);
+        window->openFolder(second.path());
+        QVERIFY(read.wait(10000));
+        QCOMPARE(lessons->currentIndex(), 0);
+        QCOMPARE(window->roundsView()->model()->rowCount(), 1);
+        QCOMPARE(window->chart().lesson(), OtherTopic);
+    }
+
     // The teacher reads every kind and mistake by its Russian name, one this
     // program does not know too: no key («to_mixed», «added_denominators») in
     // any cell, tooltip, header, tab or label of the window, nor in its .csv.
