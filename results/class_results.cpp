@@ -6,6 +6,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <map>
 
@@ -118,6 +119,17 @@ void markRounds(std::vector<RoundRow>& rows, const QDateTime& now)
 
 QString lessonName(const RoundRow& row) { return row.topic; }
 
+QString latestLesson(const std::vector<const RoundRow*>& rows)
+{
+    const RoundRow* latest = nullptr;
+    for (const RoundRow* row : rows) {
+        const qint64 started = row->started.isValid() ? row->started.toMSecsSinceEpoch() : LLONG_MIN;
+        if (!latest || started > (latest->started.isValid() ? latest->started.toMSecsSinceEpoch() : LLONG_MIN))
+            latest = row;
+    }
+    return latest ? latest->topic : QString();
+}
+
 int wrongBefore(const RoundRow& row, int number)
 {
     for (const TaskBrief& task : row.tasks) {
@@ -167,10 +179,19 @@ std::vector<MistakeCount> mistakeCounts(const std::vector<const RoundRow*>& rows
     for (const RoundRow* row : rows)
         for (const auto& kindAndKey : row->mistakes)
             ++counts[kindAndKey];
+    // Counted by key; keys this program does not know, which it names alike,
+    // are one row under the name they share.
     std::vector<MistakeCount> list;
-    for (const auto& [key, count] : counts)
-        list.push_back(
-            {kindTitle(key.first.toStdString()), mistakeName(key.second.toStdString()), key.first, key.second, count});
+    std::map<std::pair<QString, QString>, std::size_t> rowOfName;
+    for (const auto& [key, count] : counts) {
+        MistakeCount m{kindTitle(key.first.toStdString()), mistakeName(key.second.toStdString()), key.first, key.second,
+                       count};
+        const auto [at, added] = rowOfName.try_emplace({m.kind, m.mistake}, list.size());
+        if (added)
+            list.push_back(std::move(m));
+        else
+            list[at->second].count += count;
+    }
     // A kind's place in the program's list; one it does not know, after them all.
     const auto place = [](const QString& kind) {
         const std::vector<generate::Kind> kinds = generate::allKinds();
@@ -178,19 +199,34 @@ std::vector<MistakeCount> mistakeCounts(const std::vector<const RoundRow*>& rows
         return k ? std::find(kinds.begin(), kinds.end(), *k) - kinds.begin() : std::ptrdiff_t(kinds.size());
     };
     std::stable_sort(list.begin(), list.end(), [&place](const MistakeCount& a, const MistakeCount& b) {
-        if (a.kindKey != b.kindKey) {
+        if (a.kind != b.kind) {
             const auto pa = place(a.kindKey), pb = place(b.kindKey);
-            return pa != pb ? pa < pb : a.kindKey < b.kindKey;
+            return pa != pb ? pa < pb : a.kind < b.kind;
         }
         return a.count > b.count;
     });
     return list;
 }
 
+namespace {
+
+// Written as the program writes its keys ("added_denominators"): a name for
+// the program, never one for the teacher. A format 1 file's own sentence is not one.
+bool looksLikeKey(const std::string& text)
+{
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+    });
+}
+
+} // namespace
+
 QString mistakeName(const std::string& key)
 {
     if (const generate::mistake::Row* row = generate::mistake::byKey(key))
         return q(std::string(row->name));
+    if (looksLikeKey(key))
+        return QStringLiteral("ошибка, незнакомая этой версии программы");
     return shownText(q(key));
 }
 
@@ -198,6 +234,10 @@ QString kindTitle(const std::string& key)
 {
     if (const std::optional<generate::Kind> kind = generate::kindOf(key))
         return q(std::string(generate::titleOf(*kind)));
+    if (key.empty())
+        return QStringLiteral("задание из файла урока");
+    if (looksLikeKey(key))
+        return QStringLiteral("вид заданий, незнакомый этой версии программы");
     return shownText(q(key));
 }
 

@@ -87,17 +87,25 @@ struct MistakeCount {
     int count = 0;
 };
 // Every named mistake behind a wrong pick, counted by kind and key (a class's
-// old rounds and new ones together, however a later version words the name);
+// old rounds and new ones together, however a later version words the name;
+// the keys this program does not know together, as they are named alike);
 // the kinds in the program's order, in each the most common first.
 std::vector<MistakeCount> mistakeCounts(const std::vector<const RoundRow*>& rows);
 
-// A mistake's key as the teacher reads it: «сложили знаменатели». A key this
-// program has no row for (a format 1 file's sentence of its own, a newer
-// program's key) is shown as written.
+// A mistake's key as the teacher reads it: «сложили знаменатели». The teacher
+// never reads a key: one this program has no row for (a newer program's) is
+// «ошибка, незнакомая этой версии программы»; a format 1 file's sentence of
+// its own is shown as written.
 QString mistakeName(const std::string& key);
 // A generated task's kind as the teacher reads it: «выделить целую часть»; one
-// this program does not know, as written.
+// this program does not know is «вид заданий, незнакомый этой версии
+// программы», and none (a task written in the lesson file) «задание из файла урока».
 QString kindTitle(const std::string& key);
+
+// The lesson a chart of `rows` is drawn for, one at a time: the topic of the
+// round started last (a round whose start cannot be read, as started first);
+// empty where there are no rows.
+QString latestLesson(const std::vector<const RoundRow*>& rows);
 
 // A pupil's text as the window shows it: control characters and the marks that
 // turn text right to left (a name typed to show as another) each become «�».

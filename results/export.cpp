@@ -1,6 +1,7 @@
 #include "export.h"
 
 #include "c_numeric.h"
+#include "columns.h"
 #include "whole_file.h"
 
 #include <QDir>
@@ -17,6 +18,7 @@ namespace fd::results {
 namespace {
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
+QString q(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 QString yesNo(bool b) { return b ? QStringLiteral("да") : QStringLiteral("нет"); }
 // Seconds to a tenth; a figure no round can take (a forged file's 1e308) is left out as 0.
 double tenths(double seconds)
@@ -151,33 +153,44 @@ bool writeXlsx(const QString& path, const std::vector<Sheet>& sheets, QString* e
 
 } // namespace
 
+namespace {
+
+// A round's cell in the rounds sheet and, for the columns that lead it, the tasks sheet.
+Cell roundCell(const RoundRow& row, RoundField field)
+{
+    const auto& r = row.round;
+    switch (field) {
+    case RoundField::Pupil: return Cell::of(q(r.pupil));
+    case RoundField::Class: return Cell::of(row.schoolClass);
+    case RoundField::Lesson: return Cell::of(lessonName(row));
+    case RoundField::Started: return Cell::at(row.started);
+    case RoundField::Finished: return Cell::of(yesNo(r.finished));
+    case RoundField::Tasks: return Cell::of(double(r.lessonTasks));
+    case RoundField::FirstTry: return Cell::of(double(row.firstTry));
+    case RoundField::Errors: return Cell::of(double(r.wrong));
+    case RoundField::Time: return Cell::of(tenths(r.seconds));
+    case RoundField::Attempt: return Cell::of(double(row.attempt));
+    case RoundField::Marks: return Cell::of(row.marks.join(QStringLiteral("; ")));
+    }
+    return {};
+}
+
+} // namespace
+
 Sheet roundsSheet(const std::vector<const RoundRow*>& rows)
 {
     Sheet sheet;
     sheet.name = QStringLiteral("Ученики");
-    sheet.header = {QStringLiteral("Ученик"),
-                    QStringLiteral("Класс"),
-                    QStringLiteral("Урок"),
-                    QStringLiteral("Начало"),
-                    QStringLiteral("Закончено"),
-                    QStringLiteral("Заданий"),
-                    QStringLiteral("Верно с первого раза"),
-                    QStringLiteral("Ошибки"),
-                    QStringLiteral("Время, с")};
+    for (RoundField field : SheetFields)
+        sheet.header << q(columnOf(field).sheet);
     const int n = taskColumns(rows);
     for (int i = 1; i <= n; ++i)
-        sheet.header << QStringLiteral("Задание %1").arg(i);
+        sheet.header << q(PerTaskHeader) + QString::number(i);
     for (const RoundRow* row : rows) {
-        const auto& r = row->round;
-        std::vector<Cell> cells{Cell::of(q(r.pupil)),
-                                Cell::of(row->schoolClass),
-                                Cell::of(lessonName(*row)),
-                                Cell::at(row->started),
-                                Cell::of(yesNo(r.finished)),
-                                Cell::of(double(r.lessonTasks)),
-                                Cell::of(double(row->firstTry)),
-                                Cell::of(double(r.wrong)),
-                                Cell::of(tenths(r.seconds))};
+        std::vector<Cell> cells;
+        cells.reserve(SheetFields.size() + std::size_t(n));
+        for (RoundField field : SheetFields)
+            cells.push_back(roundCell(*row, field));
         for (int i = 1; i <= n; ++i) {
             const int wrong = wrongBefore(*row, i);
             cells.push_back(wrong < 0 ? Cell{} : Cell::of(double(wrong)));
@@ -191,25 +204,17 @@ Sheet tasksSheet(const std::vector<const RoundRow*>& rows, const QString& folder
 {
     Sheet sheet;
     sheet.name = QStringLiteral("Задания");
-    sheet.header = {QStringLiteral("Ученик"),
-                    QStringLiteral("Класс"),
-                    QStringLiteral("Урок"),
-                    QStringLiteral("Начало"),
-                    QStringLiteral("По порядку"),
-                    QStringLiteral("Задание"),
-                    QStringLiteral("Текст задания"),
-                    QStringLiteral("Нажаты кнопки"),
-                    QStringLiteral("Варианты по файлу"),
-                    QStringLiteral("Верно с первого раза"),
-                    QStringLiteral("Решено"),
-                    QStringLiteral("Ошибки"),
-                    QStringLiteral("Время, с"),
-                    QStringLiteral("Вид ошибки")};
+    for (RoundField field : TaskOwnerFields)
+        sheet.header << q(columnOf(field).sheet);
+    for (const TaskColumn& column : TaskColumns)
+        sheet.header << q(column.sheet);
     for (const RoundRow* row : rows) {
-        const auto& r = row->round;
-        std::vector<Cell> who{Cell::of(q(r.pupil)), Cell::of(row->schoolClass), Cell::of(lessonName(*row)),
-                              Cell::at(row->started)};
+        std::vector<Cell> who;
+        for (RoundField field : TaskOwnerFields)
+            who.push_back(roundCell(*row, field));
+        // The task's cells in the order of TaskColumns.
         auto add = [&sheet, &who](std::vector<Cell> cells) {
+            Q_ASSERT(cells.size() == TaskColumns.size());
             cells.insert(cells.begin(), who.begin(), who.end());
             sheet.rows.push_back(std::move(cells));
         };

@@ -35,11 +35,12 @@ struct Sheet {
     std::vector<std::vector<Cell>> rows;
 };
 
-// «Ученик», «Класс», «Урок», «Начало», «Закончено», «Заданий», «Верно с первого
-// раза», «Ошибки», «Время, с», «Задание 1» … «Задание N», rows in the given order.
+// The rounds sheet's columns of the one table of them (columns.h: «Ученик»
+// … «Время, с»), then «Задание 1» … «Задание N»; rows in the given order.
 Sheet roundsSheet(const std::vector<const RoundRow*>& rows);
-// One row a task shown, in the order shown: who, the task's number in the file,
-// its text, the options picked, right at the first try, the time.
+// One row a task shown, in the order shown: whose (TaskOwnerFields), then
+// TaskColumns: the task's number in the file, its text, the options picked,
+// right at the first try, the time, the mistakes.
 // The tasks' texts are read again from the rounds' files in `folder`.
 Sheet tasksSheet(const std::vector<const RoundRow*>& rows, const QString& folder);
 

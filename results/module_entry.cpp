@@ -1,5 +1,7 @@
 // The module's entry points over the results window (module_entry.h).
 #include "module_entry.h"
+
+#include "command_line_export.h"
 #include "results_window.h"
 
 #include <QtGlobal>

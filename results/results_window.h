@@ -1,8 +1,11 @@
 #pragma once
-// The teacher's window over a results folder: every round of the class in a
-// table (sortable, filtered by lesson, class and day), the chosen round's tasks,
-// the share of the class right at the first try per task as a bar chart, the
-// mistakes by name, the files that could not be read; new rounds as they come.
+// The teacher's window over a results folder, laid out from its parts: the
+// filters and the order (filter_bar.*), the class's figures (folder_summary.*),
+// every round of the class in a table, the chosen round's tasks
+// (round_detail.*), the mistakes by name (mistakes_table.*), the files that
+// could not be read (unreadable_list.*) and the share right at the first try
+// per task (task_chart.*); new rounds as they come. Its menus write the table,
+// print and save a PDF (save_dialogs.*, printout.*).
 
 #include "folder_access.h"
 
@@ -11,21 +14,22 @@
 #include <memory>
 
 class QBarSet;
-class QChartView;
-class QCheckBox;
-class QComboBox;
-class QLabel;
 class QSplitter;
-class QStandardItemModel;
 class QTableView;
 class QTableWidget;
 class QTabWidget;
 
 namespace fd::results {
 
+class FilterBar;
+class FolderSummary;
 class FolderWatch;
+class MistakesTable;
+class RoundDetail;
 class RoundsFilter;
 class RoundsModel;
+class TaskChart;
+class UnreadableList;
 struct FolderChanges;
 
 class ResultsWindow : public QMainWindow {
@@ -44,8 +48,9 @@ public:
     QTableView* roundsView() const { return roundsView_; }
     const RoundsFilter& filter() const { return *filter_; }
     const RoundsModel& model() const { return *model_; }
-    QBarSet* chartValues() const { return chartValues_; }
-    QTableWidget* unreadableView() const { return unreadableView_; }
+    QBarSet* chartValues() const;
+    const TaskChart& chart() const { return *chart_; }
+    QTableWidget* unreadableView() const;
 
 signals:
     // After each scan's changes are shown (for tests and benchmarks).
@@ -55,45 +60,34 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    QTableView* buildRoundsView();
+    QSplitter* buildSplit();
     void buildMenus();
+    void connectParts();
     void takeChanges(FolderChanges& changes);
-    void refillFilters();
+    // What follows the rounds shown: the figures, the chart, the mistakes.
+    void showShownRounds();
     void showSummary();
     void showChosenRound();
-    void showChart();
-    void showMistakes();
     void showUnreadable();
-    void showFolderNote();
-    // Where the teacher's own files (the table, the PDF) are offered to go:
-    // the last folder used, else Documents; never the pupils' folder unasked.
-    QString saveFolder() const;
-    void rememberSaveFolder(const QString& path);
+    void showStatus(bool first);
     void chooseFolder();
     void exportDialog();
     void print();
     void printToPdf();
-    QString printableHtml() const;
 
     RoundsModel* model_;
     RoundsFilter* filter_;
     std::unique_ptr<FolderWatch> watch_;
-    QComboBox* lessonBox_;
-    QComboBox* classBox_;
-    QComboBox* dayBox_;
-    QComboBox* sortBox_;
-    QCheckBox* descending_;
-    QLabel* summary_;
-    QLabel* folderNote_;
+    FilterBar* filters_;
+    FolderSummary* summary_;
     QTableView* roundsView_;
     QTabWidget* tabs_;
-    QTableView* tasksView_;
-    QStandardItemModel* tasks_;
-    QTableView* mistakesView_;
-    QStandardItemModel* mistakes_;
-    QTableWidget* unreadableView_;
-    QChartView* chartView_;
+    RoundDetail* detail_;
+    MistakesTable* mistakes_;
+    UnreadableList* unreadable_;
+    TaskChart* chart_;
     QSplitter* split_;
-    QBarSet* chartValues_;
     QString folderProblem_;
     fd::platform::FolderAccess access_ = fd::platform::FolderAccess::Writable;
 };
@@ -106,9 +100,5 @@ ResultsWindow* openResultsWindow(const QString& folder, QWidget* parent = nullpt
 // fraction-drill --results [FOLDER]: openResultsWindow as the program's
 // window; the program's exit status.
 int runResults(const QString& folder);
-// fraction-drill --results FOLDER --export FILE: no window; each unreadable
-// file on standard error with its reason; 0 once FILE is written, 2 (nothing
-// written) for a FILE that is neither .xlsx nor .csv.
-int exportResults(const QString& folder, const QString& file);
 
 } // namespace fd::results

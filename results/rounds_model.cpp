@@ -21,63 +21,59 @@ int RoundsModel::columnCount(const QModelIndex& parent) const { return parent.is
 
 QVariant RoundsModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= int(rows_.size()))
+    if (!index.isValid() || index.row() >= int(rows_.size()) || index.column() >= ColumnCount)
         return {};
     const RoundRow& row = rows_[std::size_t(index.row())];
     const auto& r = row.round;
+    const RoundField field = WindowFields[std::size_t(index.column())];
     const bool display = role == Qt::DisplayRole || role == Qt::AccessibleTextRole;
-    if (role == Qt::ForegroundRole && !row.marks.isEmpty() && index.column() == Marks)
+    if (role == Qt::ForegroundRole && !row.marks.isEmpty() && field == RoundField::Marks)
         return QBrush(QColor(0xa0, 0x20, 0x10));
     if (role == Qt::ToolTipRole)
         return row.marks.isEmpty() ? QVariant() : QVariant(row.marks.join(QStringLiteral("; ")));
-    if (role == Qt::TextAlignmentRole && index.column() >= FirstTry && index.column() <= Attempt)
-        return int(Qt::AlignRight | Qt::AlignVCenter);
+    if (role == Qt::TextAlignmentRole) {
+        const CellKind kind = columnOf(field).kind;
+        return kind == CellKind::Count || kind == CellKind::Seconds ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter))
+                                                                    : QVariant();
+    }
     if (!display && role != SortRole)
         return {};
-    switch (index.column()) {
-    case Pupil: return shownText(q(r.pupil));
-    case Class: return row.schoolClass;
-    case Lesson: return row.topic;
-    case Started:
+    switch (field) {
+    case RoundField::Pupil: return shownText(q(r.pupil));
+    case RoundField::Class: return row.schoolClass;
+    case RoundField::Lesson: return row.topic;
+    case RoundField::Started:
         if (role == SortRole)
             return row.started.isValid() ? row.started.toMSecsSinceEpoch() : QVariant(qint64(0));
         return row.started.isValid() ? row.started.toString(QStringLiteral("yyyy-MM-dd HH:mm")) : q(r.started);
-    case Finished: return r.finished ? QStringLiteral("да") : QStringLiteral("нет");
-    case FirstTry:
+    case RoundField::Finished: return r.finished ? QStringLiteral("да") : QStringLiteral("нет");
+    case RoundField::Tasks: return r.lessonTasks;
+    case RoundField::FirstTry:
         if (role == SortRole)
             return row.firstTry;
         return QStringLiteral("%1 из %2").arg(row.firstTry).arg(r.lessonTasks);
-    case Errors: return r.wrong;
-    case Time:
+    case RoundField::Errors: return r.wrong;
+    case RoundField::Time:
         if (role == SortRole)
             return r.seconds;
         return minutesSeconds(r.seconds);
-    case Attempt:
+    case RoundField::Attempt:
         if (role == SortRole)
             return row.attempt;
         return row.attempts > 1 ? QStringLiteral("%1 из %2").arg(row.attempt).arg(row.attempts) : QStringLiteral("1");
-    case Marks: return row.marks.join(QStringLiteral("; "));
-    default: return {};
+    case RoundField::Marks: return row.marks.join(QStringLiteral("; "));
     }
+    return {};
 }
 
 QVariant RoundsModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation != Qt::Horizontal || (role != Qt::DisplayRole && role != Qt::AccessibleTextRole))
         return QAbstractTableModel::headerData(section, orientation, role);
-    switch (section) {
-    case Pupil: return QStringLiteral("Ученик");
-    case Class: return QStringLiteral("Класс");
-    case Lesson: return QStringLiteral("Урок");
-    case Started: return QStringLiteral("Начало");
-    case Finished: return QStringLiteral("Закончено");
-    case FirstTry: return QStringLiteral("Верно с первого раза");
-    case Errors: return QStringLiteral("Ошибки");
-    case Time: return QStringLiteral("Время");
-    case Attempt: return QStringLiteral("Попытка");
-    case Marks: return QStringLiteral("Не сходится");
-    default: return {};
-    }
+    if (section < 0 || section >= ColumnCount)
+        return {};
+    const std::string_view header = columnOf(WindowFields[std::size_t(section)]).window;
+    return QString::fromUtf8(header.data(), qsizetype(header.size()));
 }
 
 void RoundsModel::apply(FolderChanges& changes, const QDateTime& now)

@@ -3,6 +3,7 @@
 // it (lesson, class, day) that the window's table, chart and exports share.
 
 #include "class_results.h"
+#include "columns.h"
 #include "result_files.h"
 
 #include <QAbstractTableModel>
@@ -18,7 +19,20 @@ namespace fd::results {
 class RoundsModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum Column { Pupil, Class, Lesson, Started, Finished, FirstTry, Errors, Time, Attempt, Marks, ColumnCount };
+    // The window's columns of the one table of them (columns.h), by name.
+    enum Column {
+        Pupil = placeIn(Where::Window, RoundField::Pupil),
+        Class = placeIn(Where::Window, RoundField::Class),
+        Lesson = placeIn(Where::Window, RoundField::Lesson),
+        Started = placeIn(Where::Window, RoundField::Started),
+        Finished = placeIn(Where::Window, RoundField::Finished),
+        FirstTry = placeIn(Where::Window, RoundField::FirstTry),
+        Errors = placeIn(Where::Window, RoundField::Errors),
+        Time = placeIn(Where::Window, RoundField::Time),
+        Attempt = placeIn(Where::Window, RoundField::Attempt),
+        Marks = placeIn(Where::Window, RoundField::Marks),
+        ColumnCount = int(WindowFields.size())
+    };
     // The value a column sorts by: numbers as numbers, times as times.
     static constexpr int SortRole = Qt::UserRole + 1;
 

@@ -27,7 +27,6 @@ except ImportError as e:
                 pytrace=False)
 
 PUPIL = "Иванов Пётр"
-COLUMNS = {"Ученик": 0, "Класс": 1, "Верно с первого раза": 5, "Ошибки": 6}
 
 
 def rounds_table(frame):
@@ -62,12 +61,13 @@ def test_the_teacher_reads_the_pupils_round_by_its_cells(session, launch, folder
     if "Table" not in table.get_interfaces():
         raise Failure(f"the table has no Table interface: {table.get_interfaces()}")
     poll("one row", lambda: Atspi.Table.get_n_rows(table) == 1)
-    header = [Atspi.Table.get_column_header(table, c).get_name() for c in COLUMNS.values()]
-    assert header == list(COLUMNS)
-    assert cell(table, 0, COLUMNS["Ученик"]) == PUPIL
-    assert cell(table, 0, COLUMNS["Класс"]) == "5 Б"
-    assert cell(table, 0, COLUMNS["Верно с первого раза"]) == "9 из 10"
-    assert cell(table, 0, COLUMNS["Ошибки"]) == "1"
+    # Each column found by its header, as a screen reader names it.
+    header = [Atspi.Table.get_column_header(table, c).get_name() for c in range(Atspi.Table.get_n_columns(table))]
+    said = {name: cell(table, 0, c) for c, name in enumerate(header)}
+    assert said["Ученик"] == PUPIL
+    assert said["Класс"] == "5 Б"
+    assert said["Верно с первого раза"] == "9 из 10"
+    assert said["Ошибки"] == "1"
 
     # The .json that is not a round is listed apart, with its reason; the table is not listed.
     def unreadable():

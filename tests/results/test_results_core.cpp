@@ -7,6 +7,7 @@
 #include "file_contents.h"
 #include "result_files.h"
 #include "result_fixture.h"
+#include "rounds_model.h"
 #include "small_disk.h"
 
 #include <gtest/gtest.h>
@@ -98,12 +99,12 @@ TEST(ResultsFolder, TwoHundredRoundsGiveTheClassFigures)
     EXPECT_EQ(mistakes[0].count, expectedMistakes);
 
     const Sheet sheet = roundsSheet(pointers(rows));
-    ASSERT_EQ(sheet.header.size(), 9 + fx::Tasks);
-    EXPECT_EQ(sheet.header[9], "Задание 1");
+    ASSERT_EQ(sheet.header.size(), SheetFields.size() + fx::Tasks);
+    EXPECT_EQ(sheet.header[SheetFields.size()], "Задание 1");
     const auto it = std::find_if(rows.begin(), rows.end(), [](const RoundRow& r) { return r.file == fx::fileName(7); });
     const auto& cells = sheet.rows[std::size_t(it - rows.begin())];
     for (int k = 1; k <= fx::Tasks; ++k)
-        EXPECT_EQ(cells[std::size_t(8 + k)].number, fx::wrongPicks(7, k)) << "task " << k;
+        EXPECT_EQ(cells[SheetFields.size() + std::size_t(k - 1)].number, fx::wrongPicks(7, k)) << "task " << k;
 }
 
 TEST(ResultsFolder, AFileIsReadOnceUntilItChanges)
@@ -416,14 +417,92 @@ TEST(ResultsExport, AForgedRoundsFiguresNeitherFailNorSwellTheExport)
         EXPECT_TRUE(exportRounds(dir.filePath(name), {&row}, dir.path(), &error)) << name << error.toStdString();
     }
     const Sheet sheet = roundsSheet({&row});
-    EXPECT_EQ(sheet.header.size(), 9 + MaxTaskColumns);
-    EXPECT_EQ(sheet.rows[0][8].number, 0); // the seconds no round can take
+    EXPECT_EQ(sheet.header.size(), SheetFields.size() + MaxTaskColumns);
+    EXPECT_EQ(sheet.rows[0][std::size_t(placeIn(Where::Sheet, RoundField::Time))].number,
+              0); // the seconds no round can take
 }
 
 TEST(ResultsRounds, ANameCannotTurnTheTableRightToLeftOrBreakItsLine)
 {
     EXPECT_EQ(shownText(QStringLiteral("Иванов\u202Eвортеп\tПётр\n")), QStringLiteral("Иванов�вортеп�Пётр�"));
     EXPECT_EQ(shownText(QStringLiteral("Ли Ан 😀")), QStringLiteral("Ли Ан 😀"));
+}
+
+namespace {
+
+QString q(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+
+// Whether a sheet's cell holds what its column's kind says.
+bool holds(CellKind kind, const Cell& cell)
+{
+    switch (kind) {
+    case CellKind::Text: return cell.kind == Cell::Kind::Text;
+    case CellKind::Count:
+    case CellKind::Seconds: return cell.kind == Cell::Kind::Number;
+    case CellKind::DateTime: return cell.kind == Cell::Kind::DateTime;
+    }
+    return false;
+}
+
+} // namespace
+
+// The window's table, its rounds sheet (the .xlsx's and the .csv's) and the
+// tasks sheet have the one table's headers, in its order, and each cell the
+// kind its column says.
+TEST(ResultsColumns, TheWindowAndBothExportsHaveTheTablesColumns)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(fx::writeClass(dir.path(), 3));
+    FolderScanner scanner(dir.path());
+    FolderChanges changes = scanner.scan();
+    RoundsModel model;
+    model.apply(changes, Now);
+    ASSERT_EQ(model.rowCount(), 3);
+
+    ASSERT_EQ(model.columnCount(), int(WindowFields.size()));
+    for (int c = 0; c < model.columnCount(); ++c)
+        EXPECT_EQ(model.headerData(c, Qt::Horizontal), q(columnOf(WindowFields[std::size_t(c)]).window)) << c;
+    EXPECT_FALSE(model.headerData(model.columnCount(), Qt::Horizontal).isValid());
+
+    std::vector<const RoundRow*> rows;
+    for (int r = 0; r < model.rowCount(); ++r)
+        rows.push_back(&model.round(r));
+    const Sheet sheet = roundsSheet(rows);
+    QStringList header;
+    for (RoundField field : SheetFields)
+        header << q(columnOf(field).sheet);
+    for (int k = 1; k <= fx::Tasks; ++k)
+        header << q(PerTaskHeader) + QString::number(k);
+    EXPECT_EQ(sheet.header, header);
+    for (const auto& cells : sheet.rows) {
+        ASSERT_EQ(cells.size(), std::size_t(header.size()));
+        for (std::size_t c = 0; c < cells.size(); ++c)
+            EXPECT_TRUE(holds(c < SheetFields.size() ? columnOf(SheetFields[c]).kind : PerTaskKind, cells[c]))
+                << header[int(c)].toStdString();
+    }
+    const QByteArray csv = csvBytes(sheet);
+    QStringList csvHeader;
+    for (const QString& h : header)
+        csvHeader << (h.contains(QLatin1Char(',')) ? QLatin1Char('"') + h + QLatin1Char('"') : h);
+    EXPECT_TRUE(csv.startsWith("\xEF\xBB\xBF" + csvHeader.join(QLatin1Char(';')).toUtf8() + "\r\n"))
+        << csv.left(300).toStdString();
+
+    const Sheet tasks = tasksSheet(rows, dir.path());
+    QStringList taskHeader;
+    for (RoundField field : TaskOwnerFields)
+        taskHeader << q(columnOf(field).sheet);
+    for (const TaskColumn& column : TaskColumns)
+        taskHeader << q(column.sheet);
+    EXPECT_EQ(tasks.header, taskHeader);
+    ASSERT_EQ(tasks.rows.size(), std::size_t(3 * fx::Tasks));
+    for (const auto& cells : tasks.rows) {
+        ASSERT_EQ(cells.size(), std::size_t(taskHeader.size()));
+        for (std::size_t c = 0; c < cells.size(); ++c) {
+            const CellKind kind = c < TaskOwnerFields.size() ? columnOf(TaskOwnerFields[c]).kind
+                                                             : TaskColumns[c - TaskOwnerFields.size()].kind;
+            EXPECT_TRUE(holds(kind, cells[c])) << taskHeader[int(c)].toStdString();
+        }
+    }
 }
 
 TEST(ResultsCsv, CellsThatASpreadsheetWouldRunAreNeutralised)

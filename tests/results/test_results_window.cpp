@@ -1,20 +1,26 @@
 // The teacher's window on a folder of rounds, on the offscreen platform.
 #include "editor_window.h"
 #include "export.h"
+#include "generate.h"
 #include "result_fixture.h"
 #include "results_window.h"
 #include "rounds_model.h"
+#include "task_chart.h"
 
 #include <QAccessible>
 #include <QAccessibleTableInterface>
 #include <QApplication>
+#include <QBarSeries>
 #include <QBarSet>
+#include <QChart>
+#include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGraphicsSimpleTextItem>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,6 +30,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -38,6 +45,49 @@ class ResultsWindowTest : public QObject {
     static QString summary(const ResultsWindow& window)
     {
         return window.findChild<QLabel*>(QStringLiteral("summary"))->accessibleName();
+    }
+
+    // A round of another lesson, of `tasks` tasks of which the first `reached`
+    // were shown: each right at once but task 2, which no pupil got right at once.
+    static fd::round::Round otherLesson(int i, int tasks, int reached)
+    {
+        fd::round::Round r = fx::round(i);
+        r.id = fd::round::randomPart(quint32(0x30000000 + i)).toStdString();
+        r.topic = OtherTopic.toStdString();
+        r.lessonId = "sha256:" + std::string(64, 'c');
+        r.lessonTasks = tasks;
+        r.tasks.resize(std::size_t(reached));
+        r.wrong = 0;
+        r.seconds = 0;
+        for (auto& t : r.tasks) {
+            t.picks = {{1, 1, ""}};
+            t.firstTry = true;
+            if (t.number == 2) {
+                t.picks.insert(t.picks.begin(), {3, 3, ""});
+                t.firstTry = false;
+                ++r.wrong;
+            }
+            r.seconds += t.seconds;
+        }
+        r.finished = reached == tasks;
+        // Started after every round of the fixture's lesson.
+        const QDateTime start = QDateTime(QDate(2027, 1, 20), QTime(10, i), Qt::OffsetFromUTC, 3 * 3600);
+        r.started = start.toString(Qt::ISODate).toStdString();
+        r.ended = start.addSecs(qint64(r.seconds)).toString(Qt::ISODate).toStdString();
+        return r;
+    }
+    static QString fileOf(const fd::round::Round& r)
+    {
+        return QString::fromStdString(r.started.substr(0, 10) + "_" + r.id + ".json");
+    }
+
+    // The chart's bar of task `k` (from 0): its foot on the axis, in the chart view's pixels.
+    static QPoint barFoot(const ResultsWindow& window, int k)
+    {
+        auto* view = window.findChild<QChartView*>(QStringLiteral("chart"));
+        QChart* chart = view->chart();
+        const QPointF foot = chart->mapToPosition(QPointF(k, 0), chart->series().value(0));
+        return view->mapFromScene(chart->mapToScene(foot));
     }
 
     // Shows the window on `folder` and waits for its first reading.
@@ -113,8 +163,7 @@ private slots:
             QVERIFY(!bad->item(r, 1)->text().isEmpty());
             rows << bad->item(r, 0)->text() + QStringLiteral(": ") + bad->item(r, 1)->text();
         }
-        QVERIFY2(rows.join('\n').contains(QStringLiteral("список.json: нет поля format")),
-                 qPrintable(rows.join('\n')));
+        QVERIFY2(rows.join('\n').contains(QStringLiteral("список.json: нет поля format")), qPrintable(rows.join('\n')));
         QVERIFY2(!rows.join('\n').contains(QStringLiteral("список.docx")), qPrintable(rows.join('\n')));
         QVERIFY2(summary(*window).contains(QStringLiteral("не прочитано файлов: 2")), qPrintable(summary(*window)));
     }
@@ -379,10 +428,200 @@ private slots:
         descending->setFocus();
         QTest::keyClick(descending, Qt::Key_Space);
         QCOMPARE(window->roundsView()->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
-        QCOMPARE(window->roundsView()->model()->index(0, 1).data().toString(), QStringLiteral("5 Б"));
+        QCOMPARE(window->roundsView()->model()->index(0, fd::results::RoundsModel::Class).data().toString(),
+                 QStringLiteral("5 Б"));
+    }
+
+    // Task 3 of one lesson is not task 3 of another: the chart is drawn for one
+    // lesson, with «все уроки» the latest one, and says which; a task at 0 %
+    // shows its 0 on a thin orange bar, one no round reached shows «—» and no bar.
+    void theChartIsOneLessonsAtATime()
+    {
+        QTemporaryDir folder;
+        QVERIFY(fx::writeClass(folder.path(), 6));
+        for (int i = 0; i < 3; ++i) {
+            fd::round::Round r = otherLesson(i, 5, 4);
+            r.schoolClass = "6 В";
+            QVERIFY(fx::write(folder.path(), fileOf(r), fd::round::toJson(r)));
+        }
+        auto window = open(folder.path());
+        QCOMPARE(window->model().rowCount(), 9);
+        const fd::results::TaskChart& chart = window->chart();
+        QBarSet* bars = window->chartValues();
+
+        QCOMPARE(chart.lesson(), OtherTopic);
+        QCOMPARE(bars->count(), 5);
+        QCOMPARE(chart.figures(), QStringList({"100", "0", "100", "100", "—"}));
+        QVERIFY2(chart.note().contains(QStringLiteral("урок «%1»").arg(OtherTopic)) &&
+                     chart.note().contains(QStringLiteral("«Урок»")),
+                 qPrintable(chart.note()));
+        QVERIFY(window->findChild<QLabel*>(QStringLiteral("chartNote"))->isVisible());
+        const QString description = window->findChild<QChartView*>(QStringLiteral("chart"))->accessibleDescription();
+        QVERIFY2(
+            description.startsWith(QStringLiteral("урок «%1»; задание 1: 100 %; задание 2: 0 %").arg(OtherTopic)) &&
+                description.endsWith(QStringLiteral("задание 5: до него не дошёл никто")),
+            qPrintable(description));
+
+        // The 0 % task: a bar of its own, in the colour of the tasks to explain again, under its figure «0».
+        QVERIFY(bars->at(1) > 0);
+        QVERIFY(bars->isBarSelected(1));
+        QCOMPARE(bars->at(4), 0.0); // nobody reached task 5: no bar, and not one to explain again
+        QVERIFY(!bars->isBarSelected(4));
+        auto* view = window->findChild<QChartView*>(QStringLiteral("chart"));
+        const QImage picture = view->grab().toImage();
+        const QPoint foot = barFoot(*window, 1);
+        const QColor weak = bars->selectedColor();
+        int orange = 0;
+        for (int dx = -3; dx <= 3; ++dx)
+            for (int dy = 1; dy <= 3; ++dy) {
+                const QColor c = picture.pixelColor(foot + QPoint(dx, -dy));
+                orange += std::abs(c.red() - weak.red()) + std::abs(c.green() - weak.green()) +
+                              std::abs(c.blue() - weak.blue()) <
+                          60;
+            }
+        QVERIFY2(orange >= 10, qPrintable(QString::number(orange)));
+        const QGraphicsSimpleTextItem* zero = nullptr;
+        for (QGraphicsItem* item : view->scene()->items())
+            if (auto* text = dynamic_cast<QGraphicsSimpleTextItem*>(item); text && text->text() == QStringLiteral("0"))
+                zero = text;
+        QVERIFY(zero && zero->isVisible());
+        const QRect shown = view->mapFromScene(zero->sceneBoundingRect()).boundingRect();
+        QVERIFY2(std::abs(shown.center().x() - foot.x()) <= 2 && shown.bottom() < foot.y() &&
+                     shown.bottom() > foot.y() - 30,
+                 qPrintable(QStringLiteral("%1,%2 over %3,%4")
+                                .arg(shown.center().x())
+                                .arg(shown.bottom())
+                                .arg(foot.x())
+                                .arg(foot.y())));
+
+        // The other lesson, chosen: its ten tasks, figured over its own rounds only.
+        auto* lessons = window->findChild<QComboBox*>(QStringLiteral("lessonFilter"));
+        lessons->setCurrentIndex(lessons->findData(QString::fromStdString(fx::Topic)));
+        QCOMPARE(chart.lesson(), QString::fromStdString(fx::Topic));
+        QCOMPARE(bars->count(), fx::Tasks);
+        for (int k = 1; k <= fx::Tasks; ++k) {
+            int right = 0;
+            for (int i = 0; i < 6; ++i)
+                right += fx::wrongPicks(i, k) == 0;
+            QCOMPARE(chart.figures()[k - 1], QString::number(std::round(100.0 * right / 6)));
+        }
+        QVERIFY(chart.note().isEmpty());
+        QVERIFY(window->findChild<QLabel*>(QStringLiteral("chartNote"))->isHidden());
+
+        // Every lesson again, but one class, which did only the first: its lesson, with nothing to say.
+        lessons->setCurrentIndex(0);
+        QCOMPARE(chart.lesson(), OtherTopic);
+        auto* classes = window->findChild<QComboBox*>(QStringLiteral("classFilter"));
+        classes->setCurrentIndex(classes->findData(QStringLiteral("5 А")));
+        QCOMPARE(chart.lesson(), QString::fromStdString(fx::Topic));
+        QVERIFY(chart.note().isEmpty());
+    }
+
+    // A lesson chosen, then another folder opened that has none of it: its rounds are shown, not hidden by the choice.
+    void aChoiceTheFolderNoLongerHasFiltersNothing()
+    {
+        QTemporaryDir first, second;
+        QVERIFY(fx::writeClass(first.path(), 3));
+        const fd::round::Round other = otherLesson(0, 5, 5);
+        QVERIFY(fx::write(second.path(), fileOf(other), fd::round::toJson(other)));
+        auto window = open(first.path());
+        auto* lessons = window->findChild<QComboBox*>(QStringLiteral("lessonFilter"));
+        lessons->setCurrentIndex(lessons->findData(QString::fromStdString(fx::Topic)));
+        QCOMPARE(window->roundsView()->model()->rowCount(), 3);
+        QSignalSpy read(window.get(), &ResultsWindow::folderRead);
+        window->openFolder(second.path());
+        QVERIFY(read.wait(10000));
+        QCOMPARE(lessons->currentIndex(), 0);
+        QCOMPARE(window->roundsView()->model()->rowCount(), 1);
+        QCOMPARE(window->chart().lesson(), OtherTopic);
+    }
+
+    // The teacher reads every kind and mistake by its Russian name, one this
+    // program does not know too: no key («to_mixed», «added_denominators») in
+    // any cell, tooltip, header, tab or label of the window, nor in its .csv.
+    void noKeyIsShownToTheTeacher()
+    {
+        QStringList keys{QStringLiteral("to_percent"), QStringLiteral("halved_the_whole"),
+                         QStringLiteral("doubled_the_whole")}; // a newer program's kind and mistakes
+        for (fd::generate::Kind kind : fd::generate::allKinds())
+            keys << QString::fromUtf8(fd::generate::keyOf(kind).data(), qsizetype(fd::generate::keyOf(kind).size()));
+        for (const auto& row : fd::generate::mistake::All)
+            keys << QString::fromUtf8(row.key.data(), qsizetype(row.key.size()));
+
+        // Every kind and every mistake in one pupil's round, three wrong picks a task.
+        fd::round::Round r = fx::round(0);
+        const std::vector<fd::generate::Kind> kinds = fd::generate::allKinds();
+        std::vector<std::string> mistakes;
+        for (const auto& row : fd::generate::mistake::All)
+            mistakes.emplace_back(row.key);
+        mistakes.insert(mistakes.end(), {"halved_the_whole", "doubled_the_whole"});
+        r.wrong = 0;
+        for (std::size_t t = 0; t < r.tasks.size(); ++t) {
+            auto& task = r.tasks[t];
+            task.kind = t < kinds.size() ? std::string(fd::generate::keyOf(kinds[t])) : "to_percent";
+            task.picks.clear();
+            for (std::size_t m = 3 * t; m < 3 * t + 3 && m < mistakes.size(); ++m)
+                task.picks.push_back({int(m % 3) + 2, int(m % 3) + 2, mistakes[m]});
+            task.picks.push_back({1, 1, ""});
+            task.firstTry = task.picks.size() == 1;
+            r.wrong += int(task.picks.size()) - 1;
+        }
+        QTemporaryDir folder;
+        QVERIFY(fx::write(folder.path(), fx::fileName(0), fd::round::toJson(r)));
+        QVERIFY(fx::writeClass(folder.path(), 2, 1));
+        auto window = open(folder.path());
+        QCOMPARE(window->model().rowCount(), 3);
+        window->roundsView()->setCurrentIndex(window->roundsView()->model()->index(0, 0));
+
+        QStringList shown; // every text the window shows
+        for (auto* view : window->findChildren<QAbstractItemView*>()) {
+            const QAbstractItemModel* m = view->model();
+            if (!m)
+                continue;
+            for (int c = 0; c < m->columnCount(); ++c)
+                shown << m->headerData(c, Qt::Horizontal).toString();
+            for (int row = 0; row < m->rowCount(); ++row)
+                for (int c = 0; c < m->columnCount(); ++c)
+                    for (int role : {int(Qt::DisplayRole), int(Qt::ToolTipRole), int(Qt::AccessibleTextRole)})
+                        shown << m->index(row, c).data(role).toString();
+        }
+        for (auto* label : window->findChildren<QLabel*>())
+            shown << label->text() << label->accessibleName();
+        auto* tabs = window->findChild<QTabWidget*>(QStringLiteral("details"));
+        for (int t = 0; t < tabs->count(); ++t)
+            shown << tabs->tabText(t);
+        shown << window->findChild<QChartView*>(QStringLiteral("chart"))->accessibleDescription();
+        shown << window->chart().figures();
+        QTemporaryDir out;
+        QString error;
+        QVERIFY2(window->exportTo(out.filePath(QStringLiteral("класс.csv")), &error), qPrintable(error));
+        QFile csv(out.filePath(QStringLiteral("класс.csv")));
+        QVERIFY(csv.open(QIODevice::ReadOnly));
+        shown << QString::fromUtf8(csv.readAll());
+
+        const QString all = shown.join(QLatin1Char('\n'));
+        for (const QString& key : keys)
+            QVERIFY2(!all.contains(key), qPrintable(key));
+        // And each is there by its name: the mistakes of every kind, the unknown ones as one.
+        const QString mistakesTab = [&] {
+            QStringList cells;
+            const QAbstractItemModel* m = window->findChild<QAbstractItemView*>(QStringLiteral("mistakes"))->model();
+            for (int row = 0; row < m->rowCount(); ++row)
+                cells << m->index(row, 0).data().toString() + QStringLiteral(": ") + m->index(row, 1).data().toString();
+            return cells.join(QLatin1Char('\n'));
+        }();
+        for (fd::generate::Kind kind : kinds)
+            QVERIFY2(mistakesTab.contains(QString::fromUtf8(fd::generate::titleOf(kind).data(),
+                                                            qsizetype(fd::generate::titleOf(kind).size())) +
+                                          QStringLiteral(": ")),
+                     qPrintable(mistakesTab));
+        QVERIFY2(mistakesTab.count(QStringLiteral("ошибка, незнакомая этой версии программы")) == 1 &&
+                     mistakesTab.contains(QStringLiteral("вид заданий, незнакомый этой версии программы")),
+                 qPrintable(mistakesTab));
     }
 
 private:
+    static inline const QString OtherTopic = QStringLiteral("Сравнение дробей");
     static constexpr int Count = 200;
     QTemporaryDir dir_;
 };

@@ -1,0 +1,15 @@
+#pragma once
+// What the results window remembers between runs (its folder, size and split,
+// where the teacher last saved a table or a PDF), in the program's one place
+// for settings.
+
+#include <QSettings>
+
+namespace fd::results {
+
+inline QSettings resultsSettings()
+{
+    return QSettings(QStringLiteral("fraction-drill"), QStringLiteral("fraction-drill"));
+}
+
+} // namespace fd::results
