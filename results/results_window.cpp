@@ -37,9 +37,9 @@ namespace fd::results {
 
 namespace {
 
-const QString LastFolderKey = QStringLiteral("results/folder");
-const QString GeometryKey = QStringLiteral("results/geometry");
-const QString SplitKey = QStringLiteral("results/split");
+constexpr auto LastFolderKey = platform::settings::key::ResultsFolder;
+constexpr auto GeometryKey = platform::settings::key::ResultsGeometry;
+constexpr auto SplitKey = platform::settings::key::ResultsSplit;
 
 // The tabs under the table, in their order.
 enum Tab { TasksTab, MistakesTab, UnreadableTab };

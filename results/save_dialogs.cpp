@@ -17,7 +17,7 @@ namespace fd::results {
 
 namespace {
 
-const QString LastSaveFolderKey = QStringLiteral("results/lastSaveFolder");
+constexpr auto LastSaveFolderKey = platform::settings::key::ResultsLastSaveFolder;
 
 QString saveFolder()
 {

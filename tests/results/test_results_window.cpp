@@ -5,6 +5,7 @@
 #include "result_fixture.h"
 #include "results_window.h"
 #include "rounds_model.h"
+#include "settings.h"
 #include "task_chart.h"
 
 #include <QAccessible>
@@ -105,7 +106,7 @@ private slots:
     void initTestCase()
     {
         QStandardPaths::setTestModeEnabled(true); // the window's remembered folder and size kept out of the user's
-        QSettings(QStringLiteral("fraction-drill"), QStringLiteral("fraction-drill")).clear();
+        fd::platform::settings::open(fd::platform::settings::Store::Results).clear();
         QVERIFY(dir_.isValid());
         QVERIFY(fx::writeClass(dir_.path(), Count));
         QVERIFY(fx::write(dir_.path(), QStringLiteral("2026-12-01_09-00-00_Сидоров_0000abcd.json"), "{\"format\""));
@@ -240,7 +241,7 @@ private slots:
     // pupils' folder, and only as the kinds the program writes.
     void theTeachersFilesGoWhereTheTeacherKeepsThem()
     {
-        QSettings(QStringLiteral("fraction-drill"), QStringLiteral("fraction-drill"))
+        fd::platform::settings::open(fd::platform::settings::Store::Results)
             .remove(QStringLiteral("results/lastSaveFolder"));
         auto window = open(dir_.path());
         QAction *table = nullptr, *pdf = nullptr;
