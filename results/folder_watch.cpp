@@ -1,70 +1,102 @@
 #include "folder_watch.h"
 
 #include <QFileSystemWatcher>
+#include <QThread>
 #include <QTimer>
 
 namespace fd::results {
 
-namespace {
+// The folder's side: the scanner and the system's watch, on the folder's own
+// thread, which runs its event loop for the watch's notices.
+class FolderReader : public QObject {
+    Q_OBJECT
+public:
+    explicit FolderReader(const QString& folder) : folder_(folder), scanner_(folder) {}
 
-constexpr int CollectMilliseconds = 4;
+    // The watch put on the folder again where it is not on (a folder that was
+    // missing, or came back), then the folder scanned.
+    void scan()
+    {
+        if (!watcher_) {
+            watcher_ = new QFileSystemWatcher(this);
+            connect(watcher_, &QFileSystemWatcher::directoryChanged, this, &FolderReader::folderChanged);
+        }
+        if (watcher_->directories().isEmpty())
+            watcher_->addPath(folder_);
+        emit scanned(std::make_shared<FolderChanges>(scanner_.scan()));
+    }
 
-} // namespace
+signals:
+    void scanned(std::shared_ptr<fd::results::FolderChanges> changes);
+    void folderChanged();
+
+private:
+    QString folder_;
+    FolderScanner scanner_;
+    QFileSystemWatcher* watcher_ = nullptr;
+};
 
 FolderWatch::FolderWatch(const QString& folder, QObject* parent)
-    : QObject(parent), folder_(folder), scanner_(std::make_shared<FolderScanner>(folder)),
-      watcher_(new QFileSystemWatcher(this)), poll_(new QTimer(this)), settle_(new QTimer(this)),
-      collect_(new QTimer(this))
+    : QObject(parent), folder_(folder), thread_(new QThread), reader_(new FolderReader(folder)),
+      poll_(new QTimer(this)), settle_(new QTimer(this)), silence_(new QTimer(this))
 {
+    thread_->setObjectName(QStringLiteral("results folder"));
+    reader_->moveToThread(thread_);
+    // Whenever the thread ends, now or long after this watch has gone, it takes its reader and itself along.
+    connect(thread_, &QThread::finished, reader_, &QObject::deleteLater);
+    connect(thread_, &QThread::finished, thread_, &QObject::deleteLater);
+    // Across threads, so queued; a notice on its way when this watch goes is dropped with it.
+    connect(reader_, &FolderReader::scanned, this, &FolderWatch::scanned);
     // A round arrives as a temporary file renamed a moment later: one scan for both.
+    connect(reader_, &FolderReader::folderChanged, settle_, qOverload<>(&QTimer::start));
     settle_->setSingleShot(true);
     settle_->setInterval(SettleMilliseconds);
     connect(settle_, &QTimer::timeout, this, &FolderWatch::rescan);
-    connect(watcher_, &QFileSystemWatcher::directoryChanged, settle_, qOverload<>(&QTimer::start));
-    connect(poll_, &QTimer::timeout, this, [this] {
-        watchFolder(); // a folder that was missing, or came back
-        rescan();
+    connect(poll_, &QTimer::timeout, this, &FolderWatch::rescan);
+    silence_->setSingleShot(true);
+    silence_->setInterval(SilentMilliseconds);
+    connect(silence_, &QTimer::timeout, this, [this] {
+        silent_ = true;
+        emit silenceChanged();
     });
-    collect_->setInterval(CollectMilliseconds);
-    connect(collect_, &QTimer::timeout, this, &FolderWatch::collect);
+    thread_->start();
     poll_->start(PollMilliseconds);
-    watchFolder();
     rescan();
 }
 
 FolderWatch::~FolderWatch()
 {
-    if (scan_.valid())
-        scan_.wait();
-}
-
-void FolderWatch::watchFolder()
-{
-    if (watcher_->directories().isEmpty())
-        watcher_->addPath(folder_);
+    // Its loop ends once the call it is in returns: at once, or when the share answers.
+    thread_->quit();
 }
 
 void FolderWatch::rescan()
 {
-    if (scan_.valid()) {
+    if (scanning_) {
         again_ = true;
         return;
     }
-    scan_ = std::async(std::launch::async, [scanner = scanner_] { return scanner->scan(); });
-    collect_->start();
+    scanning_ = true;
+    asked_ = QDateTime::currentDateTime();
+    silence_->start();
+    QMetaObject::invokeMethod(reader_, &FolderReader::scan, Qt::QueuedConnection);
 }
 
-void FolderWatch::collect()
+void FolderWatch::scanned(const std::shared_ptr<FolderChanges>& changes)
 {
-    if (!scan_.valid() || scan_.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
-        return;
-    collect_->stop();
-    auto changes = std::make_shared<FolderChanges>(scan_.get());
+    scanning_ = false;
+    silence_->stop();
+    const bool wasSilent = silent_;
+    silent_ = false;
     if (again_) {
         again_ = false;
         rescan();
     }
     emit changed(changes);
+    if (wasSilent)
+        emit silenceChanged();
 }
 
 } // namespace fd::results
+
+#include "folder_watch.moc"

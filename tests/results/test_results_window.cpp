@@ -265,6 +265,9 @@ private slots:
             });
             timer->start();
             step.action->trigger();
+            // The file is written on a thread of its own, and told of once it is.
+            QTRY_VERIFY2(told.contains(step.told), qPrintable(told));
+            QTRY_VERIFY(!window->saving());
             if (!step.startedIn.isEmpty())
                 QCOMPARE(startedIn, step.startedIn);
             QVERIFY2(startedIn != QDir(dir_.path()).absolutePath(), qPrintable(startedIn));
@@ -292,14 +295,29 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(window->roundsView()->model()->rowCount(), 4, 5000);
     }
 
+    // Written on the window's own thread of saving, from the rows it shows.
+    static void save(ResultsWindow& window, const QString& path)
+    {
+        QSignalSpy finished(&window, &ResultsWindow::saveFinished);
+        if (path.endsWith(QLatin1String(".pdf")))
+            window.savePdf(path);
+        else
+            window.exportTo(path);
+        QVERIFY(window.saving());
+        QVERIFY(finished.wait(20000));
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(finished[0][0].toString(), path);
+        QVERIFY2(finished[0][1].toString().isEmpty(), qPrintable(finished[0][1].toString()));
+        QVERIFY(!window.saving());
+    }
+
     void theWindowsExportIsTheTableShown()
     {
         auto window = open(dir_.path());
         window->roundsView()->sortByColumn(fd::results::RoundsModel::Pupil, Qt::DescendingOrder);
         QTemporaryDir out;
-        QString error;
         const QString csv = out.filePath(QStringLiteral("класс.csv"));
-        QVERIFY2(window->exportTo(csv, &error), qPrintable(error));
+        save(*window, csv);
         QFile file(csv);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QList<QByteArray> lines = file.readAll().split('\n');
@@ -314,7 +332,7 @@ private slots:
         auto window = open(dir_.path());
         QTemporaryDir out;
         const QString pdf = out.filePath(QStringLiteral("класс.pdf"));
-        window->savePdf(pdf);
+        save(*window, pdf);
         QFile file(pdf);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(file.read(5) == "%PDF-");
