@@ -4,6 +4,7 @@
 #include "filter_bar.h"
 #include "folder_summary.h"
 #include "folder_watch.h"
+#include "memory.h"
 #include "mistakes_table.h"
 #include "printout.h"
 #include "results_settings.h"
@@ -43,6 +44,9 @@ namespace {
 const QString LastFolderKey = QStringLiteral("results/folder");
 const QString GeometryKey = QStringLiteral("results/geometry");
 const QString SplitKey = QStringLiteral("results/split");
+
+// So many rounds come or go at once (a folder opened): the memory freed is handed back.
+constexpr std::size_t ManyChanges = 200;
 
 // The tabs under the table, in their order.
 enum Tab { TasksTab, MistakesTab, UnreadableTab };
@@ -260,10 +264,18 @@ void ResultsWindow::takeChanges(FolderChanges& changes)
         showSummary(); // an empty folder too, and one that has just come
     }
     const bool changed = !changes.added.empty() || !changes.removed.empty();
+    const bool many = changes.added.size() + changes.removed.size() >= ManyChanges;
     if (changed) {
         model_->apply(changes, QDateTime::currentDateTime());
         filters_->refill();
         showChosenRound();
+    }
+    if (many) {
+        // A folder's thousands of files parsed, their rows moved in and the
+        // table's order made: the room all that freed lies scattered between
+        // the rows kept. Some milliseconds, once, rather than tens of megabytes.
+        changes = FolderChanges();
+        fd::platform::returnFreedMemory();
     }
     // Said again only when something changed: a screen reader hears no news every few seconds.
     if (changed || problemChanged || changes.first)
