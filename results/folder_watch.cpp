@@ -11,7 +11,11 @@ namespace fd::results {
 class FolderReader : public QObject {
     Q_OBJECT
 public:
-    explicit FolderReader(const QString& folder) : folder_(folder), scanner_(folder) {}
+    FolderReader(const QString& folder, FolderWatch::Scan scan) : folder_(folder), scan_(std::move(scan))
+    {
+        if (!scan_)
+            scan_ = [scanner = std::make_shared<FolderScanner>(folder)] { return scanner->scan(); };
+    }
 
     // The watch put on the folder again where it is not on (a folder that was
     // missing, or came back), then the folder scanned.
@@ -23,7 +27,7 @@ public:
         }
         if (watcher_->directories().isEmpty())
             watcher_->addPath(folder_);
-        emit scanned(std::make_shared<FolderChanges>(scanner_.scan()));
+        emit scanned(std::make_shared<FolderChanges>(scan_()));
     }
 
 signals:
@@ -32,12 +36,12 @@ signals:
 
 private:
     QString folder_;
-    FolderScanner scanner_;
+    FolderWatch::Scan scan_;
     QFileSystemWatcher* watcher_ = nullptr;
 };
 
-FolderWatch::FolderWatch(const QString& folder, QObject* parent)
-    : QObject(parent), folder_(folder), thread_(new QThread), reader_(new FolderReader(folder)),
+FolderWatch::FolderWatch(const QString& folder, QObject* parent, Scan scan)
+    : QObject(parent), folder_(folder), thread_(new QThread), reader_(new FolderReader(folder, std::move(scan))),
       poll_(new QTimer(this)), settle_(new QTimer(this)), silence_(new QTimer(this))
 {
     thread_->setObjectName(QStringLiteral("results folder"));

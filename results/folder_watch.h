@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QObject>
 
+#include <functional>
 #include <memory>
 
 class QThread;
@@ -28,7 +29,10 @@ public:
     // A scan that has not answered in this long: the folder does not answer.
     static constexpr int SilentMilliseconds = 4000;
 
-    explicit FolderWatch(const QString& folder, QObject* parent = nullptr);
+    // The scan that the folder's thread runs: the folder's FolderScanner, unless given.
+    using Scan = std::function<FolderChanges()>;
+
+    explicit FolderWatch(const QString& folder, QObject* parent = nullptr, Scan scan = {});
     // Never waits: a scan still held by the folder ends on its own thread, or
     // never, and its result goes nowhere; that thread and all it uses are its own.
     ~FolderWatch() override;

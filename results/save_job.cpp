@@ -1,9 +1,9 @@
 #include "save_job.h"
 
 #include <QMetaObject>
+#include <QThread>
 
 #include <mutex>
-#include <thread>
 
 namespace fd::results {
 
@@ -20,8 +20,11 @@ SaveJob::SaveJob(const QString& path, Work work, QObject* parent)
     : QObject(parent), path_(path), shared_(std::make_shared<Shared>())
 {
     shared_->receiver = this;
-    // Detached: nothing waits for it, the window's close and the program's exit least of all.
-    std::thread([shared = shared_, work = std::move(work)] {
+    // A QThread, for the event dispatcher that laying out a PDF's pages wants,
+    // yet never waited for: the window's close and the program's exit leave it
+    // running, and once done it deletes itself (from the window's thread's loop,
+    // where that still runs).
+    QThread* thread = QThread::create([shared = shared_, work = std::move(work)] {
         QString error;
         const bool ok = work(shared->stop, &error);
         if (ok)
@@ -39,7 +42,10 @@ SaveJob::SaveJob(const QString& path, Work work, QObject* parent)
                     emit job->finished(error);
                 },
                 Qt::QueuedConnection);
-    }).detach();
+    });
+    thread->setObjectName(QStringLiteral("saving ") + path);
+    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    thread->start();
 }
 
 SaveJob::~SaveJob() { cancel(); }
