@@ -187,6 +187,11 @@ void ResultsWindow::buildSaveState()
     cancelSave_->setObjectName(QStringLiteral("cancelSave"));
     cancelSave_->setAccessibleName(QStringLiteral("отменить запись"));
     connect(cancelSave_, &QPushButton::clicked, this, &ResultsWindow::cancelSave);
+    // A file's «Записано» for a while, then the folder's line again.
+    connect(statusBar(), &QStatusBar::messageChanged, this, [this](const QString& message) {
+        if (message.isEmpty() && !folderLine_.isEmpty())
+            statusBar()->showMessage(folderLine_);
+    });
     statusBar()->addPermanentWidget(savingNote_);
     statusBar()->addPermanentWidget(cancelSave_);
     showSaving({});
@@ -249,7 +254,7 @@ void ResultsWindow::openFolder(const QString& folder)
     connect(watch_.get(), &FolderWatch::changed, this,
             [this](std::shared_ptr<FolderChanges> changes) { takeChanges(*changes); });
     connect(watch_.get(), &FolderWatch::silenceChanged, this, [this] { showStatus(false); });
-    statusBar()->showMessage(QStringLiteral("Читаю папку %1…").arg(shown));
+    showFolderLine(QStringLiteral("Читаю папку %1…").arg(shown));
 }
 
 QString ResultsWindow::folder() const { return watch_ ? watch_->folder() : QString(); }
@@ -291,18 +296,24 @@ void ResultsWindow::showStatus(bool first)
 {
     const QString shown = QDir::toNativeSeparators(folder());
     if (watch_ && watch_->silent()) {
-        statusBar()->showMessage(QStringLiteral("Папка %1 не отвечает с %2: показано то, что прочитано раньше; "
-                                                "окно ждёт её само")
-                                     .arg(shown, watch_->silentSince().toString(QStringLiteral("HH:mm:ss"))));
+        showFolderLine(QStringLiteral("Папка %1 не отвечает с %2: показано то, что прочитано раньше; "
+                                      "окно ждёт её само")
+                           .arg(shown, watch_->silentSince().toString(QStringLiteral("HH:mm:ss"))));
         return;
     }
-    statusBar()->showMessage(folderProblem_.isEmpty()
+    showFolderLine(folderProblem_.isEmpty()
                                  ? (first ? QStringLiteral("Папка %1 · прочитана в %2")
                                           : QStringLiteral("Папка %1 · последнее изменение в %2"))
                                        .arg(shown, QTime::currentTime().toString(QStringLiteral("HH:mm:ss")))
                                  : QStringLiteral("Папка %1: %2; пробую снова каждые %3 с")
                                        .arg(shown, folderProblem_)
                                        .arg(FolderWatch::PollMilliseconds / 1000));
+}
+
+void ResultsWindow::showFolderLine(const QString& line)
+{
+    folderLine_ = line;
+    statusBar()->showMessage(line);
 }
 
 void ResultsWindow::showShownRounds()

@@ -90,6 +90,8 @@ private:
     void showChosenRound();
     void showUnreadable();
     void showStatus(bool first);
+    // The folder's line in the status bar, shown again after a file's message.
+    void showFolderLine(const QString& line);
     void chooseFolder();
     void exportDialog();
     void print();
@@ -119,6 +121,7 @@ private:
     SaveJob* save_ = nullptr;
     bool askedInDialog_ = false; // the file running was asked for in a dialog: its end is told in one
     QString folderProblem_;
+    QString folderLine_;
     fd::platform::FolderAccess access_ = fd::platform::FolderAccess::Writable;
 };
 
