@@ -20,6 +20,7 @@ class QTimer;
 namespace fd::results {
 
 class FolderReader;
+struct ScanHandover;
 
 class FolderWatch : public QObject {
     Q_OBJECT
@@ -51,13 +52,16 @@ signals:
     void changed(std::shared_ptr<fd::results::FolderChanges> changes);
     // The folder stopped answering (silent() became true), or answered again.
     void silenceChanged();
+    // To the folder's thread: scan.
+    void scanAsked(QPrivateSignal);
 
 private:
-    void scanned(const std::shared_ptr<FolderChanges>& changes);
+    void scanned();
 
     QString folder_;
     QThread* thread_;
     FolderReader* reader_; // lives on thread_, deleted there when it ends
+    std::shared_ptr<ScanHandover> handover_;
     bool scanning_ = false;
     bool again_ = false;
     bool silent_ = false;

@@ -7,19 +7,23 @@
 
 namespace fd::results {
 
-// What the job's thread and the window share: the stop, and whom to tell. The
-// window lets go of `receiver` under the lock, so the thread either tells a
-// job that is still there or nobody.
+// What the job's thread and the window share: the stop, whom to tell, and
+// what the work said. The window lets go of `receiver` under the lock, so the
+// thread either tells a job that is still there or nobody; the lock also
+// orders the hand-over for ThreadSanitizer, which cannot see Qt's own.
 struct SaveJob::Shared {
     std::atomic<bool> stop = false;
     std::mutex mutex;
     SaveJob* receiver = nullptr;
+    QString error;
 };
 
 SaveJob::SaveJob(const QString& path, Work work, QObject* parent)
     : QObject(parent), path_(path), shared_(std::make_shared<Shared>())
 {
     shared_->receiver = this;
+    // Queued: emitted on the job's thread, taken on this one. Made before the thread starts.
+    connect(this, &SaveJob::ended, this, &SaveJob::end, Qt::QueuedConnection);
     // A QThread, for the event dispatcher that laying out a PDF's pages wants,
     // yet never waited for: the window's close and the program's exit leave it
     // running, and once done it deletes itself (from the window's thread's loop,
@@ -32,16 +36,9 @@ SaveJob::SaveJob(const QString& path, Work work, QObject* parent)
         else if (error.isEmpty())
             error = QStringLiteral("не записано");
         std::lock_guard lock(shared->mutex);
+        shared->error = error;
         if (shared->receiver)
-            QMetaObject::invokeMethod(
-                shared->receiver,
-                [job = shared->receiver, error] {
-                    if (!job->running_)
-                        return; // cancelled after the thread had told it
-                    job->running_ = false;
-                    emit job->finished(error);
-                },
-                Qt::QueuedConnection);
+            emit shared->receiver->ended(QPrivateSignal());
     });
     thread->setObjectName(QStringLiteral("saving ") + path);
     connect(thread, &QThread::finished, thread, &QObject::deleteLater);
@@ -49,6 +46,19 @@ SaveJob::SaveJob(const QString& path, Work work, QObject* parent)
 }
 
 SaveJob::~SaveJob() { cancel(); }
+
+void SaveJob::end()
+{
+    if (!running_)
+        return; // cancelled after the thread had told it
+    running_ = false;
+    QString error;
+    {
+        std::lock_guard lock(shared_->mutex);
+        error = shared_->error;
+    }
+    emit finished(error);
+}
 
 void SaveJob::cancel()
 {

@@ -36,8 +36,12 @@ public:
 signals:
     // On the thread the job was made on, once; `error` is empty where the file is written.
     void finished(const QString& error);
+    // From the job's thread: the work has ended (what it says waits in `shared_`).
+    void ended(QPrivateSignal);
 
 private:
+    void end();
+
     struct Shared;
     QString path_;
     std::shared_ptr<Shared> shared_;
