@@ -29,6 +29,7 @@ SaveResult saveFile(const QString& path, const QByteArray& bytes)
     case WriteProblem::NoRights:
         return {false, QStringLiteral("Нет прав на запись в папку «%1». Сохраните урок в другое место.").arg(folder)};
     case WriteProblem::Taken:
+    case WriteProblem::Stopped: // the editor never stops its own save
     case WriteProblem::Other: break;
     }
     return {false, QStringLiteral("Урок не удалось сохранить (%1). Сохраните его в другое место.").arg(written.why)};

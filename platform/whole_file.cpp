@@ -23,12 +23,15 @@ QString reasonOf(WriteProblem problem, const QString& system)
     case WriteProblem::ReadOnly: return QStringLiteral("диск открыт только для чтения");
     case WriteProblem::NoRights: return QStringLiteral("нет прав на запись в эту папку");
     case WriteProblem::Taken: return QStringLiteral("файл с этим именем уже есть");
+    case WriteProblem::Stopped: return QStringLiteral("запись отменена");
     case WriteProblem::Other: break;
     }
     return system.isEmpty() ? QStringLiteral("система не сказала почему") : system;
 }
 
 WriteResult result(WriteProblem problem, const QString& system = {}) { return {problem, reasonOf(problem, system)}; }
+
+bool isStopped(const std::atomic<bool>* stop) { return stop && stop->load(); }
 
 // Why a write failed: told first by what the folder and the disk look like
 // now, then by the system's error (not every system sets one for every step).
@@ -87,7 +90,7 @@ bool written(QFileDevice& file, const QByteArray& bytes, int* error, QString* sy
     return true;
 }
 
-WriteResult replace(const QString& path, const QByteArray& bytes)
+WriteResult replace(const QString& path, const QByteArray& bytes, const std::atomic<bool>* stop)
 {
     QSaveFile file(path);
     // Never the old file written over in place where no temporary file can be made beside it.
@@ -102,13 +105,18 @@ WriteResult replace(const QString& path, const QByteArray& bytes)
         file.commit(); // only removes the temporary file
         return failed(path, bytes.size(), error, system);
     }
+    if (isStopped(stop)) {
+        file.cancelWriting();
+        file.commit(); // only removes the temporary file
+        return result(WriteProblem::Stopped);
+    }
     native::clearError();
     if (!file.commit())
         return failed(path, bytes.size(), native::lastError(), file.errorString());
     return {};
 }
 
-WriteResult createOnly(const QString& path, const QByteArray& bytes)
+WriteResult createOnly(const QString& path, const QByteArray& bytes, const std::atomic<bool>* stop)
 {
     const QFileInfo target(path);
     // Asked of this one name only: the folder is never listed.
@@ -142,6 +150,10 @@ WriteResult createOnly(const QString& path, const QByteArray& bytes)
         QFile::remove(temporary);
         return failed(path, bytes.size(), error, system);
     }
+    if (isStopped(stop)) {
+        QFile::remove(temporary);
+        return result(WriteProblem::Stopped);
+    }
     // Not QFile::rename: where the system cannot rename, it copies, and a copy
     // that fails halfway would leave a short file under the final name.
     if (const int refused = native::renameNoReplace(temporary, path); refused != 0) {
@@ -157,9 +169,11 @@ WriteResult createOnly(const QString& path, const QByteArray& bytes)
 
 } // namespace
 
-WriteResult writeWholeFile(const QString& path, const QByteArray& bytes, WholeFile mode)
+WriteResult writeWholeFile(const QString& path, const QByteArray& bytes, WholeFile mode, const std::atomic<bool>* stop)
 {
-    return mode == WholeFile::CreateOnly ? createOnly(path, bytes) : replace(path, bytes);
+    if (isStopped(stop))
+        return result(WriteProblem::Stopped);
+    return mode == WholeFile::CreateOnly ? createOnly(path, bytes, stop) : replace(path, bytes, stop);
 }
 
 QString temporaryFileName(const QString& fileName, quint32 random)

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <atomic>
+
 namespace fd::platform {
 
 enum class WholeFile {
@@ -25,6 +27,7 @@ enum class WriteProblem {
     ReadOnly, // the disk or stick is read-only
     NoRights, // this user may not write there
     Taken,    // CreateOnly: a file of that name is there already
+    Stopped,  // `stop` was set before the file was put in place: nothing written
     Other,    // anything else; `why` holds the system's own words
 };
 
@@ -40,7 +43,11 @@ struct WriteResult {
 // file's data is on the disk before the new name is (fsync, FlushFileBuffers);
 // a CreateOnly file's name too, once this returns, so that a caller may drop
 // its own copy (Linux: the folder synced; Windows: the rename written through).
-WriteResult writeWholeFile(const QString& path, const QByteArray& bytes, WholeFile mode = WholeFile::Replace);
+// Where `stop` is given, it is looked at before the temporary is made and
+// again just before the new name: a write the user stopped while a share held
+// it leaves nothing behind.
+WriteResult writeWholeFile(const QString& path, const QByteArray& bytes, WholeFile mode = WholeFile::Replace,
+                           const std::atomic<bool>* stop = nullptr);
 
 // The name a CreateOnly write's temporary file takes beside fileName: a dot,
 // fileName, a dot, eight hex digits of `random`, «.part». 15 bytes longer than

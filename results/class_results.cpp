@@ -24,25 +24,55 @@ const QString Future = QStringLiteral("время в будущем");
 
 } // namespace
 
-RoundRow makeRow(QString file, fd::round::Round round)
+QString SharedTexts::take(const QString& text)
 {
+    if (text.isEmpty())
+        return {};
+    return *texts_.insert(text);
+}
+
+void SharedTexts::prune()
+{
+    // Only this set holds such a text: no other thread can take it up again.
+    for (auto it = texts_.begin(); it != texts_.end();)
+        it = it->isDetached() ? texts_.erase(it) : std::next(it);
+}
+
+RoundRow makeRow(QString file, fd::round::Round round, SharedTexts* texts)
+{
+    const auto shared = [texts](const std::string& s) { return texts ? texts->take(q(s)) : q(s); };
     RoundRow row;
     row.file = std::move(file);
     row.started = QDateTime::fromString(q(round.started), Qt::ISODate);
     row.ended = QDateTime::fromString(q(round.ended), Qt::ISODate);
     row.tasks.reserve(round.tasks.size());
+    std::size_t picks = 0, named = 0;
+    for (const auto& task : round.tasks) {
+        picks += task.picks.size();
+        for (const auto& pick : task.picks)
+            named += pick.mistake.empty() ? 0 : 1;
+    }
+    row.picks.reserve(picks);
+    row.mistakes.reserve(named);
     for (const auto& task : round.tasks) {
         row.firstTry += task.firstTry ? 1 : 0;
-        row.tasks.push_back({task.number, int(task.picks.size()), task.solved, task.firstTry, float(task.seconds)});
-        for (const auto& pick : task.picks)
+        row.tasks.push_back(
+            {task.number, int(task.picks.size()), task.solved, task.firstTry, task.seconds, shared(task.question)});
+        for (const auto& pick : task.picks) {
+            row.picks.push_back({quint8(pick.shown), quint8(pick.option), !pick.mistake.empty()});
             if (!pick.mistake.empty())
-                row.mistakes.emplace_back(q(task.kind), q(pick.mistake));
+                row.mistakes.emplace_back(shared(task.kind), shared(pick.mistake));
+        }
     }
     std::vector<fd::round::TaskRecord>().swap(round.tasks);
     row.round = std::move(round);
     row.topic = row.round.topic.empty() ? QStringLiteral("(без темы)") : shownText(q(row.round.topic));
-    row.lessonId = q(row.round.lessonId);
+    row.lessonId = shared(row.round.lessonId);
     row.schoolClass = shownText(q(row.round.schoolClass));
+    if (texts) {
+        row.topic = texts->take(row.topic);
+        row.schoolClass = texts->take(row.schoolClass);
+    }
     row.pupilKey = q(row.round.pupil).simplified().toCaseFolded() + QChar(0x1F) +
                    q(row.round.schoolClass).simplified().toCaseFolded() + QChar(0x1F) + row.topic;
     if (row.started.isValid() && row.ended.isValid())
@@ -57,6 +87,24 @@ RoundRow makeRow(QString file, fd::round::Round round)
     if (row.ended.isValid())
         std::string().swap(r.ended);
     return row;
+}
+
+std::vector<std::vector<fd::round::Pick>> picksByTask(const RoundRow& row)
+{
+    std::vector<std::vector<fd::round::Pick>> tasks;
+    tasks.reserve(row.tasks.size());
+    std::size_t next = 0, mistake = 0;
+    for (const TaskBrief& task : row.tasks) {
+        std::vector<fd::round::Pick>& picks = tasks.emplace_back();
+        for (int i = 0; i < task.picks && next < row.picks.size(); ++i, ++next) {
+            const PickBrief& pick = row.picks[next];
+            std::string key;
+            if (pick.named && mistake < row.mistakes.size())
+                key = row.mistakes[mistake++].second.toStdString();
+            picks.push_back({pick.shown, pick.option, std::move(key)});
+        }
+    }
+    return tasks;
 }
 
 QStringList timeProblems(const RoundRow& row, const QDateTime& now)

@@ -8,6 +8,7 @@
 #include "round.h"
 
 #include <QDateTime>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -15,23 +16,32 @@
 
 namespace fd::results {
 
-// What the table, the chart and the rounds sheet need of a task shown; the
-// rest (its text, each pick) is read again from the file, by wholeRound, for
-// the round the teacher opens and for the tasks sheet.
-struct TaskBrief {
-    int number = 0; // as in the lesson file
-    int picks = 0;  // options picked, the right one included (drill::wrongPicks: the wrong ones)
-    bool solved = false;
-    bool firstTry = false;
-    float seconds = 0;
+// A pick as the chosen round's tasks and the tasks sheet show it.
+struct PickBrief {
+    quint8 shown = 0;   // the button pressed, 1..4 (fromJson takes no other)
+    quint8 option = 0;  // the same option as the lesson file numbers it
+    bool named = false; // a mistake is named behind it: the row's next one in `mistakes`
 };
 
-// A round with what the teacher's table shows of it; a school year of them
-// stays in memory, so it keeps no more than that.
+// A task shown, as the table, the chart, the chosen round and both sheets show
+// it: all a round's file says of it but the generated task's kind.
+struct TaskBrief {
+    int number = 0; // as in the lesson file
+    int picks = 0;  // options picked, the right one included: so many of the row's `picks` (drill::wrongPicks: the wrong ones)
+    bool solved = false;
+    bool firstTry = false;
+    double seconds = 0;
+    QString question; // its text (markup), one copy for all the rounds that share it (SharedTexts)
+};
+
+// A round with what the teacher's window shows of it; a school year of them
+// stays in memory, so it keeps no more than that, and each text many rounds
+// share once. Nothing of it is read from the file again.
 struct RoundRow {
     QString file;
     fd::round::Round round;                            // without its tasks, and without the texts kept below
     std::vector<TaskBrief> tasks;                      // in the order shown
+    std::vector<PickBrief> picks;                      // every task's picks, task after task, in the order picked
     std::vector<std::pair<QString, QString>> mistakes; // the kind and the mistake's key of each named wrong pick
     QDateTime started;                                 // as written, in its own UTC offset; invalid where unreadable
     QDateTime ended;
@@ -46,11 +56,29 @@ struct RoundRow {
     qint64 latestMs = 0;                  // the later of start and end, for "in the future"
 };
 
+// One copy of each text that many rounds share (a lesson's questions, the
+// mistakes' keys, a topic, a class). One thread at a time: the scanner's.
+class SharedTexts {
+public:
+    // The text kept already, where it is; else `text`, kept from now on.
+    QString take(const QString& text);
+    // Lets go of the texts that no row holds any more.
+    void prune();
+    qsizetype size() const { return texts_.size(); }
+
+private:
+    QSet<QString> texts_;
+};
+
 // More tasks than this are never shown or exported, whatever a file claims.
 inline constexpr int MaxTaskColumns = 200;
 
-// A row made from a round; its marks and attempts come from markRounds.
-RoundRow makeRow(QString file, fd::round::Round round);
+// A row made from a round, its shared texts taken from `texts` where given;
+// its marks and attempts come from markRounds.
+RoundRow makeRow(QString file, fd::round::Round round, SharedTexts* texts = nullptr);
+
+// Each task's picks as the file had them, the mistake's key behind each named one.
+std::vector<std::vector<fd::round::Pick>> picksByTask(const RoundRow& row);
 
 // What is wrong with a round's times: ended before started, started in the
 // future (past `now`), seconds that do not add up.

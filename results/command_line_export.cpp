@@ -41,7 +41,7 @@ int exportResults(const QString& folder, const QString& file)
     for (const RoundRow& row : rows)
         shown.push_back(&row);
     QString error;
-    if (!exportRounds(file, shown, folder, &error)) {
+    if (!exportRounds(file, shown, &error)) {
         platform::printErr("fraction-drill: " + error.toStdString() + '\n');
         return 1;
     }

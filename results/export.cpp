@@ -57,14 +57,11 @@ QString csvCell(const Cell& cell)
     return text;
 }
 
-bool writeBytes(const QString& path, const QByteArray& bytes, QString* error)
+bool stopped(const std::atomic<bool>* stop, QString* error)
 {
-    // Whole or not at all: a full disk leaves the teacher's old table, never a short one.
-    const fd::platform::WriteResult written = fd::platform::writeWholeFile(path, bytes);
-    if (!written.ok()) {
-        *error = QStringLiteral("не записать %1: %2").arg(QDir::toNativeSeparators(path), written.why);
+    if (!stop || !stop->load())
         return false;
-    }
+    *error = cancelledWrite();
     return true;
 }
 
@@ -75,7 +72,7 @@ QByteArray xlsxText(const QString& text)
     return (text.size() > MaxCellChars ? text.left(MaxCellChars) : text).toUtf8();
 }
 
-bool writeXlsx(const QString& path, const std::vector<Sheet>& sheets, QString* error)
+bool writeXlsx(const QString& path, const std::vector<Sheet>& sheets, QString* error, const std::atomic<bool>* stop)
 {
     // libxlsxwriter prints every number (cells, dates, column widths) with
     // printf, which takes a Russian desktop's decimal comma: a broken file.
@@ -148,7 +145,7 @@ bool writeXlsx(const QString& path, const std::vector<Sheet>& sheets, QString* e
         *error = QStringLiteral("книга .xlsx не записана: ") + written.errorString();
         return false;
     }
-    return writeBytes(path, written.readAll(), error);
+    return saveBytes(path, written.readAll(), error, stop);
 }
 
 } // namespace
@@ -200,7 +197,7 @@ Sheet roundsSheet(const std::vector<const RoundRow*>& rows)
     return sheet;
 }
 
-Sheet tasksSheet(const std::vector<const RoundRow*>& rows, const QString& folder)
+Sheet tasksSheet(const std::vector<const RoundRow*>& rows)
 {
     Sheet sheet;
     sheet.name = QStringLiteral("Задания");
@@ -218,26 +215,19 @@ Sheet tasksSheet(const std::vector<const RoundRow*>& rows, const QString& folder
             cells.insert(cells.begin(), who.begin(), who.end());
             sheet.rows.push_back(std::move(cells));
         };
-        const std::optional<fd::round::Round> whole = wholeRound(folder, row->file);
+        const std::vector<std::vector<fd::round::Pick>> picks = picksByTask(*row);
         int place = 0;
-        if (!whole || whole->tasks.size() != row->tasks.size()) {
-            // The file changed or went since it was read: what the row keeps of it.
-            for (const TaskBrief& t : row->tasks)
-                add({Cell::of(double(++place)), Cell::of(double(t.number)), Cell::of(QStringLiteral("(файл изменён)")),
-                     Cell{}, Cell{}, Cell::of(yesNo(t.firstTry)), Cell::of(yesNo(t.solved)),
-                     Cell::of(double(drill::wrongPicks(t.picks, t.solved))), Cell::of(tenths(t.seconds)),
-                     Cell{}});
-            continue;
-        }
-        for (const auto& task : whole->tasks) {
+        for (std::size_t i = 0; i < row->tasks.size(); ++i) {
+            const TaskBrief& task = row->tasks[i];
             QStringList mistakes;
-            for (const auto& pick : task.picks)
+            for (const auto& pick : picks[i])
                 if (!pick.mistake.empty())
                     mistakes << mistakeName(pick.mistake);
-            const int wrong = drill::wrongPicks(int(task.picks.size()), task.solved);
-            add({Cell::of(double(++place)), Cell::of(double(task.number)), Cell::of(plainQuestion(task.question)),
-                 Cell::of(joined(task.picks, &fd::round::Pick::shown)),
-                 Cell::of(joined(task.picks, &fd::round::Pick::option)), Cell::of(yesNo(task.firstTry)),
+            const int wrong = drill::wrongPicks(task.picks, task.solved);
+            add({Cell::of(double(++place)), Cell::of(double(task.number)),
+                 Cell::of(plainQuestion(task.question.toStdString())),
+                 Cell::of(joined(picks[i], &fd::round::Pick::shown)),
+                 Cell::of(joined(picks[i], &fd::round::Pick::option)), Cell::of(yesNo(task.firstTry)),
                  Cell::of(yesNo(task.solved)), Cell::of(double(wrong)), Cell::of(tenths(task.seconds)),
                  Cell::of(mistakes.join(QStringLiteral(", ")))});
         }
@@ -294,16 +284,40 @@ QString tableNameProblem(const QString& path)
         .arg(QDir::toNativeSeparators(path), base.isEmpty() ? QStringLiteral("результаты") : base);
 }
 
-bool exportRounds(const QString& path, const std::vector<const RoundRow*>& rows, const QString& folder, QString* error)
+QString cancelledWrite() { return QStringLiteral("запись отменена"); }
+
+bool saveBytes(const QString& path, const QByteArray& bytes, QString* error, const std::atomic<bool>* stop)
+{
+    if (stopped(stop, error))
+        return false;
+    // Whole or not at all: a full disk leaves the teacher's old table, never a
+    // short one; a write stopped while the share held it leaves nothing behind.
+    const fd::platform::WriteResult written =
+        fd::platform::writeWholeFile(path, bytes, fd::platform::WholeFile::Replace, stop);
+    if (written.problem == fd::platform::WriteProblem::Stopped)
+        return !stopped(stop, error);
+    if (!written.ok()) {
+        *error = QStringLiteral("не записать %1: %2").arg(QDir::toNativeSeparators(path), written.why);
+        return false;
+    }
+    return true;
+}
+
+bool exportRounds(const QString& path, const std::vector<const RoundRow*>& rows, QString* error,
+                  const std::atomic<bool>* stop)
 {
     const std::optional<TableKind> kind = tableKindOf(path);
     if (!kind) {
         *error = tableNameProblem(path);
         return false;
     }
-    if (*kind == TableKind::Xlsx)
-        return writeXlsx(path, {roundsSheet(rows), tasksSheet(rows, folder)}, error);
-    return writeBytes(path, csvBytes(roundsSheet(rows)), error);
+    if (*kind == TableKind::Csv)
+        return saveBytes(path, csvBytes(roundsSheet(rows)), error, stop);
+    std::vector<Sheet> sheets{roundsSheet(rows)};
+    if (stopped(stop, error))
+        return false;
+    sheets.push_back(tasksSheet(rows));
+    return !stopped(stop, error) && writeXlsx(path, sheets, error, stop);
 }
 
 } // namespace fd::results

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <optional>
 #include <vector>
 
@@ -40,9 +41,9 @@ struct Sheet {
 Sheet roundsSheet(const std::vector<const RoundRow*>& rows);
 // One row a task shown, in the order shown: whose (TaskOwnerFields), then
 // TaskColumns: the task's number in the file, its text, the options picked,
-// right at the first try, the time, the mistakes.
-// The tasks' texts are read again from the rounds' files in `folder`.
-Sheet tasksSheet(const std::vector<const RoundRow*>& rows, const QString& folder);
+// right at the first try, the time, the mistakes; from the rows alone, no
+// file read.
+Sheet tasksSheet(const std::vector<const RoundRow*>& rows);
 
 // A .csv cell's text: a text cell beginning with = + - @, a tab or a carriage
 // return gets a leading apostrophe, so no spreadsheet runs it.
@@ -59,9 +60,20 @@ std::optional<TableKind> tableKindOf(const QString& path);
 // named, and the name with each of their endings.
 QString tableNameProblem(const QString& path);
 
+// What a write asked to stop is told: «запись отменена».
+QString cancelledWrite();
+
 // Writes the rounds (and, for .xlsx, the tasks) to `path`, the kind chosen by
 // its ending; a name of neither kind writes nothing. False with the reason, in
-// Russian, in `error`.
-bool exportRounds(const QString& path, const std::vector<const RoundRow*>& rows, const QString& folder, QString* error);
+// Russian, in `error`. Reads no results folder: any thread may write, with
+// rows no other thread changes meanwhile. `stop`, where given, is looked at
+// between the steps and last before the file is put in place: once it is set,
+// nothing is put there, and the reason is cancelledWrite().
+bool exportRounds(const QString& path, const std::vector<const RoundRow*>& rows, QString* error,
+                  const std::atomic<bool>* stop = nullptr);
+
+// Puts `bytes` in place at `path` (a QSaveFile), unless `stop` is set by then;
+// false with the reason in `error`.
+bool saveBytes(const QString& path, const QByteArray& bytes, QString* error, const std::atomic<bool>* stop = nullptr);
 
 } // namespace fd::results

@@ -3,8 +3,10 @@
 #include "columns.h"
 
 #include <QAbstractItemModel>
+#include <QBuffer>
 #include <QPageLayout>
-#include <QPrinter>
+#include <QPagedPaintDevice>
+#include <QPdfWriter>
 #include <QTextDocument>
 #include <QUrl>
 
@@ -40,7 +42,7 @@ QString printableHtml(const QString& figures, const QAbstractItemModel& table, c
     return html;
 }
 
-void printInto(QPrinter& printer, const QString& html, const QImage& chart)
+void printInto(QPagedPaintDevice& printer, const QString& html, const QImage& chart)
 {
     printer.setPageOrientation(QPageLayout::Landscape);
     QTextDocument document;
@@ -48,6 +50,22 @@ void printInto(QPrinter& printer, const QString& html, const QImage& chart)
     document.addResource(QTextDocument::ImageResource, QUrl(ChartName), chart);
     document.setHtml(html);
     document.print(&printer);
+}
+
+QByteArray pdfBytes(const QString& html, const QImage& chart)
+{
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter pdf(&buffer);
+        pdf.setResolution(1200); // as a printer's high resolution
+        pdf.setPageSize(QPageSize(QPageSize::A4));
+        pdf.setTitle(QStringLiteral("Результаты учеников"));
+        pdf.setCreator(QStringLiteral("fraction-drill"));
+        printInto(pdf, html, chart);
+    } // the writer ends the file as it goes
+    return bytes;
 }
 
 } // namespace fd::results

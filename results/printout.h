@@ -2,11 +2,12 @@
 // The printed pages of the results: the figures, the table as shown and the
 // chart, on landscape pages, for a printer or a PDF file.
 
+#include <QByteArray>
 #include <QImage>
 #include <QString>
 
 class QAbstractItemModel;
-class QPrinter;
+class QPagedPaintDevice;
 
 namespace fd::results {
 
@@ -14,7 +15,9 @@ namespace fd::results {
 // (columns.h) of every row of `table` in its order, and a place for the
 // chart's picture, headed by the lesson it is drawn for.
 QString printableHtml(const QString& figures, const QAbstractItemModel& table, const QString& chartLesson);
-// Prints `html` with `chart` in its place.
-void printInto(QPrinter& printer, const QString& html, const QImage& chart);
+// Prints `html` with `chart` in its place, on a printer or a PDF writer; any thread.
+void printInto(QPagedPaintDevice& printer, const QString& html, const QImage& chart);
+// The same pages as a PDF file's bytes, A4, at a printer's resolution; any thread.
+QByteArray pdfBytes(const QString& html, const QImage& chart);
 
 } // namespace fd::results

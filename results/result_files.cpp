@@ -62,11 +62,6 @@ ResultFile readResultFile(const QString& folder, const QString& name)
     return result;
 }
 
-std::optional<fd::round::Round> wholeRound(const QString& folder, const QString& name)
-{
-    return readResultFile(folder, name).round;
-}
-
 FolderScanner::FolderScanner(QString folder) : folder_(std::move(folder)) {}
 
 FolderChanges FolderScanner::scan()
@@ -74,6 +69,12 @@ FolderChanges FolderScanner::scan()
     FolderChanges changes;
     changes.first = !scanned_;
     scanned_ = true;
+    if (prunes_ > 0) {
+        // The rows a scan removed leave the window once it has taken the changes:
+        // by this scan as a rule, else by the next.
+        texts_.prune();
+        --prunes_;
+    }
     QDir dir(folder_);
     dir.setSorting(QDir::Unsorted);
     changes.access = fd::platform::folderAccess(folder_);
@@ -111,7 +112,7 @@ FolderChanges FolderScanner::scan()
         }
         // The row is made here, on the scanning thread, so that what it does not
         // keep is freed before the next file is read, and its room used again.
-        file.row = makeRow(name, std::move(*file.round));
+        file.row = makeRow(name, std::move(*file.round), &texts_);
         file.round.reset();
         rounds_.insert(name, {file.id, file.digest});
         byId_[file.id].append(name);
@@ -129,6 +130,8 @@ FolderChanges FolderScanner::scan()
     }
     for (const QString& id : touched)
         place(id, fresh, changes);
+    if (!changes.removed.empty())
+        prunes_ = 2;
     return changes;
 }
 
@@ -210,7 +213,7 @@ void FolderScanner::place(const QString& id, QHash<QString, ResultFile>& fresh, 
                 seen_.remove(name);
                 continue;
             }
-            again.row = makeRow(name, std::move(*again.round));
+            again.row = makeRow(name, std::move(*again.round), &texts_);
             again.round.reset();
             file = std::move(again);
         }

@@ -58,15 +58,13 @@ bool isJsonName(const QString& name);
 
 // Reads one file of the folder, at most MaxFileBytes of it; never throws.
 ResultFile readResultFile(const QString& folder, const QString& name);
-// One round with all its tasks, read again (the table's rows keep only what
-// they show); nothing where the file cannot be read any more.
-std::optional<fd::round::Round> wholeRound(const QString& folder, const QString& name);
-
 // Scans one folder; keeps what it has read, so a file is read again only when
 // its size or modification time changes. Of the files of one id, a round
 // counts once where they all hold the same (a copy, a renamed file: the
 // program's own name is the one shown); where they differ, none counts and
-// each is listed «не сходится». Not thread-safe: one thread at a time.
+// each is listed «не сходится». A row keeps all the window shows of its round
+// (makeRow), the texts rounds share kept once, so nothing is read again when the
+// teacher opens a round or writes the table. Not thread-safe: one thread at a time.
 class FolderScanner {
 public:
     explicit FolderScanner(QString folder);
@@ -86,7 +84,9 @@ private:
     QHash<QString, Read> rounds_;      // every file read as a round
     QHash<QString, QStringList> byId_; // the files of each id
     QHash<QString, QString> shown_;    // the round files on show: "" counted, else why not
+    SharedTexts texts_;                // the rows' shared texts, pruned after rows went
     bool scanned_ = false;
+    int prunes_ = 0; // scans still to prune the texts at their start
 };
 
 } // namespace fd::results

@@ -4,12 +4,14 @@
 #include "filter_bar.h"
 #include "folder_summary.h"
 #include "folder_watch.h"
+#include "memory.h"
 #include "mistakes_table.h"
 #include "printout.h"
 #include "results_settings.h"
 #include "round_detail.h"
 #include "rounds_model.h"
 #include "save_dialogs.h"
+#include "save_job.h"
 #include "task_chart.h"
 #include "unreadable_list.h"
 
@@ -19,10 +21,12 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
@@ -40,6 +44,9 @@ namespace {
 constexpr auto LastFolderKey = platform::settings::key::ResultsFolder;
 constexpr auto GeometryKey = platform::settings::key::ResultsGeometry;
 constexpr auto SplitKey = platform::settings::key::ResultsSplit;
+
+// So many rounds come or go at once (a folder opened): the memory freed is handed back.
+constexpr std::size_t ManyChanges = 200;
 
 // The tabs under the table, in their order.
 enum Tab { TasksTab, MistakesTab, UnreadableTab };
@@ -69,6 +76,7 @@ ResultsWindow::ResultsWindow(const QString& folder, QWidget* parent)
     layout->addWidget(split_, 1);
     setCentralWidget(central);
     buildMenus();
+    buildSaveState();
     connectParts();
 
     resize(1200, 720);
@@ -168,6 +176,41 @@ void ResultsWindow::buildMenus()
     for (QAction* a : {open, refresh, exportAction, printAction, pdf})
         bar->addAction(a);
     bar->insertSeparator(exportAction);
+    saveActions_ = {exportAction, printAction, pdf};
+}
+
+void ResultsWindow::buildSaveState()
+{
+    savingNote_ = new QLabel(this);
+    savingNote_->setObjectName(QStringLiteral("savingNote"));
+    cancelSave_ = new QPushButton(QStringLiteral("Отмена"), this);
+    cancelSave_->setObjectName(QStringLiteral("cancelSave"));
+    cancelSave_->setAccessibleName(QStringLiteral("отменить запись"));
+    connect(cancelSave_, &QPushButton::clicked, this, &ResultsWindow::cancelSave);
+    // A file's «Записано» for a while, then the folder's line again.
+    connect(statusBar(), &QStatusBar::messageChanged, this, [this](const QString& message) {
+        if (message.isEmpty() && !folderLine_.isEmpty())
+            statusBar()->showMessage(folderLine_);
+    });
+    statusBar()->addPermanentWidget(savingNote_);
+    statusBar()->addPermanentWidget(cancelSave_);
+    showSaving({});
+}
+
+void ResultsWindow::showSaving(const QString& doing)
+{
+    const bool busy = !doing.isEmpty();
+    savingNote_->setText(doing);
+    savingNote_->setAccessibleName(doing);
+    savingNote_->setVisible(busy);
+    cancelSave_->setVisible(busy);
+    for (QAction* a : saveActions_)
+        a->setEnabled(!busy);
+    // Busy, not waiting: the window still takes every click but a second file.
+    if (busy)
+        setCursor(Qt::BusyCursor);
+    else
+        unsetCursor();
 }
 
 void ResultsWindow::connectParts()
@@ -187,6 +230,8 @@ void ResultsWindow::connectParts()
 
 void ResultsWindow::closeEvent(QCloseEvent* event)
 {
+    // A file still held by a share is not waited for, nor put in place later.
+    cancelSave();
     QSettings s = resultsSettings();
     s.setValue(GeometryKey, saveGeometry());
     s.setValue(SplitKey, split_->saveState());
@@ -208,7 +253,8 @@ void ResultsWindow::openFolder(const QString& folder)
     watch_ = std::make_unique<FolderWatch>(folder);
     connect(watch_.get(), &FolderWatch::changed, this,
             [this](std::shared_ptr<FolderChanges> changes) { takeChanges(*changes); });
-    statusBar()->showMessage(QStringLiteral("Читаю папку %1…").arg(shown));
+    connect(watch_.get(), &FolderWatch::silenceChanged, this, [this] { showStatus(false); });
+    showFolderLine(QStringLiteral("Читаю папку %1…").arg(shown));
 }
 
 QString ResultsWindow::folder() const { return watch_ ? watch_->folder() : QString(); }
@@ -223,10 +269,18 @@ void ResultsWindow::takeChanges(FolderChanges& changes)
         showSummary(); // an empty folder too, and one that has just come
     }
     const bool changed = !changes.added.empty() || !changes.removed.empty();
+    const bool many = changes.added.size() + changes.removed.size() >= ManyChanges;
     if (changed) {
         model_->apply(changes, QDateTime::currentDateTime());
         filters_->refill();
         showChosenRound();
+    }
+    if (many) {
+        // A folder's thousands of files parsed, their rows moved in and the
+        // table's order made: the room all that freed lies scattered between
+        // the rows kept. Some milliseconds, once, rather than tens of megabytes.
+        changes = FolderChanges();
+        fd::platform::returnFreedMemory();
     }
     // Said again only when something changed: a screen reader hears no news every few seconds.
     if (changed || problemChanged || changes.first)
@@ -241,13 +295,25 @@ void ResultsWindow::takeChanges(FolderChanges& changes)
 void ResultsWindow::showStatus(bool first)
 {
     const QString shown = QDir::toNativeSeparators(folder());
-    statusBar()->showMessage(folderProblem_.isEmpty()
+    if (watch_ && watch_->silent()) {
+        showFolderLine(QStringLiteral("Папка %1 не отвечает с %2: показано то, что прочитано раньше; "
+                                      "окно ждёт её само")
+                           .arg(shown, watch_->silentSince().toString(QStringLiteral("HH:mm:ss"))));
+        return;
+    }
+    showFolderLine(folderProblem_.isEmpty()
                                  ? (first ? QStringLiteral("Папка %1 · прочитана в %2")
                                           : QStringLiteral("Папка %1 · последнее изменение в %2"))
                                        .arg(shown, QTime::currentTime().toString(QStringLiteral("HH:mm:ss")))
                                  : QStringLiteral("Папка %1: %2; пробую снова каждые %3 с")
                                        .arg(shown, folderProblem_)
                                        .arg(FolderWatch::PollMilliseconds / 1000));
+}
+
+void ResultsWindow::showFolderLine(const QString& line)
+{
+    folderLine_ = line;
+    statusBar()->showMessage(line);
 }
 
 void ResultsWindow::showShownRounds()
@@ -269,8 +335,7 @@ void ResultsWindow::showChosenRound()
     if (!current.isValid()) {
         detail_->clear();
     } else {
-        const RoundRow& row = model_->round(filter_->mapToSource(current).row());
-        detail_->showRound(row.round.pupil, wholeRound(folder(), row.file));
+        detail_->showRound(model_->round(filter_->mapToSource(current).row()));
     }
     tabs_->setTabText(TasksTab, detail_->title());
 }
@@ -292,23 +357,77 @@ void ResultsWindow::chooseFolder()
     }
 }
 
-bool ResultsWindow::exportTo(const QString& path, QString* error)
+bool ResultsWindow::saving() const { return save_ != nullptr; }
+
+void ResultsWindow::startSave(const QString& path, const QString& doing, SaveJob::Work work)
 {
-    return exportRounds(path, filter_->shownRounds(), folder(), error);
+    if (save_)
+        return;
+    save_ = new SaveJob(path, std::move(work), this);
+    connect(save_, &SaveJob::finished, this, [this, path](const QString& error) { saveEnded(path, error); });
+    showSaving(doing);
+}
+
+void ResultsWindow::saveEnded(const QString& path, const QString& error)
+{
+    save_->deleteLater();
+    save_ = nullptr;
+    showSaving({});
+    const bool asked = askedInDialog_;
+    askedInDialog_ = false;
+    const QString shown = QDir::toNativeSeparators(path);
+    const bool table = tableKindOf(path).has_value();
+    if (error.isEmpty())
+        statusBar()->showMessage(QStringLiteral("Записано: %1").arg(shown), 10000);
+    else
+        statusBar()->showMessage(QStringLiteral("Не записано: %1").arg(error), 10000);
+    emit saveFinished(path, error);
+    if (!asked)
+        return;
+    if (!error.isEmpty())
+        QMessageBox::warning(this, table ? QStringLiteral("Экспорт не удался") : QStringLiteral("PDF не сохранён"),
+                             error);
+    else if (table)
+        tellTableWritten(this, path);
+}
+
+void ResultsWindow::cancelSave()
+{
+    if (!save_)
+        return;
+    const QString shown = QDir::toNativeSeparators(save_->path());
+    delete save_; // asks its thread to stop, and waits for nothing
+    save_ = nullptr;
+    askedInDialog_ = false;
+    showSaving({});
+    statusBar()->showMessage(QStringLiteral("Запись отменена: %1 не записан").arg(shown), 10000);
+}
+
+void ResultsWindow::exportTo(const QString& path)
+{
+    // The rows as they are now, the thread's own: the table may change while it writes.
+    auto rows = std::make_shared<std::vector<RoundRow>>();
+    for (const RoundRow* row : filter_->shownRounds())
+        rows->push_back(*row);
+    startSave(path, QStringLiteral("Записываю таблицу…"),
+              [path, rows](const std::atomic<bool>& stop, QString* error) {
+                  std::vector<const RoundRow*> shown;
+                  shown.reserve(rows->size());
+                  for (const RoundRow& row : *rows)
+                      shown.push_back(&row);
+                  return exportRounds(path, shown, error, &stop);
+              });
 }
 
 void ResultsWindow::exportDialog()
 {
+    if (save_)
+        return;
     const QString path = askTableFile(this);
     if (path.isEmpty())
         return;
-    QString error;
-    if (!exportTo(path, &error)) {
-        QMessageBox::warning(this, QStringLiteral("Экспорт не удался"), error);
-        return;
-    }
-    statusBar()->showMessage(QStringLiteral("Записано: %1").arg(QDir::toNativeSeparators(path)), 10000);
-    tellTableWritten(this, path);
+    askedInDialog_ = true;
+    exportTo(path);
 }
 
 void ResultsWindow::print()
@@ -322,19 +441,23 @@ void ResultsWindow::print()
 
 void ResultsWindow::savePdf(const QString& path)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(path);
-    printInto(printer, printableHtml(summary_->figures(), *filter_, chart_->lesson()), chart_->picture());
+    // The pages' text and the chart's picture made here; set and written on the job's thread.
+    const QString html = printableHtml(summary_->figures(), *filter_, chart_->lesson());
+    const QImage chart = chart_->picture();
+    startSave(path, QStringLiteral("Сохраняю PDF…"), [path, html, chart](const std::atomic<bool>& stop, QString* error) {
+        return saveBytes(path, pdfBytes(html, chart), error, &stop);
+    });
 }
 
 void ResultsWindow::printToPdf()
 {
+    if (save_)
+        return;
     const QString path = askPdfFile(this);
     if (path.isEmpty())
         return;
+    askedInDialog_ = true;
     savePdf(path);
-    statusBar()->showMessage(QStringLiteral("Записано: %1").arg(QDir::toNativeSeparators(path)), 10000);
 }
 
 ResultsWindow* openResultsWindow(const QString& given, QWidget* parent)

@@ -15,12 +15,12 @@ QString tabText(const std::string& name)
     return shownText(QString::fromStdString(name)).replace(QLatin1Char('&'), QLatin1String("&&"));
 }
 
-QString picksText(const fd::round::TaskRecord& task)
+QString picksText(const std::vector<fd::round::Pick>& picks)
 {
-    QStringList picks;
-    for (const auto& pick : task.picks)
-        picks << QString::number(pick.shown);
-    return picks.isEmpty() ? QStringLiteral("—") : picks.join(QStringLiteral(" → "));
+    QStringList shown;
+    for (const auto& pick : picks)
+        shown << QString::number(pick.shown);
+    return shown.isEmpty() ? QStringLiteral("—") : shown.join(QStringLiteral(" → "));
 }
 
 } // namespace
@@ -50,17 +50,16 @@ void RoundDetail::clear()
     title_ = QStringLiteral("Задания раунда");
 }
 
-void RoundDetail::showRound(const std::string& pupil, const std::optional<fd::round::Round>& whole)
+void RoundDetail::showRound(const RoundRow& row)
 {
     tasks_->removeRows(0, tasks_->rowCount());
-    if (!whole) {
-        title_ = QStringLiteral("Задания: %1 (файла уже нет)").arg(tabText(pupil));
-        return;
-    }
-    title_ = QStringLiteral("Задания: %1").arg(tabText(pupil));
-    for (const auto& task : whole->tasks) {
+    title_ = QStringLiteral("Задания: %1").arg(tabText(row.round.pupil));
+    const std::vector<std::vector<fd::round::Pick>> picks = picksByTask(row);
+    for (std::size_t i = 0; i < row.tasks.size(); ++i) {
+        const TaskBrief& task = row.tasks[i];
         QList<QStandardItem*> items{new QStandardItem(QString::number(task.number)),
-                                    new QStandardItem(plainQuestion(task.question)), new QStandardItem(picksText(task)),
+                                    new QStandardItem(plainQuestion(task.question.toStdString())),
+                                    new QStandardItem(picksText(picks[i])),
                                     new QStandardItem(!task.solved    ? QStringLiteral("не решено")
                                                       : task.firstTry ? QStringLiteral("да")
                                                                       : QStringLiteral("нет")),
@@ -68,12 +67,12 @@ void RoundDetail::showRound(const std::string& pupil, const std::optional<fd::ro
         if (!task.solved || !task.firstTry)
             items[3]->setForeground(QColor(0xa0, 0x20, 0x10));
         QStringList mistakes;
-        for (const auto& pick : task.picks)
+        QStringList options;
+        for (const auto& pick : picks[i]) {
             if (!pick.mistake.empty())
                 mistakes << mistakeName(pick.mistake);
-        QStringList options;
-        for (const auto& pick : task.picks)
             options << QString::number(pick.option);
+        }
         items[2]->setToolTip(QStringLiteral("Варианты по файлу урока: %1%2")
                                  .arg(options.join(QStringLiteral(", ")),
                                       mistakes.isEmpty()

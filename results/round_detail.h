@@ -2,15 +2,16 @@
 // The round chosen in the table, task by task, in the order the pupil saw
 // them: the task's number in the lesson file, its text, the buttons pressed,
 // right at the first try, the time; the options by the file's numbers and the
-// mistakes behind wrong picks in each row's tooltip.
-
-#include "round.h"
+// mistakes behind wrong picks in each row's tooltip. All from the round's row,
+// kept since the folder was read: choosing a round reads no file.
 
 #include <QTableView>
 
 class QStandardItemModel;
 
 namespace fd::results {
+
+struct RoundRow;
 
 class RoundDetail : public QTableView {
     Q_OBJECT
@@ -19,8 +20,8 @@ public:
 
     // No round chosen.
     void clear();
-    // `pupil`'s round; `whole` is its file read again, nothing where the file is gone.
-    void showRound(const std::string& pupil, const std::optional<fd::round::Round>& whole);
+    // The round of that row, task by task.
+    void showRound(const RoundRow& row);
     // The tab's title: «Задания: Иванов Пётр», or «Задания раунда» while none is chosen.
     const QString& title() const { return title_; }
 

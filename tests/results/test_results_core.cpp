@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <atomic>
 #include <clocale>
 #include <cstdio>
 #include <map>
@@ -414,12 +415,122 @@ TEST(ResultsExport, AForgedRoundsFiguresNeitherFailNorSwellTheExport)
     QTemporaryDir dir;
     for (const char* name : {"forged.xlsx", "forged.csv"}) {
         QString error;
-        EXPECT_TRUE(exportRounds(dir.filePath(name), {&row}, dir.path(), &error)) << name << error.toStdString();
+        EXPECT_TRUE(exportRounds(dir.filePath(name), {&row}, &error)) << name << error.toStdString();
     }
     const Sheet sheet = roundsSheet({&row});
     EXPECT_EQ(sheet.header.size(), SheetFields.size() + MaxTaskColumns);
     EXPECT_EQ(sheet.rows[0][std::size_t(placeIn(Where::Sheet, RoundField::Time))].number,
               0); // the seconds no round can take
+}
+
+// What a row keeps is all the chosen round and the tasks sheet show: each
+// task's text, picks, options and mistakes as the file has them, for a round
+// as written, shuffled and left unsolved, and one of a format 1 program.
+struct KeptCase {
+    const char* name;
+    void (*change)(fd::round::Round&);
+};
+
+class KeptRounds : public testing::TestWithParam<KeptCase> {};
+
+TEST_P(KeptRounds, ARowKeepsEveryTaskAsTheFileHasIt)
+{
+    fd::round::Round r = fx::round(4);
+    GetParam().change(r);
+    SharedTexts texts;
+    const RoundRow row = makeRow(fx::fileName(4), r, &texts);
+    const auto picks = picksByTask(row);
+    ASSERT_EQ(row.tasks.size(), r.tasks.size());
+    ASSERT_EQ(picks.size(), r.tasks.size());
+    const Sheet sheet = tasksSheet({&row});
+    ASSERT_EQ(sheet.rows.size(), r.tasks.size());
+    for (std::size_t i = 0; i < r.tasks.size(); ++i) {
+        const fd::round::TaskRecord& task = r.tasks[i];
+        EXPECT_EQ(row.tasks[i].question.toStdString(), task.question) << i;
+        EXPECT_EQ(picks[i], task.picks) << i;
+        EXPECT_EQ(row.tasks[i].seconds, task.seconds) << i;
+        // The sheet's cells, from the row alone, as the file gives them.
+        QStringList shown, options, mistakes;
+        for (const auto& pick : task.picks) {
+            shown << QString::number(pick.shown);
+            options << QString::number(pick.option);
+            if (!pick.mistake.empty())
+                mistakes << mistakeName(pick.mistake);
+        }
+        const std::vector<Cell>& cells = sheet.rows[i];
+        EXPECT_EQ(cells[5].number, task.number) << i;
+        EXPECT_EQ(cells[6].text, plainQuestion(task.question)) << i;
+        EXPECT_EQ(cells[7].text, shown.join(", ")) << i;
+        EXPECT_EQ(cells[8].text, options.join(", ")) << i;
+        EXPECT_EQ(cells[9].text, task.firstTry ? "да" : "нет") << i;
+        EXPECT_EQ(cells[10].text, task.solved ? "да" : "нет") << i;
+        EXPECT_EQ(cells[13].text, mistakes.join(", ")) << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rounds, KeptRounds,
+    testing::Values(KeptCase{"as_written", [](fd::round::Round&) {}},
+                    KeptCase{"shuffled_and_left_unsolved",
+                             [](fd::round::Round& r) {
+                                 std::rotate(r.tasks.begin(), r.tasks.begin() + 4, r.tasks.end());
+                                 r.tasks.pop_back();
+                                 r.tasks.back().solved = false;
+                                 r.tasks.back().picks = {{4, 2, "added_denominators"}, {3, 1, ""}};
+                                 r.tasks.front().picks.clear();
+                             }},
+                    KeptCase{"a_format_1_sentence_kept_as_written",
+                             [](fd::round::Round& r) {
+                                 r.tasks[2].picks.insert(r.tasks[2].picks.begin(), {2, 4, "перепутали числитель"});
+                             }}),
+    [](const testing::TestParamInfo<KeptCase>& info) { return std::string(info.param.name); });
+
+// A class's rounds share their lesson's texts: one copy of each, and one a
+// row no longer holds is let go.
+TEST(ResultsRounds, TextsManyRoundsShareAreKeptOnce)
+{
+    SharedTexts texts;
+    std::vector<RoundRow> rows;
+    for (int i = 0; i < 3; ++i)
+        rows.push_back(makeRow(fx::fileName(i), fx::round(i), &texts));
+    for (std::size_t k = 0; k < rows[0].tasks.size(); ++k)
+        EXPECT_EQ(rows[1].tasks[k].question.constData(), rows[0].tasks[k].question.constData()) << k;
+    EXPECT_EQ(rows[2].topic.constData(), rows[0].topic.constData());
+    std::vector<const QChar*> keys; // the mistakes' keys, all one mistake in this class
+    for (const RoundRow& row : rows)
+        for (const auto& mistake : row.mistakes)
+            keys.push_back(mistake.second.constData());
+    ASSERT_GE(keys.size(), 2u);
+    EXPECT_EQ(std::count(keys.begin(), keys.end(), keys.front()), std::ptrdiff_t(keys.size()));
+    const qsizetype shared = texts.size();
+    fd::round::Round other = fx::round(3);
+    other.tasks[0].question = "Сравните {1/2} и {1/3}";
+    rows.push_back(makeRow(fx::fileName(3), other, &texts));
+    EXPECT_EQ(texts.size(), shared + 1);
+    texts.prune();
+    EXPECT_EQ(texts.size(), shared + 1); // every text still held
+    rows.pop_back();
+    texts.prune();
+    EXPECT_EQ(texts.size(), shared);
+    rows.clear();
+    texts.prune();
+    EXPECT_EQ(texts.size(), 0);
+}
+
+// A write asked to stop puts nothing in place, of either kind.
+TEST(ResultsExport, AStoppedWritePutsNothingInPlace)
+{
+    QTemporaryDir dir;
+    const RoundRow row = makeRow(fx::fileName(0), fx::round(0));
+    const std::atomic<bool> stop = true;
+    for (const char* name : {"класс.xlsx", "класс.csv"}) {
+        QString error;
+        EXPECT_FALSE(exportRounds(dir.filePath(name), {&row}, &error, &stop)) << name;
+        EXPECT_EQ(error, cancelledWrite()) << name;
+    }
+    QString error;
+    EXPECT_FALSE(saveBytes(dir.filePath("класс.pdf"), "%PDF-", &error, &stop));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).join(", ").toStdString(), "");
 }
 
 TEST(ResultsRounds, ANameCannotTurnTheTableRightToLeftOrBreakItsLine)
@@ -487,7 +598,7 @@ TEST(ResultsColumns, TheWindowAndBothExportsHaveTheTablesColumns)
     EXPECT_TRUE(csv.startsWith("\xEF\xBB\xBF" + csvHeader.join(QLatin1Char(';')).toUtf8() + "\r\n"))
         << csv.left(300).toStdString();
 
-    const Sheet tasks = tasksSheet(rows, dir.path());
+    const Sheet tasks = tasksSheet(rows);
     QStringList taskHeader;
     for (RoundField field : TaskOwnerFields)
         taskHeader << q(columnOf(field).sheet);
@@ -571,7 +682,7 @@ TEST(ResultsExport, AFullDiskKeepsTheOldTableAndLeavesNoFileBehind)
     for (const char* name : {"старая.csv", "старая.xlsx", "новая.csv", "новая.xlsx"}) {
         const QString path = folder.filePath(QString::fromUtf8(name));
         QString error;
-        EXPECT_FALSE(exportRounds(path, {&row}, folder.path(), &error)) << name;
+        EXPECT_FALSE(exportRounds(path, {&row}, &error)) << name;
         EXPECT_EQ(error,
                   QStringLiteral("не записать %1: на диске не хватило места").arg(QDir::toNativeSeparators(path)));
         EXPECT_EQ(fd::test::entries(folder.path()), before) << name;

@@ -1,10 +1,12 @@
 // The teacher's window on a folder of rounds, on the offscreen platform.
 #include "editor_window.h"
 #include "export.h"
+#include "folder_watch.h"
 #include "generate.h"
 #include "result_fixture.h"
 #include "results_window.h"
 #include "rounds_model.h"
+#include "save_job.h"
 #include "settings.h"
 #include "task_chart.h"
 
@@ -25,17 +27,24 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QStatusBar>
+#include <QTabWidget>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
 
 namespace fx = fd::results::fixture;
 using fd::results::ResultsWindow;
@@ -315,6 +324,9 @@ private slots:
             });
             timer->start();
             step.action->trigger();
+            // The file is written on a thread of its own, and told of once it is.
+            QTRY_VERIFY2(told.contains(step.told), qPrintable(told));
+            QTRY_VERIFY(!window->saving());
             if (!step.startedIn.isEmpty())
                 QCOMPARE(startedIn, step.startedIn);
             QVERIFY2(startedIn != QDir(dir_.path()).absolutePath(), qPrintable(startedIn));
@@ -342,14 +354,29 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(window->roundsView()->model()->rowCount(), 4, 5000);
     }
 
+    // Written on the window's own thread of saving, from the rows it shows.
+    static void save(ResultsWindow& window, const QString& path)
+    {
+        QSignalSpy finished(&window, &ResultsWindow::saveFinished);
+        if (path.endsWith(QLatin1String(".pdf")))
+            window.savePdf(path);
+        else
+            window.exportTo(path);
+        QVERIFY(window.saving());
+        QVERIFY(finished.wait(20000));
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(finished[0][0].toString(), path);
+        QVERIFY2(finished[0][1].toString().isEmpty(), qPrintable(finished[0][1].toString()));
+        QVERIFY(!window.saving());
+    }
+
     void theWindowsExportIsTheTableShown()
     {
         auto window = open(dir_.path());
         window->roundsView()->sortByColumn(fd::results::RoundsModel::Pupil, Qt::DescendingOrder);
         QTemporaryDir out;
-        QString error;
         const QString csv = out.filePath(QStringLiteral("класс.csv"));
-        QVERIFY2(window->exportTo(csv, &error), qPrintable(error));
+        save(*window, csv);
         QFile file(csv);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QList<QByteArray> lines = file.readAll().split('\n');
@@ -364,11 +391,185 @@ private slots:
         auto window = open(dir_.path());
         QTemporaryDir out;
         const QString pdf = out.filePath(QStringLiteral("класс.pdf"));
-        window->savePdf(pdf);
+        save(*window, pdf);
         QFile file(pdf);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(file.read(5) == "%PDF-");
         QVERIFY2(file.size() > 20000, qPrintable(QString::number(file.size()))); // the chart's picture is in it
+    }
+
+    static QString status(const ResultsWindow& window) { return window.statusBar()->currentMessage(); }
+
+    // Chooses each row, and each tab: the chosen round's tasks as the file had them.
+    static void chooseEveryRound(ResultsWindow& window)
+    {
+        auto* tabs = window.findChild<QTabWidget*>(QStringLiteral("details"));
+        auto* tasks = window.findChild<QTableView*>(QStringLiteral("roundTasks"));
+        QVERIFY(tabs && tasks);
+        const QAbstractItemModel* view = window.roundsView()->model();
+        for (int r = 0; r < view->rowCount(); ++r) {
+            window.roundsView()->setCurrentIndex(view->index(r, 0));
+            const QString pupil = view->index(r, fd::results::RoundsModel::Pupil).data().toString();
+            QCOMPARE(tabs->tabText(0), QStringLiteral("Задания: %1").arg(pupil));
+            QCOMPARE(tasks->model()->rowCount(), fx::Tasks);
+            const int i = pupil.section(' ', 1).toInt() - 1;
+            for (int k = 1; k <= fx::Tasks; ++k) {
+                QCOMPARE(tasks->model()->index(k - 1, 1).data().toString(),
+                         QStringLiteral("Какой является дробь %1/7?").arg(k + 7));
+                QStringList picks;
+                for (int w = 0; w < fx::wrongPicks(i, k); ++w)
+                    picks << QString::number(w + 2);
+                picks << QStringLiteral("1");
+                QCOMPARE(tasks->model()->index(k - 1, 2).data().toString(), picks.join(QStringLiteral(" → ")));
+            }
+        }
+        for (int t = tabs->count() - 1; t >= 0; --t)
+            tabs->setCurrentIndex(t);
+    }
+
+    // Each round is read once, by the scan: the folder gone (a share that
+    // dropped), every round still opens task by task, and the table is written.
+    void aChosenRoundAndTheTableNeedNoFile()
+    {
+        QTemporaryDir top;
+        const QString folder = QDir(top.path()).filePath(QStringLiteral("5 А"));
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(fx::writeClass(folder, 4));
+        auto window = open(folder);
+        QCOMPARE(window->model().rowCount(), 4);
+        QVERIFY(QDir().rename(folder, folder + QStringLiteral(" (унесена)")));
+        QTRY_VERIFY_WITH_TIMEOUT(window->findChild<QLabel*>(QStringLiteral("folderNote"))->isVisible(), 8000);
+        QCOMPARE(window->model().rowCount(), 4);
+        chooseEveryRound(*window);
+        QTemporaryDir out;
+        save(*window, out.filePath(QStringLiteral("класс.xlsx")));
+        QVERIFY(QFileInfo(out.filePath(QStringLiteral("класс.xlsx"))).size() > 4000);
+    }
+
+    // A scan held by the folder (a share that stalls) holds the folder's thread
+    // alone: the watch says the folder does not answer, scans asked for meanwhile
+    // are one scan after it, and the watch goes at once; the thread left behind
+    // ends when its scan does, with nobody to tell.
+    void aFolderThatDoesNotAnswerHoldsOnlyItsThread()
+    {
+        struct Latch {
+            std::mutex mutex;
+            std::condition_variable changed;
+            bool open = false;
+            std::atomic<int> scans = 0;
+            void let() { std::lock_guard lock(mutex); open = true; changed.notify_all(); }
+        };
+        auto latch = std::make_shared<Latch>();
+        const auto heldScan = [latch] {
+            ++latch->scans;
+            std::unique_lock lock(latch->mutex);
+            latch->changed.wait(lock, [&] { return latch->open; });
+            latch->open = false; // the next scan is held again
+            return fd::results::FolderChanges{};
+        };
+        auto guard = qScopeGuard([latch] { latch->let(); });
+        auto watch = std::make_unique<fd::results::FolderWatch>(QStringLiteral("/nowhere"), nullptr, heldScan);
+        QSignalSpy changed(watch.get(), &fd::results::FolderWatch::changed);
+        QSignalSpy silence(watch.get(), &fd::results::FolderWatch::silenceChanged);
+        QVERIFY(silence.wait(fd::results::FolderWatch::SilentMilliseconds + 2000));
+        QVERIFY(watch->silent());
+        QVERIFY(watch->silentSince().secsTo(QDateTime::currentDateTime()) >= 3);
+        for (int i = 0; i < 5; ++i)
+            watch->rescan();
+        QCOMPARE(latch->scans.load(), 1);
+        latch->let();
+        QVERIFY(changed.wait(2000));
+        QTRY_VERIFY(!watch->silent());
+        QTRY_COMPARE(latch->scans.load(), 2); // the five asked for meanwhile, as one
+
+        // Held again, and the watch dropped: at once.
+        QElapsedTimer clock;
+        clock.start();
+        watch.reset();
+        QVERIFY2(clock.elapsed() < 100, qPrintable(QString::number(clock.elapsed())));
+        latch->let();
+        QTest::qWait(100);
+    }
+
+    // «Отмена»: the window stops waiting at once, the cursor and the actions come
+    // back, and the end of the write is told to nobody.
+    void aWriteCancelledIsNeitherWaitedForNorTold()
+    {
+        auto window = open(dir_.path());
+        QSignalSpy finished(window.get(), &ResultsWindow::saveFinished);
+        auto* cancel = window->findChild<QPushButton*>(QStringLiteral("cancelSave"));
+        auto* note = window->findChild<QLabel*>(QStringLiteral("savingNote"));
+        QVERIFY(cancel && note);
+        QVERIFY(!cancel->isVisible());
+        QTemporaryDir out;
+        window->exportTo(out.filePath(QStringLiteral("класс.xlsx")));
+        // The end is told on the window's thread, so until events run it is still under way.
+        QVERIFY(window->saving());
+        QVERIFY(cancel->isVisible());
+        QCOMPARE(note->text(), QStringLiteral("Записываю таблицу…"));
+        QCOMPARE(window->cursor().shape(), Qt::BusyCursor);
+        QAction* exportAction = nullptr;
+        for (QAction* a : window->findChildren<QAction*>())
+            if (a->text() == QStringLiteral("&Экспорт в таблицу…"))
+                exportAction = a;
+        QVERIFY(exportAction && !exportAction->isEnabled());
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        QVERIFY(!window->saving());
+        QVERIFY(!cancel->isVisible());
+        QVERIFY(exportAction->isEnabled());
+        QCOMPARE(window->cursor().shape(), Qt::ArrowCursor);
+        QVERIFY2(status(*window).startsWith(QStringLiteral("Запись отменена")), qPrintable(status(*window)));
+        QTest::qWait(1500);
+        QCOMPARE(finished.size(), 0);
+    }
+
+    // The job itself: cancelled or dropped with its window while the work is
+    // held, it waits for nothing; the work, let go, finds it was asked to stop.
+    void aSaveJobIsNeverWaitedFor_data()
+    {
+        QTest::addColumn<bool>("dropped"); // the window gone, rather than «Отмена»
+        QTest::newRow("cancelled") << false;
+        QTest::newRow("dropped with its window") << true;
+    }
+    void aSaveJobIsNeverWaitedFor()
+    {
+        QFETCH(bool, dropped);
+        struct Latch {
+            std::mutex mutex;
+            std::condition_variable changed;
+            bool open = false;
+            std::atomic<bool> sawStop = false, ended = false;
+        };
+        auto latch = std::make_shared<Latch>();
+        auto owner = std::make_unique<QObject>();
+        auto* job = new fd::results::SaveJob(
+            QStringLiteral("x"),
+            [latch](const std::atomic<bool>& stop, QString*) {
+                std::unique_lock lock(latch->mutex);
+                latch->changed.wait(lock, [&] { return latch->open; });
+                latch->sawStop = stop.load();
+                latch->ended = true;
+                return true;
+            },
+            owner.get());
+        QSignalSpy finished(job, &fd::results::SaveJob::finished);
+        QElapsedTimer clock;
+        clock.start();
+        if (dropped)
+            owner.reset();
+        else
+            job->cancel();
+        QVERIFY(clock.elapsed() < 100);
+        {
+            std::lock_guard lock(latch->mutex);
+            latch->open = true;
+        }
+        latch->changed.notify_all();
+        QTRY_VERIFY(latch->ended.load());
+        QVERIFY(latch->sawStop.load());
+        QTest::qWait(100);
+        if (!dropped)
+            QCOMPARE(finished.size(), 0);
     }
 
     // The editor's «Урок → Результаты учеников…» opens the window on the folder the lesson names.
@@ -594,8 +795,8 @@ private slots:
         shown << window->findChild<QChartView*>(QStringLiteral("chart"))->accessibleDescription();
         shown << window->chart().figures();
         QTemporaryDir out;
-        QString error;
-        QVERIFY2(window->exportTo(out.filePath(QStringLiteral("класс.csv")), &error), qPrintable(error));
+        window->exportTo(out.filePath(QStringLiteral("класс.csv")));
+        QTRY_VERIFY(!window->saving());
         QFile csv(out.filePath(QStringLiteral("класс.csv")));
         QVERIFY(csv.open(QIODevice::ReadOnly));
         shown << QString::fromUtf8(csv.readAll());

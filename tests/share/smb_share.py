@@ -6,6 +6,7 @@
         share.folder      # the share's folder on disk, as the server keeps it (removed at the end)
         share.mounted     # the same folder as a client sees it, through SMB
         share.stop_server(); share.start_server()   # the network down, and back
+        share.pause_server(); share.resume_server() # a server that stalls (SIGSTOP), and goes on
         ...
 
 Debian's Samba (smbd) serves `folder` as a guest share on the loopback
@@ -91,6 +92,7 @@ class SmbShare:
         self.mounted = None
         self._smbd = None
         self._smbnetfs = None
+        self._paused = False
         self.log = os.path.join(self.workdir, "smbd.log")
 
     def __enter__(self):
@@ -195,7 +197,26 @@ class SmbShare:
             self._stop(self._smbd)
             self._smbd = None
 
+    def pause_server(self):
+        """Every smbd process of this server stopped (SIGSTOP): connections stay open and
+        nothing answers, as a school's server that stalls in a lesson. __exit__ goes on
+        with it (SIGCONT) whatever happened meanwhile."""
+        if self._smbd is not None and self._smbd.poll() is None:
+            # smbd runs in a session of its own, with the processes it forks for each client.
+            os.killpg(self._smbd.pid, signal.SIGSTOP)
+            self._paused = True
+
+    def resume_server(self):
+        """The stopped server goes on (SIGCONT)."""
+        if self._smbd is not None and self._paused:
+            try:
+                os.killpg(self._smbd.pid, signal.SIGCONT)
+            except ProcessLookupError:
+                pass
+            self._paused = False
+
     def __exit__(self, *exc):
+        self.resume_server()  # a stopped smbd takes no SIGTERM
         if self._smbnetfs is not None:
             if os.path.ismount(self.mountpoint) and subprocess.call(["umount", self.mountpoint]) != 0:
                 subprocess.call(["umount", "-l", self.mountpoint])
@@ -215,6 +236,10 @@ class SmbShare:
     @staticmethod
     def _stop(process):
         if process.poll() is None:
+            try:
+                os.killpg(process.pid, signal.SIGCONT)  # a stopped one would hold SIGTERM unanswered
+            except ProcessLookupError:
+                pass
             os.killpg(process.pid, signal.SIGTERM)  # smbd and the helpers it started
             try:
                 process.wait(10)
