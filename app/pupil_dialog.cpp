@@ -30,24 +30,33 @@ bool hasControl(const QString& s)
 // Characters as a pupil counts them, an emoji as one.
 qsizetype characters(const QString& s) { return s.toUcs4().size(); }
 
+// What is amiss with one field, trimmed: left empty, too long (`tooLong` is
+// given the most characters), or holding a control character.
+QString fieldMistake(const QString& s, const QString& empty, const QString& tooLong, const QString& control)
+{
+    if (s.isEmpty())
+        return empty;
+    if (characters(s) > MaxPupilField)
+        return tooLong.arg(MaxPupilField);
+    if (hasControl(s))
+        return control;
+    return {};
+}
+
 } // namespace
 
 QString pupilMistake(const QString& name, const QString& schoolClass)
 {
-    const QString n = name.trimmed(), c = schoolClass.trimmed();
-    if (n.isEmpty())
-        return QStringLiteral("Впишите фамилию и имя.");
-    if (characters(n) > MaxPupilField)
-        return QStringLiteral("Фамилия и имя — не длиннее %1 знаков.").arg(MaxPupilField);
-    if (hasControl(n))
-        return QStringLiteral("В фамилии и имени могут быть только буквы, цифры, пробелы и знаки препинания.");
-    if (c.isEmpty())
-        return QStringLiteral("Впишите класс, например: 5 Б.");
-    if (characters(c) > MaxPupilField)
-        return QStringLiteral("Класс — не длиннее %1 знаков.").arg(MaxPupilField);
-    if (hasControl(c))
-        return QStringLiteral("В названии класса могут быть только буквы, цифры, пробелы и знаки препинания.");
-    return {};
+    const QString n =
+        fieldMistake(name.trimmed(), QStringLiteral("Впишите фамилию и имя."),
+                     QStringLiteral("Фамилия и имя — не длиннее %1 знаков."),
+                     QStringLiteral("В фамилии и имени могут быть только буквы, цифры, пробелы и знаки препинания."));
+    if (!n.isEmpty())
+        return n;
+    return fieldMistake(
+        schoolClass.trimmed(), QStringLiteral("Впишите класс, например: 5 Б."),
+        QStringLiteral("Класс — не длиннее %1 знаков."),
+        QStringLiteral("В названии класса могут быть только буквы, цифры, пробелы и знаки препинания."));
 }
 
 PupilDialog::PupilDialog(QWidget* parent) : QDialog(parent)

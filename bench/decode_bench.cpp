@@ -1,10 +1,10 @@
 // Loading time of each built-in picture, as the program loads them: from the Qt
 // resource through QImage (Qt's JPEG and GIF plugins); task pages when shown,
 // the owl and the digit 0 at start-up, the other digits when first shown.
+#include "gui_benchmarks.h"
 #include "pictures.h"
 #include "task.h"
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QString>
 
@@ -41,17 +41,11 @@ void add(std::string_view path)
 
 int main(int argc, char** argv)
 {
-    // The application object is where Qt finds its plugins; no screen is needed.
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    benchmark::Initialize(&argc, argv);
-    QGuiApplication app(argc, argv);
-    for (const fd::assets::TaskPage& t : fd::assets::TaskPages)
-        add(t.path);
-    add(fd::assets::OwlPicture);
-    for (std::string_view digit : fd::assets::DigitPictures)
-        add(digit);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return fd::bench::runGuiBenchmarks(argc, argv, [] {
+        for (const fd::assets::TaskPage& t : fd::assets::TaskPages)
+            add(t.path);
+        add(fd::assets::OwlPicture);
+        for (std::string_view digit : fd::assets::DigitPictures)
+            add(digit);
+    });
 }

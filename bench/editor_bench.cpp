@@ -5,17 +5,13 @@
 // median and the worst of 200 keystrokes; never fails on time.
 //
 //   fd-editor-bench [KEYSTROKES]     on any Qt platform (offscreen too)
-#include "editor_window.h"
+#include "editor_session.h"
 #include "look.h"
-#include "twenty_tasks.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -33,30 +29,17 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     fd::app::prepareApplication(app);
     const int keystrokes = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("урок.toml"));
-    {
-        QFile f(path);
-        const std::string text = fd::bench::twentyTasks();
-        if (!f.open(QIODevice::WriteOnly) || f.write(text.data(), qint64(text.size())) != qint64(text.size())) {
-            std::fprintf(stderr, "fd-editor-bench: cannot write %s\n", qPrintable(path));
-            return 1;
-        }
-    }
+    const fd::bench::TwentyTaskFile file;
+    if (!file.write("fd-editor-bench"))
+        return 1;
 
     QElapsedTimer clock;
     clock.start();
     fd::editor::EditorWindow window;
-    window.resize(1366, 768);
-    window.openFile(path);
-    window.show();
-    window.repaint();
-    QApplication::processEvents();
+    const bool open = fd::bench::openShown(window, file.path, "fd-editor-bench");
     const qint64 opened = clock.nsecsElapsed();
-    if (window.model().draft().tasks.size() != 20) {
-        std::fprintf(stderr, "fd-editor-bench: the lesson did not open\n");
+    if (!open)
         return 1;
-    }
 
     window.selectTask(9);
     auto* question = window.findChild<QPlainTextEdit*>(QStringLiteral("question"));

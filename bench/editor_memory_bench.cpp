@@ -6,16 +6,13 @@
 // goal is under +5 MB. Never fails on a figure.
 //
 //   fd-editor-memory-bench [EDITS]     on any Qt platform (offscreen too)
-#include "editor_window.h"
+#include "editor_session.h"
 #include "look.h"
-#include "twenty_tasks.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <fstream>
@@ -48,25 +45,12 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     fd::app::prepareApplication(app);
     const int edits = argc > 1 ? std::max(200, std::atoi(argv[1])) : 10000;
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("урок.toml"));
-    {
-        QFile f(path);
-        const std::string text = fd::bench::twentyTasks();
-        if (!f.open(QIODevice::WriteOnly) || f.write(text.data(), qint64(text.size())) != qint64(text.size())) {
-            std::fprintf(stderr, "fd-editor-memory-bench: cannot write %s\n", qPrintable(path));
-            return 1;
-        }
-    }
-    fd::editor::EditorWindow window;
-    window.resize(1366, 768);
-    window.openFile(path);
-    window.show();
-    QApplication::processEvents();
-    if (window.model().draft().tasks.size() != 20) {
-        std::fprintf(stderr, "fd-editor-memory-bench: the lesson did not open\n");
+    const fd::bench::TwentyTaskFile file;
+    if (!file.write("fd-editor-memory-bench"))
         return 1;
-    }
+    fd::editor::EditorWindow window;
+    if (!fd::bench::openShown(window, file.path, "fd-editor-memory-bench"))
+        return 1;
     auto* question = window.findChild<QPlainTextEdit*>(QStringLiteral("question"));
     auto* option = window.findChild<QLineEdit*>(QStringLiteral("option2"));
     auto* page = window.findChild<QWidget*>(QStringLiteral("page"));

@@ -19,18 +19,25 @@ void touchNear(LessonModel& model, int row)
     model.touch(e.block >= 0 ? Spot{-1, Field::None, -1, e.block} : Spot{e.task, Field::None});
 }
 
-// Typing in one field: a run of it merges into one step.
-class EditText : public QUndoCommand {
+// A value at one spot set: a field's text, the right option, an order, a
+// block's fields. `at` finds the value in the lesson each time, since the lesson
+// may have been replaced in between. Given a merge id, a run of edits at one
+// spot undoes as one step (typing in one field, stepping a block's range).
+template <class T>
+class SetValue : public QUndoCommand {
 public:
-    EditText(LessonModel& model, Spot spot, std::string text)
-        : model_(model), spot_(spot), before_(*textAt(model.draft(), spot)), after_(std::move(text))
+    using Access = T* (*)(LessonDraft&, Spot);
+    SetValue(LessonModel& model, Spot spot, Access at, T value, const QString& name, int mergeId = -1)
+        : model_(model), spot_(spot), at_(at), before_(*at(model.edit(), spot)), after_(std::move(value)),
+          mergeId_(mergeId)
     {
-        setText(QStringLiteral("правка текста"));
+        setText(name);
     }
-    int id() const override { return 1; }
+    int id() const override { return mergeId_; }
     bool mergeWith(const QUndoCommand* other) override
     {
-        const auto* next = static_cast<const EditText*>(other);
+        // Qt asks only of a command with the same id, which is of this kind.
+        const auto* next = static_cast<const SetValue*>(other);
         if (next->spot_ != spot_)
             return false;
         after_ = next->after_;
@@ -40,48 +47,30 @@ public:
     void undo() override { put(before_); }
 
 private:
-    void put(const std::string& text)
-    {
-        if (std::string* t = textAt(model_.edit(), spot_))
-            *t = text;
-        model_.touch(spot_);
-    }
-    LessonModel& model_;
-    Spot spot_;
-    std::string before_, after_;
-};
-
-// A setting of the lesson or of a task: the right option, an order. One kind
-// of command for every value that is simply set; `at` finds the value in the
-// lesson each time, since the lesson may have been replaced in between.
-template <class T>
-class SetValue : public QUndoCommand {
-public:
-    using Access = T& (*)(LessonDraft&, int task);
-    SetValue(LessonModel& model, Spot spot, Access at, T value, const QString& name)
-        : model_(model), spot_(spot), at_(at), before_(at(model.edit(), spot.task)), after_(std::move(value))
-    {
-        setText(name);
-    }
-    void redo() override { put(after_); }
-    void undo() override { put(before_); }
-
-private:
     void put(const T& value)
     {
-        at_(model_.edit(), spot_.task) = value;
+        if (T* v = at_(model_.edit(), spot_))
+            *v = value;
         model_.touch(spot_);
     }
     LessonModel& model_;
     Spot spot_;
     Access at_;
     T before_, after_;
+    int mergeId_;
 };
 
-int& answerOf(LessonDraft& d, int task) { return d.tasks[std::size_t(task)].answer; }
-bool& shuffleTasksOf(LessonDraft& d, int) { return d.shuffleTasks; }
-bool& shuffleOptionsOf(LessonDraft& d, int) { return d.shuffleOptions; }
-std::optional<bool>& taskShuffleOf(LessonDraft& d, int task) { return d.tasks[std::size_t(task)].shuffleOptions; }
+// The merge ids: each kind of value has its own.
+constexpr int TextRun = 1, BlockRun = 2;
+
+int* answerOf(LessonDraft& d, Spot spot) { return &d.tasks[std::size_t(spot.task)].answer; }
+bool* shuffleTasksOf(LessonDraft& d, Spot) { return &d.shuffleTasks; }
+bool* shuffleOptionsOf(LessonDraft& d, Spot) { return &d.shuffleOptions; }
+std::optional<bool>* taskShuffleOf(LessonDraft& d, Spot spot)
+{
+    return &d.tasks[std::size_t(spot.task)].shuffleOptions;
+}
+generate::Block* blockOf(LessonDraft& d, Spot spot) { return &d.blocks[std::size_t(spot.block)].block; }
 
 using Blocks = std::vector<lesson::GeneratedBlock>;
 
@@ -102,6 +91,27 @@ Blocks blocksWithoutTask(Blocks blocks, int at)
     return blocks;
 }
 
+// Task `at`, at `row` of the list, put in or taken out, with the blocks as
+// they stand then; the list told before and after.
+void putTask(LessonModel& model, int at, int row, const TaskDraft& task, const Blocks& blocks, Field shown)
+{
+    LessonDraft& d = model.edit();
+    model.beginTasks({TaskChange::Insert, at, -1, row});
+    d.tasks.insert(d.tasks.begin() + at, task);
+    d.blocks = blocks;
+    model.endTasks({TaskChange::Insert, at, -1, row});
+    model.touch({at, shown});
+}
+void takeTask(LessonModel& model, int at, int row, const Blocks& blocks)
+{
+    LessonDraft& d = model.edit();
+    model.beginTasks({TaskChange::Remove, at, -1, row});
+    d.tasks.erase(d.tasks.begin() + at);
+    d.blocks = blocks;
+    model.endTasks({TaskChange::Remove, at, -1, row});
+    touchNear(model, row);
+}
+
 // A task comes in at a place (a new one or a copy); undone, it goes again.
 class InsertTask : public QUndoCommand {
 public:
@@ -111,24 +121,8 @@ public:
     {
         setText(name);
     }
-    void redo() override
-    {
-        LessonDraft& d = model_.edit();
-        model_.beginTasks({TaskChange::Insert, at_, -1, row_});
-        d.tasks.insert(d.tasks.begin() + at_, task_);
-        d.blocks = after_;
-        model_.endTasks({TaskChange::Insert, at_, -1, row_});
-        model_.touch({at_, Field::Question});
-    }
-    void undo() override
-    {
-        LessonDraft& d = model_.edit();
-        model_.beginTasks({TaskChange::Remove, at_, -1, row_});
-        d.tasks.erase(d.tasks.begin() + at_);
-        d.blocks = before_;
-        model_.endTasks({TaskChange::Remove, at_, -1, row_});
-        touchNear(model_, row_);
-    }
+    void redo() override { putTask(model_, at_, row_, task_, after_, Field::Question); }
+    void undo() override { takeTask(model_, at_, row_, before_); }
 
 private:
     LessonModel& model_;
@@ -146,24 +140,8 @@ public:
     {
         setText(QStringLiteral("удаление задания"));
     }
-    void redo() override
-    {
-        LessonDraft& d = model_.edit();
-        model_.beginTasks({TaskChange::Remove, at_, -1, row_});
-        d.tasks.erase(d.tasks.begin() + at_);
-        d.blocks = after_;
-        model_.endTasks({TaskChange::Remove, at_, -1, row_});
-        touchNear(model_, row_);
-    }
-    void undo() override
-    {
-        LessonDraft& d = model_.edit();
-        model_.beginTasks({TaskChange::Insert, at_, -1, row_});
-        d.tasks.insert(d.tasks.begin() + at_, task_);
-        d.blocks = before_;
-        model_.endTasks({TaskChange::Insert, at_, -1, row_});
-        model_.touch({at_, Field::None});
-    }
+    void redo() override { takeTask(model_, at_, row_, after_); }
+    void undo() override { putTask(model_, at_, row_, task_, before_, Field::None); }
 
 private:
     LessonModel& model_;
@@ -268,39 +246,6 @@ private:
     int answer_ = 1;
 };
 
-// Every edit of a block's fields: the block as a whole before and after. A run
-// of edits of one field (typing the question, stepping a range) undoes as one.
-class SetBlock : public QUndoCommand {
-public:
-    SetBlock(LessonModel& model, Spot spot, generate::Block value)
-        : model_(model), spot_(spot), before_(model.draft().blocks[std::size_t(spot.block)].block),
-          after_(std::move(value))
-    {
-        setText(QStringLiteral("блок заданий"));
-    }
-    int id() const override { return 2; }
-    bool mergeWith(const QUndoCommand* other) override
-    {
-        const auto* next = static_cast<const SetBlock*>(other);
-        if (next->spot_ != spot_ || spot_.field == Field::BlockKind || spot_.field == Field::BlockPairs)
-            return false;
-        after_ = next->after_;
-        return true;
-    }
-    void redo() override { put(after_); }
-    void undo() override { put(before_); }
-
-private:
-    void put(const generate::Block& b)
-    {
-        model_.edit().blocks[std::size_t(spot_.block)].block = b;
-        model_.touch(spot_);
-    }
-    LessonModel& model_;
-    Spot spot_;
-    generate::Block before_, after_;
-};
-
 // A block comes in, goes or moves: the blocks before and after, the rows as
 // the list sees them, and the block on show after each.
 class ChangeBlocks : public QUndoCommand {
@@ -367,7 +312,8 @@ void LessonModel::restore(LessonDraft draft)
 void LessonModel::setText(Spot spot, std::string text)
 {
     if (const std::string* now = textAt(draft_, spot); now && *now != text)
-        history_.push(new EditText(*this, spot, std::move(text)));
+        history_.push(
+            new SetValue<std::string>(*this, spot, textAt, std::move(text), QStringLiteral("правка текста"), TextRun));
 }
 
 void LessonModel::setAnswer(int task, int answer)
@@ -451,7 +397,10 @@ void LessonModel::setBlock(int block, Field field, generate::Block value)
 {
     if (block < 0 || block >= int(draft_.blocks.size()) || draft_.blocks[std::size_t(block)].block == value)
         return;
-    history_.push(new SetBlock(*this, {-1, field, -1, block}, std::move(value)));
+    // A change of the kind or of the pairs is a step of its own.
+    const bool alone = field == Field::BlockKind || field == Field::BlockPairs;
+    history_.push(new SetValue<generate::Block>(*this, {-1, field, -1, block}, blockOf, std::move(value),
+                                                QStringLiteral("блок заданий"), alone ? -1 : BlockRun));
 }
 
 bool LessonModel::canAddBlock() const { return taskCountOf(draft_) < lesson::MaxTaskCount; }

@@ -1,24 +1,16 @@
-#include "folder_access.h"
+#include "folder_access_native.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include <unistd.h>
 
-namespace fd::platform {
+namespace fd::platform::native {
 
-FolderAccess folderAccess(const QString& path)
+bool mayCreateFilesIn(const QString& folder)
 {
-    const QFileInfo info(path);
-    if (!info.exists())
-        return FolderAccess::Missing;
-    if (!info.isDir())
-        return FolderAccess::NotAFolder;
     // The kernel's own answer for this user, a read-only mount included: a new
     // file in a folder needs both the right to write it and to search it.
-    if (::access(QFile::encodeName(info.absoluteFilePath()).constData(), W_OK | X_OK) != 0)
-        return FolderAccess::ReadOnly;
-    return FolderAccess::Writable;
+    return ::access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0;
 }
 
-} // namespace fd::platform
+} // namespace fd::platform::native

@@ -1,21 +1,14 @@
-#include "folder_access.h"
+#include "folder_access_native.h"
 
-#include <QFileInfo>
 #include <QStorageInfo>
 
-namespace fd::platform {
+namespace fd::platform::native {
 
-FolderAccess folderAccess(const QString& path)
+bool mayCreateFilesIn(const QString& folder)
 {
-    const QFileInfo info(path);
-    if (!info.exists())
-        return FolderAccess::Missing;
-    if (!info.isDir())
-        return FolderAccess::NotAFolder;
-    const QStorageInfo volume(info.absoluteFilePath());
-    if (volume.isValid() && volume.isReadOnly())
-        return FolderAccess::ReadOnly;
-    return FolderAccess::Writable;
+    // Only a read-only volume says no (folder_access.h tells why).
+    const QStorageInfo volume(folder);
+    return !(volume.isValid() && volume.isReadOnly());
 }
 
-} // namespace fd::platform
+} // namespace fd::platform::native

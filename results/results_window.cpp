@@ -419,16 +419,18 @@ void ResultsWindow::exportTo(const QString& path)
               });
 }
 
-void ResultsWindow::exportDialog()
+void ResultsWindow::askAndSave(QString (*ask)(QWidget*), void (ResultsWindow::*save)(const QString&))
 {
     if (save_)
         return;
-    const QString path = askTableFile(this);
+    const QString path = ask(this);
     if (path.isEmpty())
         return;
     askedInDialog_ = true;
-    exportTo(path);
+    (this->*save)(path);
 }
+
+void ResultsWindow::exportDialog() { askAndSave(askTableFile, &ResultsWindow::exportTo); }
 
 void ResultsWindow::print()
 {
@@ -449,16 +451,7 @@ void ResultsWindow::savePdf(const QString& path)
     });
 }
 
-void ResultsWindow::printToPdf()
-{
-    if (save_)
-        return;
-    const QString path = askPdfFile(this);
-    if (path.isEmpty())
-        return;
-    askedInDialog_ = true;
-    savePdf(path);
-}
+void ResultsWindow::printToPdf() { askAndSave(askPdfFile, &ResultsWindow::savePdf); }
 
 ResultsWindow* openResultsWindow(const QString& given, QWidget* parent)
 {

@@ -102,6 +102,8 @@ private:
     void startSave(const QString& path, const QString& doing,
                    std::function<bool(const std::atomic<bool>&, QString*)> work);
     void saveEnded(const QString& path, const QString& error);
+    // The file asked for in a dialog, then written; nothing while one is being written.
+    void askAndSave(QString (*ask)(QWidget*), void (ResultsWindow::*save)(const QString&));
     void showSaving(const QString& doing);
 
     RoundsModel* model_;

@@ -40,31 +40,19 @@ public:
 
     QJsonObject object(const QJsonObject& in, const char* key, const std::string& where)
     {
-        const QJsonValue v = field(in, key, where);
-        if (!mistake_ && !v.isObject())
-            fail("поле " + where + key + " — не объект");
-        return v.toObject();
+        return typed(in, key, where, &QJsonValue::isObject, "не объект").toObject();
     }
     QJsonArray array(const QJsonObject& in, const char* key, const std::string& where)
     {
-        const QJsonValue v = field(in, key, where);
-        if (!mistake_ && !v.isArray())
-            fail("поле " + where + key + " — не список");
-        return v.toArray();
+        return typed(in, key, where, &QJsonValue::isArray, "не список").toArray();
     }
     std::string string(const QJsonObject& in, const char* key, const std::string& where)
     {
-        const QJsonValue v = field(in, key, where);
-        if (!mistake_ && !v.isString())
-            fail("поле " + where + key + " — не строка");
-        return v.toString().toStdString();
+        return typed(in, key, where, &QJsonValue::isString, "не строка").toString().toStdString();
     }
     bool boolean(const QJsonObject& in, const char* key, const std::string& where)
     {
-        const QJsonValue v = field(in, key, where);
-        if (!mistake_ && !v.isBool())
-            fail("поле " + where + key + " — не true и не false");
-        return v.toBool();
+        return typed(in, key, where, &QJsonValue::isBool, "не true и не false").toBool();
     }
     double number(const QJsonObject& in, const char* key, const std::string& where)
     {
@@ -87,6 +75,15 @@ public:
     }
 
 private:
+    // The field; where it is not of the kind `is` asks for, the mistake `notIt` kept.
+    QJsonValue typed(const QJsonObject& in, const char* key, const std::string& where, bool (QJsonValue::*is)() const,
+                     const char* notIt)
+    {
+        const QJsonValue v = field(in, key, where);
+        if (!mistake_ && !(v.*is)())
+            fail("поле " + where + key + " — " + notIt);
+        return v;
+    }
     QJsonValue field(const QJsonObject& in, const char* key, const std::string& where)
     {
         if (mistake_)

@@ -3,10 +3,13 @@
 #include "drawing.h"
 #include "pictures.h"
 
+#include <QGuiApplication>
 #include <QPainter>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace fdgen {
 
@@ -67,6 +70,21 @@ Difference largestDifference(const QImage& a, const QImage& b)
         }
     }
     return d;
+}
+
+int runIconTool(int argc, char** argv, const char* usage, int (*job)(const QString& target, bool check))
+{
+    // Drawing needs no screen.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+
+    const bool check = argc == 3 && std::strcmp(argv[1], "--check") == 0;
+    if (argc != 2 && !check) {
+        std::fputs(usage, stderr);
+        return 2;
+    }
+    return job(QString::fromLocal8Bit(argv[argc - 1]), check);
 }
 
 } // namespace fdgen

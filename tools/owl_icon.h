@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QRectF>
+#include <QString>
 
 namespace fdgen {
 
@@ -25,5 +26,10 @@ struct Difference {
 
 // Between two ARGB32 images of one size.
 Difference largestDifference(const QImage& a, const QImage& b);
+
+// The main of fd-owlicon and fd-owlico, "TOOL [--check] TARGET": Qt set up to
+// draw without a screen, then job(TARGET, whether to check)'s exit status; for
+// other words, `usage` on standard error and 2.
+int runIconTool(int argc, char** argv, const char* usage, int (*job)(const QString& target, bool check));
 
 } // namespace fdgen

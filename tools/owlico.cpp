@@ -7,11 +7,9 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QFile>
-#include <QGuiApplication>
 #include <QImage>
 
 #include <cstdio>
-#include <cstring>
 #include <vector>
 
 namespace {
@@ -86,21 +84,9 @@ std::vector<QImage> icoImages(const QByteArray& ico)
     return images;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// The .ico at `path` written, or checked against what it would be.
+int drawIco(const QString& path, bool check)
 {
-    // Drawing needs no screen.
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-
-    const bool check = argc == 3 && std::strcmp(argv[1], "--check") == 0;
-    if (argc != 2 && !check) {
-        std::fprintf(stderr, "usage: fd-owlico [--check] FILE.ico\n");
-        return 2;
-    }
-    const QString path = QString::fromLocal8Bit(argv[argc - 1]);
     const QRectF owl = fdgen::owlBounds();
     std::vector<QImage> drawn;
     for (int side : kSizes)
@@ -139,4 +125,11 @@ int main(int argc, char** argv)
         }
     }
     return ok ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return fdgen::runIconTool(argc, argv, "usage: fd-owlico [--check] FILE.ico\n", drawIco);
 }

@@ -6,12 +6,10 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QGuiApplication>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 namespace {
 
@@ -22,21 +20,10 @@ QString iconPath(const QDir& dir, int side)
     return dir.filePath(QStringLiteral("hicolor/%1x%1/apps/fraction-drill.png").arg(side));
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// The icons in `folder` written, or checked against what they would be.
+int drawIcons(const QString& folder, bool check)
 {
-    // Drawing needs no screen.
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-
-    const bool check = argc == 3 && std::strcmp(argv[1], "--check") == 0;
-    if (argc != 2 && !check) {
-        std::fprintf(stderr, "usage: fd-owlicon [--check] DIR\n");
-        return 2;
-    }
-    const QDir dir(QString::fromLocal8Bit(argv[argc - 1]));
+    const QDir dir(folder);
     const QRectF owl = fdgen::owlBounds();
     bool ok = true;
     for (int side : kSizes) {
@@ -64,4 +51,11 @@ int main(int argc, char** argv)
         }
     }
     return ok ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return fdgen::runIconTool(argc, argv, "usage: fd-owlicon [--check] DIR\n", drawIcons);
 }
