@@ -6,7 +6,6 @@
 #include <QDialog>
 #include <QEvent>
 #include <QPointer>
-#include <QPushButton>
 #include <QSet>
 #include <QTimer>
 #include <QWindow>
@@ -32,8 +31,11 @@ public:
             break;
         // Qt's own word for a window a modal one blocks, sent to the window itself.
         case QEvent::WindowBlocked:
-            if (object->isWindowType())
-                blocked_.insert(static_cast<QWindow*>(object));
+            if (object->isWindowType()) {
+                auto* window = static_cast<QWindow*>(object);
+                watch(window);
+                blocked_.insert(window);
+            }
             break;
         case QEvent::WindowUnblocked:
             if (object->isWindowType())
@@ -42,29 +44,6 @@ public:
         default: break;
         }
         return false;
-    }
-
-private:
-    void shown(QDialog& dialog)
-    {
-        if (QWindow* window = dialog.windowHandle(); window && !dialogs_.contains(window)) {
-            dialogs_.insert(window);
-            connect(window, &QObject::destroyed, this, [this, window] {
-                dialogs_.remove(window);
-                blocked_.remove(window);
-            });
-        }
-        // Once shown: the dialog has then chosen its own focus, and on Windows a
-        // hidden window is never asked to come to the front.
-        QTimer::singleShot(0, &dialog, [d = QPointer<QDialog>(&dialog)] {
-            if (!d || !d->isVisible())
-                return;
-            if (!d->focusWidget())
-                focusFirstControl(*d);
-            // A modal dialog Qt asks for itself; asked again, it changes nothing.
-            if (!d->isActiveWindow())
-                d->activateWindow();
-        });
     }
 
     // The dialog shown over `target` that blocks it, where the program showed one.
@@ -76,34 +55,59 @@ private:
         return modal;
     }
 
+private:
+    void shown(QDialog& dialog)
+    {
+        if (QWindow* window = dialog.windowHandle()) {
+            watch(window);
+            dialogs_.insert(window);
+        }
+        // Qt asks the window system to activate a modal window as it maps it, and
+        // gives the dialog's default or first control the focus once it is active;
+        // a dialog that is not modal is asked for here, once it is shown (on Windows
+        // a hidden window is never brought to the front).
+        QTimer::singleShot(0, &dialog, [d = QPointer<QDialog>(&dialog)] {
+            if (d && d->isVisible() && !d->isModal() && !d->isActiveWindow())
+                d->activateWindow();
+        });
+    }
+
+    // Taken out of the sets once `window` is gone.
+    void watch(QWindow* window)
+    {
+        if (watched_.contains(window))
+            return;
+        watched_.insert(window);
+        connect(window, &QObject::destroyed, this, [this, window] {
+            watched_.remove(window);
+            dialogs_.remove(window);
+            blocked_.remove(window);
+        });
+    }
+
     QSet<QWindow*> dialogs_; // the windows of the dialogs shown so far, while they exist
     QSet<QWindow*> blocked_; // the windows a modal window blocks now
+    QSet<QWindow*> watched_;
 };
+
+DialogFocus* installed()
+{
+    return qApp ? qApp->findChild<DialogFocus*>(QStringLiteral("fd-dialog-focus"), Qt::FindDirectChildrenOnly)
+                : nullptr;
+}
 
 } // namespace
 
 void giveDialogsTheKeyboard(QApplication& app)
 {
-    if (!app.findChild<DialogFocus*>(QStringLiteral("fd-dialog-focus"), Qt::FindDirectChildrenOnly))
+    if (!installed())
         new DialogFocus(app);
 }
 
-void focusFirstControl(QDialog& dialog)
+QWindow* dialogTakingKeysOf(QWindow* target)
 {
-    const auto takes = [&dialog](QWidget* w, Qt::FocusPolicy policy) {
-        return w->isVisibleTo(&dialog) && w->isEnabled() && (w->focusPolicy() & policy) == policy;
-    };
-    for (QPushButton* button : dialog.findChildren<QPushButton*>())
-        if (button->isDefault() && takes(button, Qt::TabFocus)) {
-            button->setFocus(Qt::ActiveWindowFocusReason);
-            return;
-        }
-    for (QWidget* w = dialog.nextInFocusChain(); w && w != &dialog; w = w->nextInFocusChain())
-        if (w->window() == &dialog && takes(w, Qt::TabFocus)) {
-            w->setFocus(Qt::TabFocusReason);
-            return;
-        }
-    dialog.setFocus(Qt::ActiveWindowFocusReason);
+    const DialogFocus* focus = installed();
+    return focus ? focus->dialogBlocking(target) : nullptr;
 }
 
 } // namespace fd::app
