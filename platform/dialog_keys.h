@@ -22,8 +22,9 @@ using DialogBlocking = std::function<QWindow*(QWindow* target)>;
 // the focus to it some milliseconds after the program asked; keys typed before
 // the dialog is on screen are held until it is. Keys that reach a blocked
 // window later, because the window manager left the focus behind, go to the
-// dialog the same way. Call once, with the application; nothing happens off X
-// and Windows (a native Wayland window).
+// dialog the same way. Call once, with the application. Nothing to do on
+// Windows, where the windows a modal dialog blocks never have the keyboard
+// focus, nor off X (a native Wayland window).
 void passBlockedKeys(DialogBlocking dialogBlocking);
 
 } // namespace fd::platform
