@@ -18,8 +18,10 @@ public:
     explicit DialogFocus(QApplication& app) : QObject(&app)
     {
         setObjectName(QStringLiteral("fd-dialog-focus"));
-        app.installEventFilter(this);
         platform::passBlockedKeys([this](QWindow* target) { return dialogBlocking(target); });
+        // After the platform's filter, so before it: the filter installed last sees an
+        // event first, and the platform asks here which windows are blocked.
+        app.installEventFilter(this);
     }
 
     bool eventFilter(QObject* object, QEvent* event) override

@@ -2,26 +2,42 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QWindow>
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <memory>
-#include <vector>
 
 namespace fd::platform {
 namespace {
 
 // A key event as the X server sends it: 32 bytes, as xcb_send_event takes them.
-using KeyEvent = std::array<char, 32>;
-static_assert(sizeof(xcb_key_press_event_t) == sizeof(KeyEvent));
+struct Key {
+    std::array<char, 32> bytes;
+    QPointer<QWindow> to; // the program's top-level window it reached
 
+    const xcb_key_press_event_t& event() const { return *reinterpret_cast<const xcb_key_press_event_t*>(bytes.data()); }
+    xcb_key_press_event_t& event() { return *reinterpret_cast<xcb_key_press_event_t*>(bytes.data()); }
+    bool press() const { return (event().response_type & 0x7f) == XCB_KEY_PRESS; }
+};
+static_assert(sizeof(xcb_key_press_event_t) == 32);
+
+// Qt reads the X server's events in batches and delivers the keys among them
+// after the batch: a key typed just after the one that opens a dialog is
+// already on its way to the window behind when the dialog blocks that window.
+// So the keys on their way are kept in view (inFlight_) until Qt delivers them;
+// the keys that reach a window a dialog blocks, at once or on their way, are
+// held for the dialog until it is on screen, then handed to it.
 class BlockedKeys : public QObject, public QAbstractNativeEventFilter {
 public:
     BlockedKeys(xcb_connection_t* connection, DialogBlocking dialogBlocking)
@@ -32,9 +48,11 @@ public:
         retry_.setInterval(50);
         connect(&retry_, &QTimer::timeout, this, &BlockedKeys::handOver);
         QCoreApplication::instance()->installNativeEventFilter(this);
+        QCoreApplication::instance()->installEventFilter(this);
     }
     ~BlockedKeys() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
 
+    // The X server's events, as Qt reads them.
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
     {
         if (type != "xcb_generic_event_t")
@@ -48,21 +66,36 @@ public:
         }
         if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE)
             return false;
-        const auto* key = reinterpret_cast<const xcb_key_press_event_t*>(event);
-        QWindow* dialog = dialogBlocking_(topLevelOf(key->event));
-        if (!dialog)
+        Key key;
+        std::memcpy(key.bytes.data(), event, key.bytes.size());
+        key.to = topLevelOf(key.event().event);
+        if (!key.to)
             return false;
-        if (dialog != for_)
-            held_.clear(); // keys for a dialog that has gone
-        for_ = dialog;
-        KeyEvent copy;
-        std::memcpy(copy.data(), key, copy.size());
-        held_.push_back(copy);
-        latest_ = key->time;
-        // Not here: the hand-over asks the server, and waits for it.
-        QTimer::singleShot(0, this, &BlockedKeys::handOver);
-        retry_.start();
-        return true; // Qt would drop it
+        if (QWindow* dialog = QGuiApplication::modalWindow() ? dialogBlocking_(key.to) : nullptr) {
+            hold(dialog, {key});
+            return true; // Qt would drop it
+        }
+        inFlight_.push_back(key);
+        // Keys Qt never delivers (an input method's) leave with the next one it does.
+        if (inFlight_.size() > 64)
+            inFlight_.pop_front();
+        return false;
+    }
+
+    // The keys as Qt delivers them, and the windows a modal one blocks.
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::ShortcutOverride:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease: delivered(*static_cast<QKeyEvent*>(event)); break;
+        case QEvent::WindowBlocked:
+            if (object->isWindowType())
+                blocked(static_cast<QWindow*>(object));
+            break;
+        default: break;
+        }
+        return false;
     }
 
 private:
@@ -76,6 +109,54 @@ private:
             }
         }
         return nullptr;
+    }
+
+    // A key Qt delivers is off its way, and so is every key before it.
+    void delivered(const QKeyEvent& event)
+    {
+        const bool press = event.type() != QEvent::KeyRelease;
+        const auto it = std::find_if(inFlight_.begin(), inFlight_.end(), [&](const Key& k) {
+            return k.press() == press && k.event().detail == event.nativeScanCode() &&
+                   k.event().time == xcb_timestamp_t(event.timestamp());
+        });
+        if (it != inFlight_.end())
+            inFlight_.erase(inFlight_.begin(), it + 1);
+    }
+
+    // A dialog has just blocked `window`: the keys on their way to it would be dropped.
+    void blocked(QWindow* window)
+    {
+        QWindow* dialog = dialogBlocking_(window);
+        if (!dialog)
+            return;
+        std::deque<Key> doomed;
+        for (auto it = inFlight_.begin(); it != inFlight_.end();) {
+            if (it->to == window) {
+                doomed.push_back(*it);
+                it = inFlight_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        if (!doomed.empty())
+            hold(dialog, doomed);
+    }
+
+    // Typed before those already held, or after them.
+    void hold(QWindow* dialog, const std::deque<Key>& keys)
+    {
+        if (dialog != for_)
+            held_.clear(); // keys for a dialog that has gone
+        for_ = dialog;
+        for (const Key& key : keys) {
+            const auto later = std::find_if(held_.begin(), held_.end(), [&](const Key& k) {
+                return int32_t(k.event().time - key.event().time) > 0;
+            });
+            held_.insert(later, key);
+        }
+        // Not here: the hand-over asks the server, and waits for it.
+        QTimer::singleShot(0, this, &BlockedKeys::handOver);
+        retry_.start();
     }
 
     bool viewable(xcb_window_t id) const
@@ -98,16 +179,19 @@ private:
         if (!viewable(id)) // the focus can go only to a window on screen
             return;
         // The focus first, so that Qt has the dialog's focus-in before the keys
-        // come back to it; the time of the latest key, which is after the last
+        // come back to it; at the time of the latest key, which is after the last
         // focus change that left the focus in the blocked window.
-        xcb_set_input_focus(connection_, XCB_INPUT_FOCUS_PARENT, id, latest_);
-        for (KeyEvent& key : held_) {
-            auto* event = reinterpret_cast<xcb_key_press_event_t*>(key.data());
-            const bool press = (event->response_type & 0x7f) == XCB_KEY_PRESS;
-            event->event = id;
-            event->child = XCB_WINDOW_NONE;
-            xcb_send_event(connection_, 0, id, press ? XCB_EVENT_MASK_KEY_PRESS : XCB_EVENT_MASK_KEY_RELEASE,
-                           key.data());
+        const xcb_timestamp_t latest =
+            std::max_element(held_.begin(), held_.end(),
+                             [](const Key& a, const Key& b) { return int32_t(b.event().time - a.event().time) > 0; })
+                ->event()
+                .time;
+        xcb_set_input_focus(connection_, XCB_INPUT_FOCUS_PARENT, id, latest);
+        for (Key& key : held_) {
+            key.event().event = id;
+            key.event().child = XCB_WINDOW_NONE;
+            xcb_send_event(connection_, 0, id, key.press() ? XCB_EVENT_MASK_KEY_PRESS : XCB_EVENT_MASK_KEY_RELEASE,
+                           key.bytes.data());
         }
         xcb_flush(connection_);
         held_.clear();
@@ -116,9 +200,9 @@ private:
 
     xcb_connection_t* connection_;
     DialogBlocking dialogBlocking_;
-    std::vector<KeyEvent> held_;
+    std::deque<Key> inFlight_; // passed on to Qt, not yet delivered by it
+    std::deque<Key> held_;     // for the dialog for_, in the order typed
     QPointer<QWindow> for_;
-    xcb_timestamp_t latest_ = XCB_CURRENT_TIME;
     QTimer retry_;
 };
 
