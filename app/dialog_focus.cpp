@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
-#include <QPointer>
 #include <QSet>
 #include <QTimer>
 #include <QWindow>
@@ -19,8 +18,9 @@ public:
     {
         setObjectName(QStringLiteral("fd-dialog-focus"));
         platform::passBlockedKeys([this](QWindow* target) { return dialogBlocking(target); });
-        // After the platform's filter, so before it: the filter installed last sees an
-        // event first, and the platform asks here which windows are blocked.
+        // Installed after the platform's filter, so that it sees each event first (the
+        // filter installed last is asked first): the platform asks here which windows
+        // are blocked.
         app.installEventFilter(this);
     }
 
@@ -68,9 +68,9 @@ private:
         // gives the dialog's default or first control the focus once it is active;
         // a dialog that is not modal is asked for here, once it is shown (on Windows
         // a hidden window is never brought to the front).
-        QTimer::singleShot(0, &dialog, [d = QPointer<QDialog>(&dialog)] {
-            if (d && d->isVisible() && !d->isModal() && !d->isActiveWindow())
-                d->activateWindow();
+        QTimer::singleShot(0, &dialog, [&dialog] {
+            if (dialog.isVisible() && !dialog.isModal() && !dialog.isActiveWindow())
+                dialog.activateWindow();
         });
     }
 
