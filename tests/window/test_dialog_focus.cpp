@@ -57,10 +57,10 @@ private slots:
         parent.show();
         other.show();
         QVERIFY(QTest::qWaitForWindowExposed(&other));
-        std::unique_ptr<QWidget> modal = dialog ? std::make_unique<QMessageBox>(QMessageBox::Question, "Редактор урока",
-                                                                              "Сохранить изменения?",
-                                                                              QMessageBox::Yes | QMessageBox::No, &parent)
-                                                : std::make_unique<QWidget>(&parent, Qt::Window);
+        std::unique_ptr<QWidget> modal =
+            dialog ? std::make_unique<QMessageBox>(QMessageBox::Question, "Редактор урока", "Сохранить изменения?",
+                                                   QMessageBox::Yes | QMessageBox::No, &parent)
+                   : std::make_unique<QWidget>(&parent, Qt::Window);
         modal->setWindowModality(modality);
         modal->show();
         QVERIFY(QTest::qWaitForWindowExposed(modal.get()));
