@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QInputEvent>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QTimer>
@@ -17,6 +18,7 @@
 #include <cstring>
 #include <deque>
 #include <memory>
+#include <vector>
 
 namespace fd::platform {
 namespace {
@@ -71,12 +73,15 @@ public:
         key.to = topLevelOf(key.event().event);
         if (!key.to)
             return false;
-        if (QWindow* dialog = QGuiApplication::modalWindow() ? dialogBlocking_(key.to) : nullptr) {
+        if (isBlocked(key.to)) {
+            QWindow* dialog = dialogBlocking_(key.to);
+            if (!dialog)
+                return false; // Qt drops it: no dialog of the program's wants it
             hold(dialog, {key});
             return true; // Qt would drop it
         }
         inFlight_.push_back(key);
-        // Keys Qt never delivers (an input method's) leave with the next one it does.
+        // Keys Qt never delivers (an input method's) go with the next one it does.
         if (inFlight_.size() > 64)
             inFlight_.pop_front();
         return false;
@@ -89,9 +94,24 @@ public:
         case QEvent::ShortcutOverride:
         case QEvent::KeyPress:
         case QEvent::KeyRelease: delivered(*static_cast<QKeyEvent*>(event)); break;
+        // A click delivered: the keys typed before it that are still in view never will be.
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+            if (event->spontaneous())
+                deliveredBefore(xcb_timestamp_t(static_cast<QInputEvent*>(event)->timestamp()));
+            break;
         case QEvent::WindowBlocked:
-            if (object->isWindowType())
-                blocked(static_cast<QWindow*>(object));
+            if (object->isWindowType()) {
+                auto* window = static_cast<QWindow*>(object);
+                if (!isBlocked(window))
+                    blocked_.push_back(window);
+                blocked(window);
+            }
+            break;
+        case QEvent::WindowUnblocked:
+            blocked_.erase(std::remove_if(blocked_.begin(), blocked_.end(),
+                                          [object](const QPointer<QWindow>& w) { return !w || w == object; }),
+                           blocked_.end());
             break;
         default: break;
         }
@@ -111,6 +131,13 @@ private:
         return nullptr;
     }
 
+    // A modal window blocks it now.
+    bool isBlocked(QWindow* window) const
+    {
+        return std::any_of(blocked_.begin(), blocked_.end(),
+                           [window](const QPointer<QWindow>& w) { return w == window; });
+    }
+
     // A key Qt delivers is off its way, and so is every key before it.
     void delivered(const QKeyEvent& event)
     {
@@ -121,6 +148,13 @@ private:
         });
         if (it != inFlight_.end())
             inFlight_.erase(inFlight_.begin(), it + 1);
+    }
+
+    void deliveredBefore(xcb_timestamp_t time)
+    {
+        inFlight_.erase(std::remove_if(inFlight_.begin(), inFlight_.end(),
+                                       [time](const Key& k) { return int32_t(time - k.event().time) > 0; }),
+                        inFlight_.end());
     }
 
     // A dialog has just blocked `window`: the keys on their way to it would be dropped.
@@ -200,8 +234,9 @@ private:
 
     xcb_connection_t* connection_;
     DialogBlocking dialogBlocking_;
-    std::deque<Key> inFlight_; // passed on to Qt, not yet delivered by it
-    std::deque<Key> held_;     // for the dialog for_, in the order typed
+    std::vector<QPointer<QWindow>> blocked_; // the windows a modal window blocks now
+    std::deque<Key> inFlight_;               // passed on to Qt to a window not blocked, not yet delivered by it
+    std::deque<Key> held_;                   // for the dialog for_, in the order typed
     QPointer<QWindow> for_;
     QTimer retry_;
 };

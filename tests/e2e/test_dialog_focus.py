@@ -147,5 +147,6 @@ def test_pupil_name(desktop, launch, wm, tmp_path):
     try:
         p.wid = poll(f"the lesson window titled {title!r}", lambda: dialogs(p, title), 15)[0]
     except Failure:
-        raise Failure(f"the name and class typed as the dialog {dialog} appeared did not start the lesson; "
-                      f"windows titled {TITLE!r} now: {dialogs(p, TITLE)}") from None
+        shown = [xdotool(display, "getwindowname", w).strip() for w in harness.find_windows(None, display, p.proc.pid)]
+        raise Failure(f"the name and class typed as the dialog {dialog} appeared did not start the lesson "
+                      f"titled {title!r}; the program's windows now: {shown}") from None
