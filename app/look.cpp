@@ -1,6 +1,7 @@
 #include "look.h"
 
 #include "console.h"
+#include "dialog_focus.h"
 #include "fonts.h"
 #include "screen_reader.h"
 
@@ -188,6 +189,7 @@ void prepareApplication(QApplication& app)
     if (!warning.isEmpty())
         platform::printErr((warning + QLatin1Char('\n')).toStdString());
     installScreenReaderSupport();
+    giveDialogsTheKeyboard(app);
 }
 
 void paintWhite(QWidget* widget)

@@ -28,7 +28,8 @@ QFont lessonFont(Face face, int pixelHeight);
 // for them; empty when every face has its own metrics.
 QString missingFontsWarning();
 
-// The style, font and screen-reader support every lesson window relies on; call once.
+// The style, font and screen-reader support every lesson window relies on, and
+// every dialog taking the keyboard as it comes up (dialog_focus.h); call once.
 void prepareApplication(QApplication& app);
 
 // Qt's own words (the file and folder dialogs, a line edit's menu, printing) in
