@@ -99,7 +99,9 @@ bool askToReopenChangedFile(QWidget* parent, const QString& lessonName, bool uns
                                : QStringLiteral("Иначе в редакторе останется урок как был; при сохранении вас спросят, "
                                                 "заменить ли файл."));
     QPushButton* reload = box.addButton(QStringLiteral("&Открыть заново"), QMessageBox::AcceptRole);
-    box.addButton(QStringLiteral("Оставить &как в редакторе"), QMessageBox::RejectRole);
+    QPushButton* keep = box.addButton(QStringLiteral("Оставить &как в редакторе"), QMessageBox::RejectRole);
+    // A stray Enter keeps what the teacher has in the editor; reloading is asked for by name.
+    box.setDefaultButton(unsavedChanges ? keep : reload);
     box.exec();
     return box.clickedButton() == reload;
 }

@@ -51,8 +51,8 @@ using editor::Field;
 namespace {
 
 // Answers the next message box with the button whose text holds `button`;
-// what the box said goes to `said`.
-void answerBox(const QString& button, QString* said = nullptr)
+// what the box said goes to `said`, the button Enter would press to `byEnter`.
+void answerBox(const QString& button, QString* said = nullptr, QString* byEnter = nullptr)
 {
     auto* timer = new QTimer;
     timer->setInterval(10);
@@ -64,6 +64,8 @@ void answerBox(const QString& button, QString* said = nullptr)
         timer->deleteLater();
         if (said)
             *said = box->text() + QLatin1Char('\n') + box->informativeText();
+        if (byEnter && box->defaultButton())
+            *byEnter = box->defaultButton()->text().remove(QLatin1Char('&'));
         for (QAbstractButton* b : box->buttons())
             if (b->text().remove(QLatin1Char('&')).contains(button)) {
                 b->click();
@@ -488,13 +490,16 @@ void EditorWindowTest::changeOnDiskIsAskedAbout()
     editor::EditorWindow& w = opened.window;
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
-    // Another program changes it: kept as in the editor, and a save then asks first.
+    // Another program changes it while the teacher has unsaved work: a stray
+    // Enter keeps that work; kept as in the editor, and a save then asks first.
+    w.model().setText({-1, Field::Topic}, "Дроби и доли");
     QByteArray other = Lesson;
     other.replace("Дроби", "Другая тема");
-    QString said;
-    answerBox(QStringLiteral("Оставить"), &said);
+    QString said, byEnter;
+    answerBox(QStringLiteral("Оставить"), &said, &byEnter);
     writeAll(path, other);
     QTRY_VERIFY(said.contains(QStringLiteral("изменён другой программой")));
+    QCOMPARE(byEnter, QStringLiteral("Оставить как в редакторе"));
     QVERIFY(w.isWindowModified());
     answerBox(QStringLiteral("Отмена"), &said);
     QVERIFY(!w.save());
