@@ -213,6 +213,8 @@ public:
         TaskDraft& t = model_.edit().tasks[std::size_t(task_)];
         t.options.emplace_back();
         t.spokenOptions.resize(t.options.size());
+        if (!t.hints.empty())
+            t.hints.resize(t.options.size());
         model_.touch({task_, Field::Option, int(t.options.size()) - 1});
     }
     void undo() override
@@ -220,6 +222,8 @@ public:
         TaskDraft& t = model_.edit().tasks[std::size_t(task_)];
         t.options.pop_back();
         t.spokenOptions.resize(t.options.size());
+        if (!t.hints.empty())
+            t.hints.resize(t.options.size());
         model_.touch({task_, Field::Option, int(t.options.size()) - 1});
     }
 
@@ -237,6 +241,7 @@ public:
         const TaskDraft& t = model.draft().tasks[std::size_t(task)];
         text_ = t.options[std::size_t(option)];
         spoken_ = option < int(t.spokenOptions.size()) ? t.spokenOptions[std::size_t(option)] : std::string();
+        hint_ = option < int(t.hints.size()) ? t.hints[std::size_t(option)] : std::string();
         answer_ = t.answer;
         setText(QStringLiteral("удаление варианта"));
     }
@@ -246,6 +251,11 @@ public:
         t.options.erase(t.options.begin() + option_);
         t.spokenOptions.resize(t.options.size() + 1);
         t.spokenOptions.erase(t.spokenOptions.begin() + option_);
+        // A task's hints go with their options, or there are none.
+        if (!t.hints.empty()) {
+            t.hints.resize(t.options.size() + 1);
+            t.hints.erase(t.hints.begin() + option_);
+        }
         if (t.answer > option_ + 1)
             --t.answer;
         t.answer = std::max(1, std::min(t.answer, int(t.options.size())));
@@ -257,6 +267,10 @@ public:
         t.options.insert(t.options.begin() + option_, text_);
         t.spokenOptions.resize(t.options.size() - 1);
         t.spokenOptions.insert(t.spokenOptions.begin() + option_, spoken_);
+        if (!t.hints.empty() || !hint_.empty()) {
+            t.hints.resize(t.options.size() - 1);
+            t.hints.insert(t.hints.begin() + option_, hint_);
+        }
         t.answer = answer_;
         model_.touch({task_, Field::Option, option_});
     }
@@ -264,7 +278,7 @@ public:
 private:
     LessonModel& model_;
     int task_, option_;
-    std::string text_, spoken_;
+    std::string text_, spoken_, hint_;
     int answer_ = 1;
 };
 
