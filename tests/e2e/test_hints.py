@@ -94,9 +94,11 @@ def check_shown(p, frame, name, step):
         raise Failure(f"after {step}: the hint at {(x, y, w, h)} is not between the page at "
                       f"{extents(picture[0])} and the answers at {extents(answers[0])}")
     shot = p.image(step.replace(" ", "-"))  # the client area, where AT-SPI's window coordinates begin
-    line = (x + 4, y + 2, max(1, w - 8), 1)  # along its top, above the text
-    if shot.count_near(line, HINT_FILL) < line[2] // 2:
-        raise Failure(f"after {step}: no pale note along {line} in {shot.path}")
+    # Along its top, above the text; nearer than the usual tolerance, which would take white for it.
+    rgb = shot.crop((x + 4, y + 2), (max(1, w - 8), 1))
+    pale = sum(1 for i in range(0, len(rgb), 3) if harness.near(rgb[i:i + 3], HINT_FILL, 10))
+    if pale < (w - 8) * 3 // 4:
+        raise Failure(f"after {step}: the hint at {(x, y, w, h)} is no pale note in {shot.path}")
 
 
 def test_hints_by_keyboard(session, launch, program_path, artifacts):
