@@ -452,7 +452,7 @@ drill::Task taskOf(Kind kind, std::string_view question, const Numbers& numbers,
         task.mistakes.emplace_back(o.mistake);
         const mistake::Row* row = o.mistake.empty() ? nullptr : mistake::byKey(o.mistake);
         task.hints.emplace_back(row ? row->hint : std::string_view());
-        task.spokenHints.push_back(row ? words::spokenMarkup(row->hint) : std::string());
+        task.spokenHints.emplace_back(row ? row->heard() : std::string_view());
     }
     return task;
 }

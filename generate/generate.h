@@ -46,14 +46,16 @@ std::optional<drill::Task> taskOf(Kind kind, const std::vector<long long>& numbe
 // looked up by the key when shown, and may be worded better in a later version.
 // The hint is what the pupil is shown and read after picking such an option:
 // one sentence a pupil of ten understands, saying what is true and how to do it
-// right, never that someone erred. It is markup, as a lesson's hints are: read
-// aloud by words::spokenMarkup, so where it names a number or a sign the ear
-// hears it in words.
+// right, never that someone erred. It is written in words, so that it is heard
+// as it is written; one that must name a number or a sign has its spoken form
+// beside it, in words, as a task has its spokenQuestion.
 namespace mistake {
 struct Row {
-    std::string_view key;  // "added_denominators": ASCII, never renamed
-    std::string_view name; // «сложили знаменатели»
-    std::string_view hint; // «Знаменатели не складывают: …»
+    std::string_view key;          // "added_denominators": ASCII, never renamed
+    std::string_view name;         // «сложили знаменатели»
+    std::string_view hint;         // «Знаменатели не складывают: …», markup as a lesson's hints are
+    std::string_view spokenHint{}; // the hint in words, where its markup is not; empty: the hint itself
+    constexpr std::string_view heard() const { return spokenHint.empty() ? hint : spokenHint; }
 };
 inline constexpr Row ProperForImproper{"proper_improper_confused", "спутали правильную и неправильную дробь",
                                        "Дробь правильная, когда её числитель меньше знаменателя, и неправильная, когда "

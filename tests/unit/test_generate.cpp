@@ -111,7 +111,7 @@ std::vector<std::string> faultsOf(const drill::Task& t, const Block& b)
         const mistake::Row* row = mistake::byKey(t.mistakes[i]);
         if (t.hints[i] != (row ? row->hint : std::string_view()))
             fault("option " + std::to_string(i + 1) + " has another hint than its mistake's: " + t.hints[i]);
-        if (t.spokenHints[i].empty() != t.hints[i].empty() || !spokenInWords(t.spokenHints[i]))
+        if (t.spokenHints[i] != (row ? row->heard() : std::string_view()) || !spokenInWords(t.spokenHints[i]))
             fault("spoken hint: " + t.spokenHints[i]);
     }
     if (!spokenInWords(t.spokenQuestion))
@@ -522,7 +522,8 @@ TEST(MistakeTable, EveryRowIsAMistakeTheGeneratorMakes)
 }
 
 // Every mistake has its hint for the pupil: one sentence, which says what is
-// true rather than that someone erred, and which the ear hears in words.
+// true rather than that someone erred, and which the ear hears in words: the
+// hint as written, where it reads as it is written, else its spoken form.
 TEST(MistakeTable, EveryRowHasAHintHeardInWords)
 {
     for (const mistake::Row& row : mistake::All) {
@@ -533,8 +534,12 @@ TEST(MistakeTable, EveryRowHasAHintHeardInWords)
         EXPECT_EQ(std::count_if(hint.begin(), hint.end(), [](char c) { return c == '.' || c == '!' || c == '?'; }), 1)
             << "one sentence: " << hint;
         EXPECT_EQ(hint.find("ошиб"), std::string::npos) << hint;
-        const std::string spoken = words::spokenMarkup(hint);
-        EXPECT_TRUE(spokenInWords(spoken)) << spoken;
+        const std::string heard(row.heard());
+        EXPECT_TRUE(spokenInWords(heard)) << heard;
+        if (row.spokenHint.empty())
+            EXPECT_EQ(words::spokenMarkup(hint), hint) << "read otherwise than written: give it its spoken form";
+        else
+            EXPECT_EQ(words::spokenMarkup(heard), heard) << "the spoken form in words";
     }
 }
 
