@@ -23,7 +23,7 @@ void touchNear(LessonModel& model, int row)
 class EditText : public QUndoCommand {
 public:
     EditText(LessonModel& model, Spot spot, std::string text)
-        : model_(model), spot_(spot), before_(*textAt(model.draft(), spot)), after_(std::move(text))
+        : model_(model), spot_(spot), before_(textOr(model.draft(), spot)), after_(std::move(text))
     {
         setText(QStringLiteral("правка текста"));
     }
@@ -42,9 +42,19 @@ public:
 private:
     void put(const std::string& text)
     {
+        // A task's first hint makes room for one beside every option; its last one taken back, for none.
+        if (spot_.field == Field::Hint)
+            makeRoomForHints(model_.edit(), spot_.task);
         if (std::string* t = textAt(model_.edit(), spot_))
             *t = text;
+        if (spot_.field == Field::Hint)
+            dropBlankHints(model_.edit(), spot_.task);
         model_.touch(spot_);
+    }
+    static std::string textOr(const LessonDraft& d, Spot spot)
+    {
+        const std::string* t = textAt(d, spot);
+        return t ? *t : std::string();
     }
     LessonModel& model_;
     Spot spot_;
@@ -81,6 +91,7 @@ private:
 int& answerOf(LessonDraft& d, int task) { return d.tasks[std::size_t(task)].answer; }
 bool& shuffleTasksOf(LessonDraft& d, int) { return d.shuffleTasks; }
 bool& shuffleOptionsOf(LessonDraft& d, int) { return d.shuffleOptions; }
+bool& hintsOf(LessonDraft& d, int) { return d.hints; }
 std::optional<bool>& taskShuffleOf(LessonDraft& d, int task) { return d.tasks[std::size_t(task)].shuffleOptions; }
 
 using Blocks = std::vector<lesson::GeneratedBlock>;
@@ -380,8 +391,18 @@ void LessonModel::restore(LessonDraft draft)
 
 void LessonModel::setText(Spot spot, std::string text)
 {
-    if (const std::string* now = textAt(draft_, spot); now && *now != text)
+    const std::string* now = textAt(draft_, spot);
+    // A hint where the task has none yet: the first one typed gives it its hints.
+    const bool newHint = !now && spot.field == Field::Hint && spot.task >= 0 && spot.task < int(draft_.tasks.size()) &&
+                         spot.option >= 0 && spot.option < int(draft_.tasks[std::size_t(spot.task)].options.size());
+    if ((now && *now != text) || (newHint && !text.empty()))
         history_.push(new EditText(*this, spot, std::move(text)));
+}
+
+void LessonModel::setHints(bool on)
+{
+    if (draft_.hints != on)
+        history_.push(new SetValue<bool>(*this, {-1, Field::Hints}, hintsOf, on, QStringLiteral("подсказки")));
 }
 
 void LessonModel::setAnswer(int task, int answer)
