@@ -3,7 +3,9 @@
 #include "control_names.h"
 #include "form_page.h"
 #include "look.h"
+#include "markup_tokens.h"
 #include "picture_box.h"
+#include "screen_fit.h"
 #include "screen_reader.h"
 
 #include <QGroupBox>
@@ -27,6 +29,31 @@ const QString RightBoxTitle = QStringLiteral("выполнено");
 const QString WrongBoxTitle = QStringLiteral("ошибки");
 const QString WrongText = QStringLiteral("неверно");
 const QString NotDoneText = QStringLiteral("не выполнено "); // with its trailing space
+
+// The hint: a pale note with a rounded outline. Under the page it is as wide as
+// the page's frame, and no lower than the frame at its tallest, which keeps the
+// line below it (the result kept on this computer) free; under a page too tall
+// for it, it takes the answer box's strip under the verdict, left of «далее»:
+// two lines of smaller text.
+const QColor HintFill{255, 248, 220};
+const QColor HintLine{222, 190, 110};
+const QColor HintText{51, 40, 0};
+constexpr int HintGap = 8;        // from the page's frame to the hint
+constexpr int HintPixels = 18;    // its text under the page
+constexpr int HintMinPixels = 11; // the smallest it is drawn in the answer box
+constexpr int HintStripPixels = 13;
+constexpr int HintMargin = 7;      // inside its outline, under the page
+constexpr int HintStripMargin = 3; // and in the answer box
+constexpr QRect AnswerBoxDesign = rectOf(Control::AnswerBox);
+constexpr int HintLowest = FrameDesign.bottom(); // the frame's bottom at its tallest
+// Under the verdict's line (its 24-pixel text), left of the column of «далее», inside the box's frame.
+constexpr QRect HintStrip{AnswerBoxDesign.x() + 8, AnswerBoxDesign.y() + positionOf(Control::Verdict).y() + 30, 590,
+                          AnswerBoxDesign.height() - positionOf(Control::Verdict).y() - 30 - 3};
+static_assert(HintStrip.right() < AnswerBoxDesign.x() + positionOf(Control::Next).x() &&
+                  HintStrip.bottom() < AnswerBoxDesign.bottom() - 1 && HintStrip.left() > AnswerBoxDesign.left(),
+              "app/form.json: the hint's strip lies inside the answer box, left of «далее», «повторить», «закрыть»");
+static_assert(HintStrip.top() > AnswerBoxDesign.y() + rectOf(Control::Answer1).bottom(),
+              "app/form.json: the hint's strip lies below the answer buttons");
 
 QPushButton* makeButton(QWidget* parent, const QString& caption, const QFont& font, Control name)
 {
@@ -274,6 +301,62 @@ void DrillPanel::showVerdict(drill::Verdict verdict)
         announce(verdict_); // a second «неверно» is news too
     if (verdict == drill::Verdict::NotDone)
         say(spoken::NotDone);
+}
+
+void DrillPanel::showHint(const std::optional<drill::Hint>& hint)
+{
+    if (!hint) {
+        if (hint_)
+            hint_->hide();
+        return;
+    }
+    if (!hint_) {
+        hint_ = new QLabel(this);
+        hint_->setObjectName(QStringLiteral("Lbl_hint"));
+        hint_->setTextFormat(Qt::PlainText);
+        hint_->setWordWrap(true);
+        hint_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        // The style draws a plain styled panel rounded, outlined in the text colour and filled
+        // inside; the text takes a colour of its own.
+        hint_->setFrameStyle(QFrame::StyledPanel | QFrame::Plain);
+        hint_->setLineWidth(1);
+        hint_->setForegroundRole(QPalette::Text);
+        QPalette p = hint_->palette();
+        p.setColor(QPalette::WindowText, HintLine);
+        p.setColor(QPalette::Window, HintFill);
+        p.setColor(QPalette::Text, HintText);
+        hint_->setPalette(p);
+        hint_->setFocusPolicy(Qt::NoFocus);
+    }
+    hint_->setText(QString::fromStdString(text::plainText(hint->written)));
+    const QString spoken =
+        hint->spoken.empty() ? hint_->text() : spoken::fromWords(hint->spoken);
+    hint_->setAccessibleName(spoken);
+    placeHint();
+    hint_->show();
+    say(spoken);
+}
+
+void DrillPanel::placeHint()
+{
+    // At the form's scale, which the widgets made before it already have.
+    const QRect frame = taskFrame_->geometry();
+    const int top = frame.bottom() + 1 + scaled(HintGap);
+    hint_->setFont(lessonFont(Face::Sans, std::max(1, scaled(HintPixels))));
+    hint_->setMargin(scaled(HintMargin));
+    const int height = hint_->heightForWidth(frame.width());
+    if (top + height - 1 <= scaled(HintLowest)) {
+        hint_->setGeometry(frame.x(), top, frame.width(), height);
+        return;
+    }
+    const QRect strip = scaled(HintStrip);
+    hint_->setMargin(scaled(HintStripMargin));
+    for (int pixels = HintStripPixels; pixels >= HintMinPixels; --pixels) {
+        hint_->setFont(lessonFont(Face::Sans, std::max(1, scaled(pixels))));
+        if (hint_->heightForWidth(strip.width()) <= strip.height())
+            break;
+    }
+    hint_->setGeometry(strip);
 }
 
 void DrillPanel::setCounter(QLabel* counter, const QString& box, int value)

@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <array>
+#include <optional>
 
 class QFrame;
 class QKeyEvent;
@@ -69,10 +70,15 @@ private:
     void showTask(const drill::Task& task) override;
     void markAnswer(int n, bool right) override;
     void showVerdict(drill::Verdict verdict) override;
+    void showHint(const std::optional<drill::Hint>& hint) override;
     void showCounts(const drill::Counts& counts) override;
     void showFinished(bool finished) override;
 
     QPushButton* answerButton(int n) const;
+    // The hint's place: under the page where the page leaves it room, else
+    // under the verdict; never over the page, a button or the line below the
+    // page's tallest frame.
+    void placeHint();
     void setCounter(QLabel* counter, const QString& box, int value);
     // What the pupil's last action made the view say, collected while the drill
     // reports and said as one phrase when it is done.
@@ -86,6 +92,7 @@ private:
     QLabel* wrongCounter_ = nullptr;
     QLabel* rightCounter_ = nullptr;
     QLabel* verdict_ = nullptr;
+    QLabel* hint_ = nullptr; // made for the first hint, so a lesson without hints never pays for it
     std::array<QPushButton*, drill::AnswerCount> answerButtons_{};
     QPushButton* nextButton_ = nullptr;
     QFrame* answerMark_ = nullptr;

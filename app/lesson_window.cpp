@@ -72,7 +72,7 @@ std::uint64_t runSeed()
 std::vector<drill::Task> tasksOfStart(const lesson::Lesson& lesson, int start)
 {
     if (lesson.blocks.empty())
-        return lesson.tasks;
+        return lesson::drawTasks(lesson, 0); // the same at every start: no seed to make
     // Each start its own seed, all made from the run's one seed.
     return lesson::drawTasks(lesson, random::startSeed(runSeed(), std::uint64_t(start)));
 }
@@ -115,7 +115,7 @@ LessonWindow::LessonWindow(const lesson::Lesson& lesson, TaskPictures pictures, 
     owl->setPicture(loadPicture(assets::OwlPicture));
 
     if (lesson.blocks.empty())
-        drillPanel_ = new DrillPanel(this, lesson.tasks, std::move(pictures), shuffleOf(lesson));
+        drillPanel_ = new DrillPanel(this, lesson::drawTasks(lesson, 0), std::move(pictures), shuffleOf(lesson));
     else
         drillPanel_ = new DrillPanel(
             this, [lesson](int start) { return tasksOfStart(lesson, start); }, std::move(pictures), shuffleOf(lesson));

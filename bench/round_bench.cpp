@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -26,6 +27,7 @@ class NoView : public fd::drill::DrillView {
     void showTask(const fd::drill::Task&) override {}
     void markAnswer(int, bool) override {}
     void showVerdict(fd::drill::Verdict) override {}
+    void showHint(const std::optional<fd::drill::Hint>&) override {}
     void showCounts(const fd::drill::Counts&) override {}
     void showFinished(bool) override {}
 };

@@ -21,6 +21,10 @@ void shuffleOptions(Task& task, std::mt19937_64& random)
             mixed.spokenOptions[i] = task.spokenOptions[order[i]];
         if (order[i] < task.mistakes.size() && i < mixed.mistakes.size())
             mixed.mistakes[i] = task.mistakes[order[i]];
+        if (order[i] < task.hints.size() && i < mixed.hints.size())
+            mixed.hints[i] = task.hints[order[i]];
+        if (order[i] < task.spokenHints.size() && i < mixed.spokenHints.size())
+            mixed.spokenHints[i] = task.spokenHints[order[i]];
         if (int(order[i]) + 1 == task.answer)
             mixed.answer = int(i) + 1;
     }
@@ -28,6 +32,14 @@ void shuffleOptions(Task& task, std::mt19937_64& random)
 }
 
 } // namespace
+
+std::optional<Hint> hintOf(const Task& task, int n)
+{
+    if (n < 1 || n == task.answer || std::size_t(n) > task.hints.size() || task.hints[std::size_t(n - 1)].empty())
+        return std::nullopt;
+    const std::size_t i = std::size_t(n - 1);
+    return Hint{task.hints[i], i < task.spokenHints.size() ? task.spokenHints[i] : std::string()};
+}
 
 std::vector<Task> shownOrder(const std::vector<Task>& lesson, const Shuffle& shuffle, std::mt19937_64& random)
 {
@@ -75,6 +87,14 @@ void Drill::showTask()
         listener_->taskShown(task());
 }
 
+void Drill::showHint(std::optional<Hint> hint)
+{
+    if (!hint && !hintShown_)
+        return;
+    hintShown_ = hint.has_value();
+    view_.showHint(hint);
+}
+
 void Drill::setListener(DrillListener* listener)
 {
     listener_ = listener;
@@ -100,6 +120,7 @@ void Drill::start()
     if (listener_)
         listener_->roundStarted(tasks_);
     view_.showVerdict(Verdict::None);
+    showHint(std::nullopt);
     view_.showCounts(counts_);
     showTask();
 }
@@ -115,6 +136,7 @@ bool Drill::answer(int n)
     if (!right) {
         ++counts_.wrong;
         view_.showVerdict(Verdict::Wrong);
+        showHint(hintOf(task(), n));
         view_.showCounts(counts_);
         if (listener_)
             listener_->answered(n, false, counts_, false);
@@ -123,6 +145,7 @@ bool Drill::answer(int n)
     solved_ = true;
     ++counts_.right;
     view_.showVerdict(Verdict::None);
+    showHint(std::nullopt);
     view_.showCounts(counts_);
     if (finished())
         view_.showFinished(true);
@@ -135,6 +158,7 @@ void Drill::next()
 {
     if (!solved_) {
         view_.showVerdict(Verdict::NotDone);
+        showHint(std::nullopt);
         return;
     }
     // «далее» is closed after the last task; refuse all the same rather than

@@ -8,7 +8,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace fd::drill {
@@ -38,6 +40,19 @@ constexpr int wrongPicks(int picks, bool solved)
     return solved ? picks - 1 : picks;
 }
 
+// What a pupil is told after a wrong pick: what went wrong and how to do it
+// right, for the eye (markup) and for the ear (words).
+struct Hint {
+    std::string written;
+    std::string spoken;
+    friend bool operator==(const Hint&, const Hint&) = default;
+};
+
+// The hint behind answer n (1..AnswerCount, as shown) of the task: none for
+// the right option, nor for an option that has none. The one rule for what
+// the view shows and what the round's record says was shown.
+std::optional<Hint> hintOf(const Task& task, int n);
+
 class DrillView {
 public:
     virtual ~DrillView() = default;
@@ -46,6 +61,10 @@ public:
     // Answer n (1..AnswerCount) was given and is marked right or wrong.
     virtual void markAnswer(int n, bool right) = 0;
     virtual void showVerdict(Verdict verdict) = 0;
+    // A hint comes on show after a wrong pick (told after its verdict, before
+    // the counts), or the one on show goes: nothing. It stays until the next
+    // pick, «далее», a new task or a repeat, and the drill tells each change.
+    virtual void showHint(const std::optional<Hint>& hint) = 0;
     virtual void showCounts(const Counts& counts) = 0;
     // Finished: the last task is answered right, so «далее» closes and «повторить» opens;
     // not finished: the other way round.
@@ -125,6 +144,7 @@ public:
 
 private:
     void showTask();
+    void showHint(std::optional<Hint> hint);
 
     DrillView& view_;
     DrillListener* listener_ = nullptr;
@@ -138,6 +158,7 @@ private:
     std::vector<Task> tasks_; // as shown
     Counts counts_;
     bool solved_ = false;
+    bool hintShown_ = false;
 };
 
 } // namespace fd::drill

@@ -40,6 +40,12 @@ struct Task {
     // there. 0 and empty: as shown.
     int lessonNumber = 0;
     std::vector<int> lessonOptions{};
+    // Per option, the hint a pupil is shown after picking it (markup, as the
+    // options are) and the same in words, as it is read aloud; an empty one
+    // for an option without a hint, and never one for the right option. No
+    // entries at all where no option has one.
+    std::vector<std::string> hints{};
+    std::vector<std::string> spokenHints{};
 
     int optionCount() const { return static_cast<int>(options.size()); }
 };

@@ -91,11 +91,26 @@ std::string* textAt(LessonDraft& draft, Spot spot)
     case Field::SpokenQuestion: return &t.spokenQuestion;
     case Field::Option: return at(t.options);
     case Field::SpokenOption: return at(t.spokenOptions);
+    case Field::Hint: return at(t.hints);
     default: return nullptr;
     }
 }
 
 const std::string* textAt(const LessonDraft& draft, Spot spot) { return textAt(const_cast<LessonDraft&>(draft), spot); }
+
+void makeRoomForHints(LessonDraft& draft, int task)
+{
+    TaskDraft& t = draft.tasks[std::size_t(task)];
+    if (t.hints.size() < t.options.size())
+        t.hints.resize(t.options.size());
+}
+
+void dropBlankHints(LessonDraft& draft, int task)
+{
+    std::vector<std::string>& hints = draft.tasks[std::size_t(task)].hints;
+    if (std::all_of(hints.begin(), hints.end(), [](const std::string& h) { return lesson::isBlankSpoken(h); }))
+        hints.clear();
+}
 
 std::string taskWords(const LessonDraft& draft, int task)
 {

@@ -38,6 +38,8 @@ enum class Field {
     SpokenQuestion,
     SpokenOption,
     TaskShuffle,
+    Hint,  // a task's hint after a wrong pick of an option
+    Hints, // the lesson's switch: hints = false
     // A block of generated tasks: spot.block says which.
     BlockKind,
     BlockCount,
@@ -53,13 +55,14 @@ enum class Field {
 // A field of the lesson itself, not of one task.
 constexpr bool isLessonField(Field f)
 {
-    return f == Field::Topic || f == Field::ShuffleTasks || f == Field::ShuffleOptions || f == Field::ResultsFolder;
+    return f == Field::Topic || f == Field::ShuffleTasks || f == Field::ShuffleOptions || f == Field::ResultsFolder ||
+           f == Field::Hints;
 }
 
 struct Spot {
     int task = -1; // from 0; -1 for the lesson's own fields and a block's
     Field field = Field::None;
-    int option = -1; // from 0, for Option and SpokenOption
+    int option = -1; // from 0, for Option, SpokenOption and Hint
     int block = -1;  // from 0, for a block's fields (Field::None: the block as a whole)
     bool operator==(const Spot&) const = default;
 };
@@ -87,10 +90,15 @@ std::string blockWords(const generate::Block& block);
 // «3–7. Пять заданий: выделить целую часть»: a block's line in the list of tasks.
 std::string blockTitle(const LessonDraft& draft, int block);
 
-// The text at a spot (Topic, ResultsFolder, Question, Option, SpokenQuestion, SpokenOption),
-// or null where there is none.
+// The text at a spot (Topic, ResultsFolder, Question, Option, SpokenQuestion, SpokenOption,
+// Hint), or null where there is none: a task without hints has none for a Hint.
 const std::string* textAt(const LessonDraft& draft, Spot spot);
 std::string* textAt(LessonDraft& draft, Spot spot);
+// Room for a hint of every option of a task that has none yet; and none left,
+// where every hint is blank again, so that a hint typed and taken back leaves
+// the task as it was.
+void makeRoomForHints(LessonDraft& draft, int task);
+void dropBlankHints(LessonDraft& draft, int task);
 
 // «8. Какой является дробь 12/7?»: the task's line in the list of tasks, by
 // its number in the lesson, the markup shown plainly.

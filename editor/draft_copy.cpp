@@ -135,7 +135,8 @@ QByteArray encodeDraftCopy(const DraftCopy& c)
                          {"options", strings(t.options)},
                          {"answer", t.answer},
                          {"spokenQuestion", qs(t.spokenQuestion)},
-                         {"spokenOptions", strings(t.spokenOptions)}};
+                         {"spokenOptions", strings(t.spokenOptions)},
+                         {"hints", strings(t.hints)}};
         task.insert(QStringLiteral("shuffleOptions"), t.shuffleOptions ? QJsonValue(*t.shuffleOptions) : QJsonValue());
         tasks.append(task);
     }
@@ -145,6 +146,7 @@ QByteArray encodeDraftCopy(const DraftCopy& c)
     const QJsonObject lesson{{"topic", qs(c.draft.topic)},
                              {"shuffleTasks", c.draft.shuffleTasks},
                              {"shuffleOptions", c.draft.shuffleOptions},
+                             {"hints", c.draft.hints},
                              {"tasks", tasks},
                              {"blocks", blocks}};
     const QJsonObject top{{"format", Format},
@@ -181,6 +183,7 @@ std::optional<DraftCopy> decodeDraftCopy(const QByteArray& bytes)
     c.draft.topic = utf8(lesson.value(QStringLiteral("topic")).toString());
     c.draft.shuffleTasks = lesson.value(QStringLiteral("shuffleTasks")).toBool();
     c.draft.shuffleOptions = lesson.value(QStringLiteral("shuffleOptions")).toBool();
+    c.draft.hints = lesson.value(QStringLiteral("hints")).toBool(true); // a copy made before hints had them on
     const QJsonArray tasks = lesson.value(QStringLiteral("tasks")).toArray();
     const QJsonValue blocksValue = lesson.value(QStringLiteral("blocks"));
     const QJsonArray blocks = blocksValue.toArray();
@@ -200,9 +203,13 @@ std::optional<DraftCopy> decodeDraftCopy(const QByteArray& bytes)
         TaskDraft t;
         const auto options = stringsOf(o.value(QStringLiteral("options")));
         const auto spoken = stringsOf(o.value(QStringLiteral("spokenOptions")));
+        // None in a copy made before hints: the task had none.
+        const QJsonValue hintsValue = o.value(QStringLiteral("hints"));
+        const auto hints = hintsValue.isUndefined() ? std::vector<std::string>{} : stringsOf(hintsValue);
         const QJsonValue answer = o.value(QStringLiteral("answer"));
         if (!o.value(QStringLiteral("question")).isString() || !o.value(QStringLiteral("spokenQuestion")).isString() ||
-            !options || !spoken || spoken->size() != options->size() ||
+            !options || !spoken || spoken->size() != options->size() || !hints ||
+            (!hints->empty() && hints->size() != options->size()) ||
             options->size() < std::size_t(lesson::MinOptionCount) ||
             options->size() > std::size_t(lesson::MaxOptionCount) || !answer.isDouble())
             return std::nullopt;
@@ -210,6 +217,7 @@ std::optional<DraftCopy> decodeDraftCopy(const QByteArray& bytes)
         t.spokenQuestion = utf8(o.value(QStringLiteral("spokenQuestion")).toString());
         t.options = *options;
         t.spokenOptions = *spoken;
+        t.hints = *hints;
         t.answer = std::clamp(answer.toInt(), 1, lesson::MaxOptionCount);
         const QJsonValue shuffle = o.value(QStringLiteral("shuffleOptions"));
         if (shuffle.isBool())

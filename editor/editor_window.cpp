@@ -224,8 +224,13 @@ QWidget* EditorWindow::buildForm()
     shuffleTasks_->setAccessibleName(QStringLiteral("задания в случайном порядке"));
     shuffleOptions_ = new QCheckBox(QStringLiteral("Варианты в случайном по&рядке"), form);
     shuffleOptions_->setAccessibleName(QStringLiteral("варианты в случайном порядке"));
+    hints_ = new QCheckBox(QStringLiteral("Подсказки после неверно&го ответа"), form);
+    hints_->setObjectName(QStringLiteral("hints"));
+    hints_->setAccessibleName(QStringLiteral("подсказки после неверного ответа"));
+    hints_->setToolTip(QStringLiteral("Без флажка подсказок нет ни в одном задании (hints = false): для проверочной"));
     lessonForm->addWidget(shuffleTasks_, 1, 1);
     lessonForm->addWidget(shuffleOptions_, 2, 1);
+    lessonForm->addWidget(hints_, 3, 1);
     resultsFolder_ = lineField(form, QStringLiteral("папка результатов"), keys);
     resultsFolder_->setObjectName(QStringLiteral("resultsFolder"));
     resultsFolder_->setPlaceholderText(QStringLiteral("не собирать"));
@@ -235,8 +240,8 @@ QWidget* EditorWindow::buildForm()
     auto* folderRow = new QHBoxLayout;
     folderRow->addWidget(resultsFolder_, 1);
     folderRow->addWidget(chooseFolder_);
-    lessonForm->addWidget(buddyLabel(QStringLiteral("Папка результатов:"), resultsFolder_), 3, 0);
-    lessonForm->addLayout(folderRow, 3, 1);
+    lessonForm->addWidget(buddyLabel(QStringLiteral("Папка результатов:"), resultsFolder_), 4, 0);
+    lessonForm->addLayout(folderRow, 4, 1);
     auto* folderHint = new QLabel(QStringLiteral("Сюда каждый ученик сдаёт свой результат; пусто — результаты не "
                                                  "собираются"),
                                   form);
@@ -256,7 +261,7 @@ QWidget* EditorWindow::buildForm()
                                 (text.blue() * 3 + back.blue()) / 4));
     folderHint->setPalette(hintColours);
     resultsFolder_->setAccessibleDescription(folderHint->text());
-    lessonForm->addWidget(folderHint, 4, 1);
+    lessonForm->addWidget(folderHint, 5, 1);
     // The folder as this computer sees it: a warning in words, not a problem of the lesson.
     folderNote_ = new QLabel(form);
     folderNote_->setObjectName(QStringLiteral("resultsFolderNote"));
@@ -266,7 +271,7 @@ QWidget* EditorWindow::buildForm()
     noteColours.setColor(QPalette::WindowText, QColor(0x8a, 0x4b, 0x00));
     folderNote_->setPalette(noteColours);
     folderNote_->hide();
-    lessonForm->addWidget(folderNote_, 5, 1);
+    lessonForm->addWidget(folderNote_, 6, 1);
     // Asked once typing pauses, not at every letter: on Windows a path under
     // \\server asks the network.
     folderCheck_ = new QTimer(this);
@@ -376,12 +381,39 @@ QWidget* EditorWindow::buildForm()
     }
     spokenBox_->setVisible(false);
     taskLayout->addWidget(spokenBox_);
+
+    // What the pupil is shown after a wrong pick, option by option: folded away too.
+    hintsFold_ = new QToolButton(form);
+    hintsFold_->setText(QStringLiteral("Подсказки к &этому заданию"));
+    hintsFold_->setAccessibleName(QStringLiteral("подсказки к этому заданию"));
+    hintsFold_->setCheckable(true);
+    hintsFold_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    hintsFold_->setArrowType(Qt::RightArrow);
+    hintsFold_->setAutoRaise(true);
+    taskLayout->addWidget(hintsFold_);
+    hintsBox_ = new QWidget(form);
+    auto* hintRows = new QFormLayout(hintsBox_);
+    hintRows->setContentsMargins(16, 0, 0, 0);
+    for (int k = 0; k < lesson::MaxOptionCount; ++k) {
+        QLineEdit* e = lineField(hintsBox_, QStringLiteral("подсказка к варианту %1").arg(k + 1), keys);
+        e->setObjectName(QStringLiteral("hint%1").arg(k + 1));
+        hintFields_[std::size_t(k)] = e;
+        addTextField(e, Field::Hint, k);
+        hintLabels_[std::size_t(k)] = buddyLabel(QStringLiteral("Вариант %1:").arg(k + 1), e);
+        hintRows->addRow(hintLabels_[std::size_t(k)], e);
+    }
+    hintsBox_->setVisible(false);
+    taskLayout->addWidget(hintsBox_);
     layout->addWidget(taskBox_);
     blockForm_ = new BlockForm(model(), form);
     layout->addWidget(blockForm_);
     connect(spokenFold_, &QToolButton::toggled, this, [this](bool open) {
         spokenBox_->setVisible(open);
         spokenFold_->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
+    });
+    connect(hintsFold_, &QToolButton::toggled, this, [this](bool open) {
+        hintsBox_->setVisible(open);
+        hintsFold_->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
     });
     layout->addStretch();
     scroll->setWidget(form);
@@ -418,6 +450,7 @@ void EditorWindow::bindForm()
             [this](int i) { model().setTaskShuffle(current_, i == 0 ? std::nullopt : std::optional<bool>(i == 1)); });
     connect(shuffleTasks_, &QCheckBox::clicked, this,
             [this](bool on) { model().setLessonShuffle(Field::ShuffleTasks, on); });
+    connect(hints_, &QCheckBox::clicked, this, [this](bool on) { model().setHints(on); });
     connect(shuffleOptions_, &QCheckBox::clicked, this,
             [this](bool on) { model().setLessonShuffle(Field::ShuffleOptions, on); });
     connect(chooseFolder_, &QPushButton::clicked, this, &EditorWindow::chooseResultsFolder);
@@ -451,6 +484,7 @@ QWidget* EditorWindow::editOf(Spot spot) const
     case Field::TaskShuffle: return taskShuffle_;
     case Field::ShuffleTasks: return shuffleTasks_;
     case Field::ShuffleOptions: return shuffleOptions_;
+    case Field::Hints: return hints_;
     case Field::None: return spot.task >= 0 ? static_cast<QWidget*>(question_) : tasks_->view();
     default: return nullptr;
     }
@@ -508,6 +542,7 @@ void EditorWindow::showForm()
     const LessonDraft& d = model().draft();
     shuffleTasks_->setChecked(d.shuffleTasks);
     shuffleOptions_->setChecked(d.shuffleOptions);
+    hints_->setChecked(d.hints);
     putText(topic_, qs(d.topic));
     taskBox_->setVisible(currentBlock_ < 0);
     blockForm_->setVisible(currentBlock_ >= 0);
@@ -520,6 +555,8 @@ void EditorWindow::showForm()
     for (const TextField& f : textFields_)
         if (const std::string* text = textAt(d, spotOf(f.edit)))
             putText(f.edit, qs(*text));
+        else if (f.field == Field::Hint) // a task without hints has an empty one beside every option
+            putText(f.edit, QString());
     // By its number among all the lesson's tasks, as the list, the pupil's window and the results give it.
     formTitle_->setText(
         QStringLiteral("Задание %1 из %2").arg(slotOf(d, {current_, -1}).first).arg(taskCountOf(d)));
@@ -536,7 +573,15 @@ void EditorWindow::showForm()
         if (shown)
             spokenOptions_[std::size_t(k)]->setPlaceholderText(
                 qs(lesson::spokenReading({}, t.options[std::size_t(k)])));
+        hintLabels_[std::size_t(k)]->setVisible(shown);
+        hintFields_[std::size_t(k)]->setVisible(shown);
+        hintFields_[std::size_t(k)]->setPlaceholderText(k + 1 == t.answer
+                                                            ? QStringLiteral("верный вариант: подсказки нет")
+                                                            : QStringLiteral("без подсказки"));
     }
+    // Unfolded where the task has hints, so the teacher sees them.
+    if (!t.hints.empty() && !hintsFold_->isChecked())
+        hintsFold_->setChecked(true);
     addOption_->setEnabled(model().canAddOption(current_));
     removeOption_->setEnabled(model().canRemoveOption(current_));
     if (answer_->count() != count) {

@@ -152,7 +152,7 @@ private:
     TaskList* tasks_ = nullptr;
     RecoveryBar* recoveryBar_ = nullptr;
     QLineEdit* topic_ = nullptr;
-    QCheckBox *shuffleTasks_ = nullptr, *shuffleOptions_ = nullptr;
+    QCheckBox *shuffleTasks_ = nullptr, *shuffleOptions_ = nullptr, *hints_ = nullptr;
     QLineEdit* resultsFolder_ = nullptr;
     QPushButton* chooseFolder_ = nullptr;
     QLabel* folderNote_ = nullptr;
@@ -169,6 +169,10 @@ private:
     QLineEdit* spokenQuestion_ = nullptr;
     std::array<QLabel*, lesson::MaxOptionCount> spokenLabels_{};
     std::array<QLineEdit*, lesson::MaxOptionCount> spokenOptions_{};
+    QToolButton* hintsFold_ = nullptr;
+    QWidget* hintsBox_ = nullptr;
+    std::array<QLabel*, lesson::MaxOptionCount> hintLabels_{};
+    std::array<QLineEdit*, lesson::MaxOptionCount> hintFields_{};
     QWidget* taskBox_ = nullptr;
     BlockForm* blockForm_ = nullptr;
     PagePreview* preview_ = nullptr;

@@ -51,6 +51,9 @@ private:
     {
         if (T* v = at_(model_.edit(), spot_))
             *v = value;
+        // A task's last hint taken back leaves it none, not a row of blank ones.
+        if (spot_.field == Field::Hint)
+            dropBlankHints(model_.edit(), spot_.task);
         model_.touch(spot_);
     }
     LessonModel& model_;
@@ -71,6 +74,14 @@ std::optional<bool>* taskShuffleOf(LessonDraft& d, Spot spot)
     return &d.tasks[std::size_t(spot.task)].shuffleOptions;
 }
 generate::Block* blockOf(LessonDraft& d, Spot spot) { return &d.blocks[std::size_t(spot.block)].block; }
+bool* hintsOf(LessonDraft& d, Spot) { return &d.hints; }
+// A field's text; a task's first hint makes room for one beside every option.
+std::string* textOrHintAt(LessonDraft& d, Spot spot)
+{
+    if (spot.field == Field::Hint)
+        makeRoomForHints(d, spot.task);
+    return textAt(d, spot);
+}
 
 using Blocks = std::vector<lesson::GeneratedBlock>;
 
@@ -191,6 +202,8 @@ public:
         TaskDraft& t = model_.edit().tasks[std::size_t(task_)];
         t.options.emplace_back();
         t.spokenOptions.resize(t.options.size());
+        if (!t.hints.empty())
+            t.hints.resize(t.options.size());
         model_.touch({task_, Field::Option, int(t.options.size()) - 1});
     }
     void undo() override
@@ -198,6 +211,8 @@ public:
         TaskDraft& t = model_.edit().tasks[std::size_t(task_)];
         t.options.pop_back();
         t.spokenOptions.resize(t.options.size());
+        if (!t.hints.empty())
+            t.hints.resize(t.options.size());
         model_.touch({task_, Field::Option, int(t.options.size()) - 1});
     }
 
@@ -215,6 +230,7 @@ public:
         const TaskDraft& t = model.draft().tasks[std::size_t(task)];
         text_ = t.options[std::size_t(option)];
         spoken_ = option < int(t.spokenOptions.size()) ? t.spokenOptions[std::size_t(option)] : std::string();
+        hint_ = option < int(t.hints.size()) ? t.hints[std::size_t(option)] : std::string();
         answer_ = t.answer;
         setText(QStringLiteral("удаление варианта"));
     }
@@ -224,6 +240,11 @@ public:
         t.options.erase(t.options.begin() + option_);
         t.spokenOptions.resize(t.options.size() + 1);
         t.spokenOptions.erase(t.spokenOptions.begin() + option_);
+        // A task's hints go with their options, or there are none.
+        if (!t.hints.empty()) {
+            t.hints.resize(t.options.size() + 1);
+            t.hints.erase(t.hints.begin() + option_);
+        }
         if (t.answer > option_ + 1)
             --t.answer;
         t.answer = std::max(1, std::min(t.answer, int(t.options.size())));
@@ -235,6 +256,10 @@ public:
         t.options.insert(t.options.begin() + option_, text_);
         t.spokenOptions.resize(t.options.size() - 1);
         t.spokenOptions.insert(t.spokenOptions.begin() + option_, spoken_);
+        if (!t.hints.empty() || !hint_.empty()) {
+            t.hints.resize(t.options.size() - 1);
+            t.hints.insert(t.hints.begin() + option_, hint_);
+        }
         t.answer = answer_;
         model_.touch({task_, Field::Option, option_});
     }
@@ -242,7 +267,7 @@ public:
 private:
     LessonModel& model_;
     int task_, option_;
-    std::string text_, spoken_;
+    std::string text_, spoken_, hint_;
     int answer_ = 1;
 };
 
@@ -311,9 +336,19 @@ void LessonModel::restore(LessonDraft draft)
 
 void LessonModel::setText(Spot spot, std::string text)
 {
-    if (const std::string* now = textAt(draft_, spot); now && *now != text)
-        history_.push(
-            new SetValue<std::string>(*this, spot, textAt, std::move(text), QStringLiteral("правка текста"), TextRun));
+    const std::string* now = textAt(draft_, spot);
+    // A hint where the task has none yet: the first one typed gives it its hints.
+    const bool newHint = !now && spot.field == Field::Hint && spot.task >= 0 && spot.task < int(draft_.tasks.size()) &&
+                         spot.option >= 0 && spot.option < int(draft_.tasks[std::size_t(spot.task)].options.size());
+    if ((now && *now != text) || (newHint && !text.empty()))
+        history_.push(new SetValue<std::string>(*this, spot, textOrHintAt, std::move(text),
+                                                QStringLiteral("правка текста"), TextRun));
+}
+
+void LessonModel::setHints(bool on)
+{
+    if (draft_.hints != on)
+        history_.push(new SetValue<bool>(*this, {-1, Field::Hints}, hintsOf, on, QStringLiteral("подсказки")));
 }
 
 void LessonModel::setAnswer(int task, int answer)

@@ -41,6 +41,7 @@ public:
     void setText(Spot spot, std::string text);
     void setAnswer(int task, int answer);
     void setLessonShuffle(Field field, bool on); // ShuffleTasks or ShuffleOptions
+    void setHints(bool on);                      // the lesson's hints, on or off (hints = false)
     void setTaskShuffle(int task, std::optional<bool> shuffle);
     // A new empty task, placed at `at`, with that many of the blocks before it
     // (-1: every block that stands before task `at` now).

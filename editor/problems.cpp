@@ -40,6 +40,8 @@ Field fieldOf(const lesson::Location& at)
     };
     if (at.key == lesson::keys::ShuffleOptions)
         return at.task < 0 ? Field::ShuffleOptions : Field::TaskShuffle;
+    if (at.key == lesson::keys::Hints)
+        return at.task < 0 ? Field::Hints : Field::Hint;
     for (const auto& [key, field] : Keys)
         if (at.key == key)
             return field;

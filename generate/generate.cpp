@@ -17,12 +17,12 @@ using Key = std::array<int, 5>;
 
 // A key is what old round files are counted by, and a name what a format 1
 // file is read back by: each of them once in the table, and a key in plain
-// lowercase ASCII, as it is written into files.
+// lowercase ASCII, as it is written into files. Every row has its hint.
 constexpr bool mistakeTableIsSound()
 {
     for (std::size_t i = 0; i < mistake::All.size(); ++i) {
         const mistake::Row& row = mistake::All[i];
-        if (row.key.empty() || row.name.empty() || mistake::byKey(row.key) != &mistake::All[i] ||
+        if (row.key.empty() || row.name.empty() || row.hint.empty() || mistake::byKey(row.key) != &mistake::All[i] ||
             mistake::byName(row.name) != &mistake::All[i])
             return false;
         for (const char c : row.key)
@@ -450,6 +450,9 @@ drill::Task taskOf(Kind kind, std::string_view question, const Numbers& numbers,
         task.options.push_back(o.markup);
         task.spokenOptions.push_back(words::spokenMarkup(o.markup));
         task.mistakes.emplace_back(o.mistake);
+        const mistake::Row* row = o.mistake.empty() ? nullptr : mistake::byKey(o.mistake);
+        task.hints.emplace_back(row ? row->hint : std::string_view());
+        task.spokenHints.emplace_back(row ? row->heard() : std::string_view());
     }
     return task;
 }

@@ -4,15 +4,25 @@
 
 namespace fd::lesson {
 
-int Lesson::taskCount() const
+int Lesson::taskCount() const { return taskCountOf(tasks.size(), blocks); }
+
+namespace {
+
+std::vector<drill::Task> withoutHints(std::vector<drill::Task> tasks)
 {
-    return taskCountOf(tasks.size(), blocks);
+    for (drill::Task& t : tasks) {
+        t.hints.clear();
+        t.spokenHints.clear();
+    }
+    return tasks;
 }
+
+} // namespace
 
 std::vector<drill::Task> drawTasks(const Lesson& lesson, std::uint64_t seed)
 {
     if (lesson.blocks.empty())
-        return lesson.tasks;
+        return lesson.hints ? lesson.tasks : withoutHints(lesson.tasks);
     std::vector<drill::Task> out;
     // Each block its own stream, so that one block's draws do not move the next one's.
     for (const Slot& s : orderOf(lesson.tasks.size(), lesson.blocks)) {
@@ -26,7 +36,7 @@ std::vector<drill::Task> drawTasks(const Lesson& lesson, std::uint64_t seed)
     }
     for (std::size_t i = 0; i < out.size(); ++i)
         out[i].number = int(i) + 1;
-    return out;
+    return lesson.hints ? out : withoutHints(std::move(out));
 }
 
 } // namespace fd::lesson

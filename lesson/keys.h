@@ -17,6 +17,7 @@ inline constexpr std::string_view Generate = "generate"; // the [[generate]] tab
 inline constexpr std::string_view ShuffleTasks = "shuffle_tasks";
 inline constexpr std::string_view ShuffleOptions = "shuffle_options"; // the lesson's, and a task's own
 inline constexpr std::string_view ResultsFolder = "results_folder";
+inline constexpr std::string_view Hints = "hints"; // the lesson's switch, and a task's list
 
 // A [[task]]'s.
 inline constexpr std::string_view Question = "question"; // a [[generate]] block's too
@@ -46,8 +47,8 @@ constexpr std::string_view ofRange(generate::RangeField range)
 }
 
 // Every key of each kind of table, in the order a message lists them.
-inline constexpr std::array OfLesson{Topic, Task, Generate, ShuffleTasks, ShuffleOptions, ResultsFolder};
-inline constexpr std::array OfTask{Question, Options, Answer, SpokenQuestion, SpokenOptions, ShuffleOptions};
+inline constexpr std::array OfLesson{Topic, Task, Generate, ShuffleTasks, ShuffleOptions, ResultsFolder, Hints};
+inline constexpr std::array OfTask{Question, Options, Answer, SpokenQuestion, SpokenOptions, ShuffleOptions, Hints};
 inline constexpr std::array OfBlock{Kind, Count, Denominators, Wholes, Numbers, Pairs, Question, Seed};
 
 } // namespace fd::lesson::keys

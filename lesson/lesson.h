@@ -9,6 +9,7 @@
 //   shuffle_tasks = true             # optional: tasks in a new order each start
 //   shuffle_options = true           # optional: options too
 //   results_folder = "результаты"    # optional: where each pupil's round is written
+//   hints = false                    # optional: no hint at all, for a lesson used as a test
 //   [[task]]
 //   question = "Какая дробь больше?"
 //   options = ["{1/2}", "{1/3}"]
@@ -16,6 +17,7 @@
 //   spoken_question = "…"            # optional: how it is read aloud
 //   spoken_options = ["…", "…"]      # optional, one per option
 //   shuffle_options = false          # optional: this task's options stay put
+//   hints = ["", "Сравните …"]       # optional, one per option: shown after a wrong pick of it
 //   [[generate]]                     # tasks drawn afresh at each start (blocks.h)
 //   kind = "to_mixed"
 //   count = 5
@@ -53,6 +55,10 @@ struct Lesson {
     // results_folder as written: a relative one is the lesson file's folder's.
     // Empty: the rounds are written nowhere.
     std::string resultsFolder;
+    // hints = false: no hint is shown, neither a written task's nor a generated
+    // one's. The written tasks keep theirs all the same, so that a lesson
+    // written back (the editor, --expand) keeps them; drawTasks leaves them out.
+    bool hints = true;
 
     // The tasks a start shows: the written ones and every block's count.
     int taskCount() const;
@@ -76,13 +82,17 @@ std::vector<Slot> orderOf(std::size_t writtenTasks, const std::vector<GeneratedB
 // How many tasks a start shows: the last number orderOf gives.
 int taskCountOf(std::size_t writtenTasks, const std::vector<GeneratedBlock>& blocks);
 
+// Longer, a hint would not fit the two lines the window keeps for it under a tall page.
+inline constexpr std::size_t MaxHintLength = 160;
+
 // Longer, a results folder's path would leave a Windows path no room for the file's name.
 inline constexpr std::size_t MaxResultsFolderLength = 200;
 
 // The tasks of one start, in the order written (the drill mixes them where
 // shuffle_tasks says so), numbered from 1: the written tasks as they are and
 // each block's drawn from seed (a block's own seed goes first). A lesson
-// without blocks gives its tasks unchanged.
+// without blocks gives its tasks unchanged; one whose hints are off, without
+// a hint.
 std::vector<drill::Task> drawTasks(const Lesson& lesson, std::uint64_t seed);
 
 // Where a task's words stand in the file, for the problems found later, when
@@ -97,9 +107,9 @@ struct Place {
 struct Location {
     int task = -1;      // from 0; -1: the lesson's own keys, or the file as a whole
     std::string key;    // the key as the file names it ("question", "options", "answer",
-                        // "spoken_question", "spoken_options", "shuffle_options", "topic",
+                        // "spoken_question", "spoken_options", "shuffle_options", "hints", "topic",
                         // "shuffle_tasks", ...); empty: the task or the lesson as a whole
-    int option = -1;    // from 0 for options / spoken_options; -1: none
+    int option = -1;    // from 0 for options / spoken_options / hints; -1: none
     int character = -1; // the character (not byte) of the value's decoded text, from 0; -1: none
     int block = -1;     // from 0: a [[generate]] block's key ("kind", "count", "denominators", ...,
                         // "generate" for the block as a whole); task is then -1

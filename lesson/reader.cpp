@@ -413,6 +413,7 @@ public:
         readSwitch(root, -1, keys::ShuffleTasks, "перемешивать задания", lesson.shuffleTasks);
         readSwitch(root, -1, keys::ShuffleOptions, "перемешивать варианты", lesson.shuffleOptions);
         readResultsFolder(root, lesson);
+        readHintsSwitch(root, lesson);
         readTasks(root, lesson);
         readBlocks(root, lesson);
         if (out_.problems.empty())
@@ -531,6 +532,84 @@ private:
                     "имя папки результатов длиннее " + std::to_string(MaxResultsFolderLength) + " знаков");
         else
             lesson.resultsFolder = folder;
+    }
+
+    // hints = false turns every hint off; a list here is a task's, written above its [[task]].
+    void readHintsSwitch(const toml::table& root, Lesson& lesson)
+    {
+        const toml::node* node = root.get(keys::Hints);
+        if (node && node->is_array()) {
+            problem(placeOf(node->source()), keyOf(-1, keys::Hints),
+                    "подсказки к вариантам (hints = [\"…\"]) пишутся в задании, после его строки [[task]]; в начале "
+                    "урока hints бывает только false — тогда подсказок нет ни в одном задании");
+            return;
+        }
+        readSwitch(root, -1, keys::Hints, "подсказки после неверного ответа", lesson.hints);
+    }
+
+    // A task's hints: one per option, an empty one for none, none for the right option.
+    void readHints(const toml::table& t, int i, drill::Task& task, bool optionsRead, bool answerRead)
+    {
+        const toml::node* node = t.get(keys::Hints);
+        if (!node)
+            return;
+        const auto* a = node->as_array();
+        if (!a) {
+            problem(placeOf(node->source()), keyOf(i, keys::Hints),
+                    "подсказки (hints) пишутся списком в квадратных скобках, по одной на вариант, \"\" — где "
+                    "подсказки нет: hints = [\"\", \"…\"]; выключает все подсказки урока строка hints = false в "
+                    "начале файла");
+            return;
+        }
+        bool any = false;
+        bool soundMarkup = true;
+        std::vector<std::string> hints;
+        for (std::size_t k = 0; k < a->size(); ++k) {
+            const toml::node& e = *a->get(k);
+            const auto* s = e.as_string();
+            const Location at = keyOf(i, keys::Hints, int(k));
+            if (!s) {
+                problem(placeOf(e.source()), at,
+                        "подсказка к варианту " + std::to_string(k + 1) + " пишется в кавычках");
+                hints.emplace_back();
+                continue;
+            }
+            const std::string& hint = s->get();
+            if (isBlankSpoken(hint)) {
+                hints.emplace_back();
+                continue;
+            }
+            const std::string which = "в подсказке к варианту " + std::to_string(k + 1);
+            if (answerRead && int(k) + 1 == task.answer) {
+                problem(placeOf(e.source()), at,
+                        "подсказка к варианту " + std::to_string(k + 1) +
+                            ", а он верный: подсказку показывают после неверного ответа; оставьте здесь \"\"");
+            } else if (const std::size_t length = std::size_t(charactersIn(hint)); length > MaxHintLength) {
+                Location past = at;
+                past.character = int(MaxHintLength);
+                problem(placeInString(src_, placeOf(e.source()), int(MaxHintLength) + 1), std::move(past),
+                        "подсказка к варианту " + std::to_string(k + 1) + " длиннее " +
+                            std::to_string(MaxHintLength) + " знаков, которые уместятся в окне, а в ней " +
+                            std::to_string(length) + " " +
+                            std::string(words::counted(std::int64_t(length), "знак", "знака", "знаков")) +
+                            ": сократите её");
+            } else {
+                soundMarkup &= markup(e, at, which, hint);
+            }
+            any = true;
+            hints.push_back(hint);
+        }
+        if (optionsRead && a->size() != task.options.size()) {
+            problem(placeOf(node->source()), keyOf(i, keys::Hints),
+                    "вариантов ответа " + std::to_string(task.options.size()) + ", а подсказок (hints) " +
+                        std::to_string(a->size()) + ": по одной на каждый вариант, \"\" — где подсказки нет");
+            return;
+        }
+        if (!any)
+            return;
+        task.hints = std::move(hints);
+        for (const std::string& hint : task.hints)
+            task.spokenHints.push_back(soundMarkup && !hint.empty() ? words::spokenMarkup(hint) : std::string());
     }
 
     void readTasks(const toml::table& root, Lesson& lesson)
@@ -675,6 +754,7 @@ private:
         }
 
         // The right option.
+        bool answerRead = false;
         if (const toml::node* r = t.get(keys::Answer)) {
             if (const auto* v = r->as_integer()) {
                 const std::int64_t answer = v->get();
@@ -690,8 +770,10 @@ private:
                     problem(placeOf(r->source()), keyOf(i, keys::Answer),
                             "верный вариант answer = " + std::to_string(answer) + ", а вариантов бывает не больше " +
                                 std::to_string(MaxOptionCount));
-                else
+                else {
                     task.answer = int(answer);
+                    answerRead = true;
+                }
             } else {
                 problem(placeOf(r->source()), keyOf(i, keys::Answer),
                         "номер верного варианта (answer) — целое число без кавычек, например answer = 2");
@@ -744,6 +826,7 @@ private:
             for (const std::string& option : task.options)
                 task.spokenOptions.push_back(automatic(option));
         }
+        readHints(t, i, task, optionsRead, answerRead);
         return task;
     }
 

@@ -4,6 +4,8 @@
 #include "toml_text.h"
 #include "utf8.h"
 
+#include <algorithm>
+
 namespace fd::lesson {
 namespace {
 
@@ -85,6 +87,16 @@ void writeTask(std::string& out, const TaskDraft& task)
         line(out, keys::SpokenOptions, quotedList(spoken));
     if (task.shuffleOptions)
         line(out, keys::ShuffleOptions, *task.shuffleOptions ? "true" : "false");
+    // One for each option, as the reader asks, or none at all; a sentence a line,
+    // so that each stands under the one before it as the options do on the page.
+    if (std::any_of(task.hints.begin(), task.hints.end(), [](const std::string& h) { return !isBlankSpoken(h); })) {
+        std::string hints = "[\n";
+        for (std::size_t k = 0; k < task.options.size(); ++k) {
+            const bool blank = k >= task.hints.size() || isBlankSpoken(task.hints[k]);
+            hints += "    " + tomlString(blank ? std::string_view() : std::string_view(task.hints[k])) + ",\n";
+        }
+        line(out, keys::Hints, hints + ']');
+    }
 }
 
 // A block of generated tasks: its kind and count, then only what the file set.
@@ -115,6 +127,7 @@ TaskDraft taskDraftOf(const drill::Task& t, Read::OwnReading own)
     task.options = t.options;
     task.answer = t.answer;
     task.shuffleOptions = t.shuffleOptions;
+    task.hints = t.hints;
     if (own.question || t.spokenQuestion != spokenReading({}, t.question))
         task.spokenQuestion = t.spokenQuestion;
     task.spokenOptions.resize(t.options.size());
@@ -131,6 +144,7 @@ LessonDraft draftOf(const Lesson& lesson, const std::vector<Read::OwnReading>& o
     d.shuffleTasks = lesson.shuffleTasks;
     d.shuffleOptions = lesson.shuffleOptions;
     d.resultsFolder = lesson.resultsFolder;
+    d.hints = lesson.hints;
     d.blocks = lesson.blocks;
     for (std::size_t i = 0; i < lesson.tasks.size(); ++i)
         d.tasks.push_back(taskDraftOf(lesson.tasks[i], i < ownReadings.size() ? ownReadings[i] : Read::OwnReading{}));
@@ -174,6 +188,8 @@ std::string writeLesson(const LessonDraft& lesson, std::string_view headerCommen
         line(out, keys::ShuffleOptions, "true");
     if (!lesson.resultsFolder.empty())
         line(out, keys::ResultsFolder, tomlString(lesson.resultsFolder));
+    if (!lesson.hints)
+        line(out, keys::Hints, "false");
     // In the lesson's order, so that the reader finds every block where it stood among the tasks.
     for (const Slot& s : orderOf(lesson.tasks.size(), lesson.blocks)) {
         out += '\n';

@@ -28,6 +28,9 @@ struct TaskDraft {
     std::string spokenQuestion;
     std::vector<std::string> spokenOptions; // one for each option
     std::optional<bool> shuffleOptions;     // unset: as the lesson says
+    // The hint after a wrong pick, one for each option where any is written
+    // (markup; empty: none); no entries where the task has none.
+    std::vector<std::string> hints{};
     bool operator==(const TaskDraft&) const = default;
 };
 
@@ -40,6 +43,7 @@ struct LessonDraft {
     bool shuffleTasks = false;
     bool shuffleOptions = false;
     std::string resultsFolder; // kept as read, so a save never drops where the rounds go
+    bool hints = true;         // hints = false: none shown, for a lesson used as a test
     bool operator==(const LessonDraft&) const = default;
 };
 
@@ -63,13 +67,15 @@ LessonDraft expandedDraftOf(const Lesson& lesson, const std::vector<Read::OwnRea
 // The comment block (if any) first, then the topic and the lesson's settings,
 // then one [[task]] block per task with its keys always in the same order
 // (and each [[generate]] block where it stood, with only the keys it set):
-// question, options, answer, spoken_question, spoken_options, shuffle_options.
+// question, options, answer, spoken_question, spoken_options, shuffle_options,
+// hints.
 // UTF-8 without BOM, LF line ends; every text a TOML basic string
 // (tomlString, toml_text.h), so a no-break space and other invisible
 // characters are written as escapes (\u00A0) a teacher sees in a text editor.
 // The settings are written only where they are set: shuffle_tasks and the
 // lesson's shuffle_options when true, a task's shuffle_options when it has
-// one. A spoken field is written where the draft's is not blank, as the
+// one, hints = false when the lesson's hints are off; a task's hints where one
+// of them is not blank, one for each option ("" for none). A spoken field is written where the draft's is not blank, as the
 // teacher wrote it; spoken_options whole, a blank one empty (""), which the
 // reader reads as the program reads its option. What it writes reads back as
 // the same lesson, and as the same draft.

@@ -120,6 +120,8 @@ void Recorder::answered(int n, bool right, const drill::Counts& counts, bool fin
     // The options' mistakes move with them when they shuffle: the one behind the button pressed.
     if (onShow_ && n >= 1 && std::size_t(n) <= onShow_->mistakes.size())
         pick.mistake = onShow_->mistakes[std::size_t(n - 1)];
+    // By the drill's own rule, so the record says what the pupil was shown.
+    pick.hint = !right && onShow_ && drill::hintOf(*onShow_, n);
     task.picks.push_back(std::move(pick));
     if (right) {
         task.solved = true;

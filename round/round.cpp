@@ -20,7 +20,10 @@ QString text(const std::string& s) { return QString::fromStdString(s); }
 
 QJsonObject toObject(const Pick& pick)
 {
-    return {{"shown", pick.shown}, {"option", pick.option}, {"mistake", text(pick.mistake)}};
+    QJsonObject out{{"shown", pick.shown}, {"option", pick.option}, {"mistake", text(pick.mistake)}};
+    if (pick.hint)
+        out.insert(QLatin1String("hint"), true);
+    return out;
 }
 
 QJsonObject toObject(const TaskRecord& task)
@@ -49,6 +52,11 @@ public:
     std::string string(const QJsonObject& in, const char* key, const std::string& where)
     {
         return typed(in, key, where, &QJsonValue::isString, "не строка").toString().toStdString();
+    }
+    // A field a later version added: false where the file has none.
+    bool optionalBoolean(const QJsonObject& in, const char* key, const std::string& where)
+    {
+        return !mistake_ && in.contains(QLatin1String(key)) && boolean(in, key, where);
     }
     bool boolean(const QJsonObject& in, const char* key, const std::string& where)
     {
@@ -113,6 +121,7 @@ Pick readPick(Fields& f, const QJsonObject& in, const std::string& where, int fo
     pick.shown = f.integer(in, "shown", where, 1, 4);
     pick.option = f.integer(in, "option", where, 1, 4);
     pick.mistake = f.string(in, "mistake", where);
+    pick.hint = f.optionalBoolean(in, "hint", where);
     // Format 1 wrote the sentence: its key, so that a class's old and new rounds count together.
     if (format == 1)
         if (const generate::mistake::Row* row = generate::mistake::byName(pick.mistake))
@@ -201,6 +210,7 @@ QByteArray digest(const Round& round)
             add(pick.shown);
             add(pick.option);
             add(pick.mistake);
+            add(pick.hint);
         }
     }
     return hash.result();

@@ -7,7 +7,9 @@
 //
 // Format 2 (this program's) names each mistake by its key (generate.h,
 // mistake::All) and carries the round's own id; format 1 named mistakes by
-// their Russian sentence and had no id. Both are read.
+// their Russian sentence and had no id. Both are read. A field added to format
+// 2 later is optional, and a reader skips what it does not know: a pick's
+// "hint": true, where a hint was shown for it.
 
 #include <QByteArray>
 #include <QtGlobal>
@@ -28,6 +30,9 @@ struct Pick {
     // empty otherwise. A format 1 file's sentence is read back as its key; one
     // that no key has stays as written.
     std::string mistake;
+    // The pick was wrong and a hint was shown for it (drill::hintOf). Written
+    // only where true, so a reader of format 2 without it reads the file alike.
+    bool hint = false;
     bool operator==(const Pick&) const = default;
 };
 

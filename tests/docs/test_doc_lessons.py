@@ -105,6 +105,32 @@ def test_the_guides_show_lessons():
     assert any(b.marker == "error" for b in LESSONS)
 
 
+def mistake_rows():
+    """(name, hint) of every mistake, as generate/generate.h has them: each row's
+    fields, a string split over lines ("a" "b") joined as C++ joins it."""
+    source = (REPO / "generate" / "generate.h").read_text(encoding="utf-8")
+    rows = []
+    for body in re.findall(r"inline constexpr Row \w+\{(.*?)\};", source, re.S):
+        fields, text = [], ""
+        for m in re.finditer(r'"((?:[^"\\]|\\.)*)"|(,)', body):
+            if m.group(2):
+                fields.append(text)
+                text = ""
+            else:
+                text += m.group(1)
+        fields.append(text)
+        rows.append((fields[1], fields[2]))
+    return rows
+
+
+def test_the_guide_lists_every_mistakes_hint():
+    guide = (REPO / "docs" / "lessons.md").read_text(encoding="utf-8")
+    rows = mistake_rows()
+    assert len(rows) > 20, "generate.h's rows not found"
+    for name, hint in rows:
+        assert f"| {name} | {hint} |" in guide, f"docs/lessons.md lists no row «{name}» with its hint «{hint}»"
+
+
 @pytest.mark.parametrize("block", LESSONS, ids=[b.where for b in LESSONS])
 def test_lesson_example(request, tmp_path, block):
     program = request.config.getoption("program")

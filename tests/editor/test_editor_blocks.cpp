@@ -139,6 +139,7 @@ private slots:
     void problemStandsAtTheBlocksField();
     void lessonOfBlocksAloneGetsNoEmptyTask();
     void recoveryCopyKeepsTheBlocks();
+    void recoveryCopyKeepsTheHints();
     void recoveryCopyWithABadBlockIsRefused_data();
     void recoveryCopyWithABadBlockIsRefused();
     void blockFormShowsAndEditsTheBlock();
@@ -543,6 +544,40 @@ void EditorBlocksTest::recoveryCopyKeepsTheBlocks()
         QCOMPARE(lesson::writeLesson(back->draft), lesson::writeLesson(draft));
         QVERIFY(back->draft == draft);
     }
+}
+
+// A task's hints and the lesson's switch come back from the copy; a copy made
+// before hints had them reads as a lesson with hints on and none written.
+void EditorBlocksTest::recoveryCopyKeepsTheHints()
+{
+    const editor::LessonDraft d =
+        draftOf("topic = \"Т\"\nhints = false\n[[task]]\nquestion = \"Да?\"\noptions = [\"да\", \"нет\"]\n"
+                "answer = 1\nhints = [\"\", \"Подумайте ещё.\"]\n");
+    QCOMPARE(d.tasks.at(0).hints.size(), 2u);
+    const QByteArray copy = editor::encodeDraftCopy(copyOf(d));
+    const auto back = editor::decodeDraftCopy(copy);
+    QVERIFY(back);
+    QVERIFY(back->draft == d);
+
+    QJsonObject top = QJsonDocument::fromJson(copy).object();
+    QJsonObject lesson = top[QStringLiteral("lesson")].toObject();
+    lesson.remove(QStringLiteral("hints"));
+    QJsonArray tasks = lesson[QStringLiteral("tasks")].toArray();
+    QJsonObject task = tasks[0].toObject();
+    task.remove(QStringLiteral("hints"));
+    tasks[0] = task;
+    lesson[QStringLiteral("tasks")] = tasks;
+    top[QStringLiteral("lesson")] = lesson;
+    const auto older = editor::decodeDraftCopy(QJsonDocument(top).toJson());
+    QVERIFY(older);
+    QVERIFY(older->draft.hints);
+    QVERIFY(older->draft.tasks.at(0).hints.empty());
+
+    task[QStringLiteral("hints")] = QJsonArray{QStringLiteral("одна на два варианта")};
+    tasks[0] = task;
+    lesson[QStringLiteral("tasks")] = tasks;
+    top[QStringLiteral("lesson")] = lesson;
+    QVERIFY2(!editor::decodeDraftCopy(QJsonDocument(top).toJson()), "hints not one for each option");
 }
 
 void EditorBlocksTest::recoveryCopyWithABadBlockIsRefused_data()

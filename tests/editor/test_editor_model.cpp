@@ -107,6 +107,9 @@ void EditorModelTest::readsBackAsTheSameLesson_data()
                       "kind = \"compare\"\ncount = 2\npairs = \"different\"\ndenominators = [3, 9]\n");
     QTest::newRow("blocks alone")
         << QByteArray("topic = \"Т\"\n[[generate]]\nkind = \"to_mixed\"\ncount = 5\nwholes = [2, 3]\n");
+    QTest::newRow("hints, and hints off")
+        << QByteArray("topic = \"Т\"\nhints = false\n[[task]]\nquestion = \"Да?\"\noptions = [\"да\", \"нет\", \"{1/2}\"]\n"
+                      "answer = 1\nhints = [\"\", \"Нет.\", \"Это {1/2}.\"]\n");
     QTest::newRow("a spoken option said as the program says it")
         << QByteArray("topic = \"Т\"\n[[task]]\nquestion = \"{1/2}\"\noptions = [\"{1/2}\", \"два\"]\nanswer = 1\n"
                       "spoken_options = [\"одна вторая\", \"два раза\"]\n");
@@ -203,6 +206,26 @@ void EditorModelTest::editReachesTheFileAndUndoesByteForByte_data()
                    l.tasks[1].spokenOptions == std::vector<std::string>{"больше", "равно"};
         });
     row(
+        "a hint where the task had none",
+        [](auto& m) {
+            m.setText({0, Field::Hint, 0}, "Числитель больше знаменателя.");
+        },
+        [](const lesson::Lesson& l) {
+            return l.tasks[0].hints == std::vector<std::string>{"Числитель больше знаменателя.", ""} &&
+                   l.tasks[1].hints.empty();
+        });
+    row(
+        "a hint follows its option when one before it goes",
+        [](auto& m) {
+            m.setText({1, Field::Hint, 2}, "Дроби не равны.");
+            m.removeOption(1, 0);
+        },
+        [](const lesson::Lesson& l) {
+            return l.tasks[1].hints == std::vector<std::string>{"", "Дроби не равны."};
+        });
+    row(
+        "hints off", [](auto& m) { m.setHints(false); }, [](const lesson::Lesson& l) { return !l.hints; });
+    row(
         "add task",
         [](auto& m) {
             m.addTask(1);
@@ -287,6 +310,9 @@ void EditorModelTest::problemIsFoundAtItsFieldAndGoesWhenMended_data()
             q += "слово ";
         m.setText({1, Field::Question}, q + "{1/2}?");
     }) << Spot{1, Field::Question} << -1 << "не помещается";
+    QTest::newRow("a hint on the right option") << Edit([](auto& m) {
+        m.setText({0, Field::Hint, 1}, "Это верно.");
+    }) << Spot{0, Field::Hint, 1} << -1 << "а он верный";
     QTest::newRow("blank results folder") << Edit([](auto& m) {
         m.setText({-1, Field::ResultsFolder}, "  ");
     }) << Spot{-1, Field::ResultsFolder} << -1

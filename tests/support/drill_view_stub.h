@@ -17,6 +17,7 @@ struct Shown {
     std::optional<int> marked; // the answer marked, if any
     bool markedRight = false;
     bool finished = false;
+    std::optional<drill::Hint> hint{}; // the hint on show, if any
     friend bool operator==(const Shown&, const Shown&) = default;
 };
 
@@ -27,10 +28,12 @@ public:
     Shown now;
     std::vector<int> tasksShown; // every showTask, in order
     int finishedCalls = 0;
+    std::vector<std::optional<drill::Hint>> hintsTold; // every showHint, in order
 
     void showTask(const drill::Task& t) override;
     void markAnswer(int n, bool right) override;
     void showVerdict(drill::Verdict v) override { now.verdict = v; }
+    void showHint(const std::optional<drill::Hint>& h) override;
     void showCounts(const drill::Counts& c) override { now.counts = c; }
     void showFinished(bool f) override;
 };

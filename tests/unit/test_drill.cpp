@@ -256,6 +256,13 @@ std::vector<Task> distinctLesson(std::vector<std::optional<bool>> ownShuffle)
             for (int k = 1; k <= t.optionCount(); ++k)
                 t.mistakes.push_back(k == t.answer ? "" : "ошибка " + t.options[std::size_t(k - 1)]);
         }
+        // Hints on the generated tasks and on some written ones.
+        if (n % 2 == 0 || n % 3 == 0)
+            for (int k = 1; k <= t.optionCount(); ++k) {
+                const std::string& option = t.options[std::size_t(k - 1)];
+                t.hints.push_back(k == t.answer ? "" : "подсказка " + option);
+                t.spokenHints.push_back(k == t.answer ? "" : "слышно " + option);
+            }
         t.shuffleOptions = ownShuffle[i];
         tasks.push_back(t);
     }
@@ -307,6 +314,12 @@ TEST_P(Shuffled, ShowsTheLessonInANewOrderWithTheAnswerFollowingItsOption)
                 for (std::size_t k = 0; k < s.mistakes.size(); ++k)
                     EXPECT_EQ(s.mistakes[k], int(k) + 1 == s.answer ? "" : "ошибка " + s.options[k])
                         << "each mistake stays with its option";
+                ASSERT_EQ(s.hints.size(), l.hints.size());
+                for (std::size_t k = 0; k < s.hints.size(); ++k) {
+                    const bool right = int(k) + 1 == s.answer;
+                    EXPECT_EQ(s.hints[k], right ? "" : "подсказка " + s.options[k]) << "each hint stays with its option";
+                    EXPECT_EQ(s.spokenHints[k], right ? "" : "слышно " + s.options[k]);
+                }
                 EXPECT_EQ(s.options[std::size_t(s.answer - 1)], l.options[std::size_t(l.answer - 1)]);
                 EXPECT_EQ(s.lessonNumber, l.number) << "where the lesson has it";
                 ASSERT_EQ(s.lessonOptions.size(), s.options.size());
@@ -487,6 +500,88 @@ TEST(TaskSource, EachStartAndRepeatShowsTheTasksDrawnForIt)
     Drill drill(view, TaskSource([&](int) { return ++calls == 1 ? fixtureTasks() : std::vector<Task>{}; }));
     drill.start();
     EXPECT_THROW(drill.repeat(), std::invalid_argument) << "a source that runs dry is a programming error";
+}
+
+// The hint of a pick: none on the right option, nor on one without a hint,
+// nor past the options; else its words for the eye and for the ear.
+TEST(HintOf, IsTheWrongOptionsOwn)
+{
+    Task t = lessonOf(1).front(); // answer 2 of «да», «нет»
+    EXPECT_EQ(hintOf(t, 1), std::nullopt) << "no hints at all";
+    t.options.push_back("может быть");
+    t.hints = {"Подумайте ещё.", "", ""};
+    t.spokenHints = {"Подумайте ещё раз.", "", ""};
+    EXPECT_EQ(hintOf(t, 1), (Hint{"Подумайте ещё.", "Подумайте ещё раз."}));
+    for (const int n : {0, 2, 3, 4, 5})
+        EXPECT_EQ(hintOf(t, n), std::nullopt) << n;
+    t.hints[1] = "На верном варианте подсказки не бывает.";
+    EXPECT_EQ(hintOf(t, 2), std::nullopt);
+}
+
+// A lesson where task 1 (answer 2 of 4) has hints on options 1 and 3, task 2 none.
+class HintDrill : public ::testing::Test {
+protected:
+    FakeView view;
+    Drill drill{view, [] {
+                    std::vector<Task> tasks = fixtureTasks();
+                    tasks.resize(2);
+                    tasks[0].options.resize(4, "ещё");
+                    tasks[0].hints = {"Первая подсказка.", "", "Третья подсказка.", ""};
+                    tasks[0].spokenHints = {"первая", "", "третья", ""};
+                    return tasks;
+                }()};
+    void SetUp() override { drill.start(); }
+    static std::optional<Hint> first() { return Hint{"Первая подсказка.", "первая"}; }
+    static std::optional<Hint> third() { return Hint{"Третья подсказка.", "третья"}; }
+};
+
+TEST_F(HintDrill, AWrongPickShowsItsHintUntilTheNextPick)
+{
+    drill.answer(1);
+    EXPECT_EQ(view.now.hint, first());
+    EXPECT_EQ(view.now.verdict, Verdict::Wrong);
+    drill.answer(1);
+    EXPECT_EQ(view.hintsTold, (std::vector<std::optional<Hint>>{first(), first()})) << "told again: heard again";
+    drill.answer(3);
+    EXPECT_EQ(view.now.hint, third());
+    drill.answer(4);
+    EXPECT_EQ(view.now.hint, std::nullopt) << "a wrong pick without a hint leaves none";
+    drill.answer(4);
+    EXPECT_EQ(view.hintsTold.size(), 4u) << "nothing to take away, nothing told";
+}
+
+TEST_F(HintDrill, TheRightPickFurtherAndARepeatTakeItAway)
+{
+    drill.answer(1);
+    drill.answer(2);
+    EXPECT_EQ(view.now.hint, std::nullopt);
+    drill.next();
+    drill.answer(1); // task 2 has no hints
+    EXPECT_EQ(view.now.hint, std::nullopt);
+
+    drill.repeat();
+    drill.answer(3);
+    drill.next(); // unsolved: refused, and the hint goes with «не выполнено»
+    EXPECT_EQ(view.now.verdict, Verdict::NotDone);
+    EXPECT_EQ(view.now.hint, std::nullopt);
+    drill.answer(3);
+    drill.repeat();
+    EXPECT_EQ(view.now.hint, std::nullopt);
+    EXPECT_EQ(view.hintsTold, (std::vector<std::optional<Hint>>{first(), std::nullopt, third(), std::nullopt, third(),
+                                                                std::nullopt}));
+}
+
+TEST(HintDrillWithoutHints, NeverTellsTheView)
+{
+    FakeView view;
+    Drill drill(view, fixtureTasks());
+    drill.start();
+    for (int n = 1; n <= AnswerCount; ++n)
+        drill.answer(n);
+    drill.next();
+    drill.next();
+    drill.repeat();
+    EXPECT_TRUE(view.hintsTold.empty()) << "a lesson without hints looks as it always has";
 }
 
 } // namespace

@@ -316,6 +316,31 @@ INSTANTIATE_TEST_SUITE_P(Tasks, OwnSpokenFields, ::testing::ValuesIn(kOwnSpoken)
 // blank line, the topic, then one block per task with its keys in order; the
 // no-break space as an escape; spoken fields only where they differ from what
 // the program says, an empty one of a list written empty, as the program reads it.
+// --expand writes every generated task's hints into its hints list, and the
+// lesson written out shows and reads them as the drill did; hints = false stays.
+TEST(Expand, WritesTheGeneratedTasksHintsAsTheDrillHasThem)
+{
+    std::string blocks;
+    for (const generate::Kind kind : generate::allKinds())
+        blocks += "\n[[generate]]\nkind = \"" + std::string(generate::keyOf(kind)) + "\"\ncount = 2\n";
+    for (const bool off : {false, true}) {
+        const lesson::Read r = readText(std::string("topic = \"Т\"\n") + (off ? "hints = false\n" : "") + blocks);
+        ASSERT_TRUE(r.lesson) << ::testing::PrintToString(messages(r));
+        const std::vector<drill::Task> drawn = lesson::drawTasks(*r.lesson, 5);
+        const std::string expanded = writeLesson(expandedDraftOf(*r.lesson, r.ownReadings, drawn));
+        const lesson::Read back = readText(expanded);
+        ASSERT_TRUE(back.lesson) << ::testing::PrintToString(messages(back)) << expanded;
+        EXPECT_EQ(back.lesson->hints, !off);
+        ASSERT_EQ(back.lesson->tasks.size(), drawn.size());
+        for (std::size_t i = 0; i < drawn.size(); ++i) {
+            const drill::Task& t = back.lesson->tasks[i];
+            EXPECT_EQ(t.hints, drawn[i].hints) << expanded;
+            EXPECT_EQ(t.spokenHints, drawn[i].spokenHints) << expanded;
+            EXPECT_EQ(t.hints.empty(), off) << expanded;
+        }
+    }
+}
+
 TEST(WriteLesson, WritesThePlainLayout)
 {
     lesson::Lesson l;

@@ -2,6 +2,7 @@
 // the numbers are read back from the markup the pupil sees and the answers are
 // worked out here again, sharing nothing with the generator but the markup.
 #include "generate.h"
+#include "words.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -102,6 +103,16 @@ std::vector<std::string> faultsOf(const drill::Task& t, const Block& b)
             fault("a mistake's key where it does not belong, or none where it does");
         else if (!t.mistakes[i].empty() && !mistake::byKey(t.mistakes[i]))
             fault("a mistake with no row in the table: " + t.mistakes[i]);
+    }
+    // Each wrong option's hint is its mistake's, heard in words; the right option has none.
+    if (t.hints.size() != count || t.spokenHints.size() != count)
+        return {"hints not one per option"};
+    for (std::size_t i = 0; i < count; ++i) {
+        const mistake::Row* row = mistake::byKey(t.mistakes[i]);
+        if (t.hints[i] != (row ? row->hint : std::string_view()))
+            fault("option " + std::to_string(i + 1) + " has another hint than its mistake's: " + t.hints[i]);
+        if (t.spokenHints[i] != (row ? row->heard() : std::string_view()) || !spokenInWords(t.spokenHints[i]))
+            fault("spoken hint: " + t.spokenHints[i]);
     }
     if (!spokenInWords(t.spokenQuestion))
         fault("spoken: " + t.spokenQuestion);
@@ -508,6 +519,28 @@ TEST(MistakeTable, EveryRowIsAMistakeTheGeneratorMakes)
     for (const mistake::Row& row : mistake::All)
         rows.insert(std::string(row.key));
     EXPECT_EQ(made, rows);
+}
+
+// Every mistake has its hint for the pupil: one sentence, which says what is
+// true rather than that someone erred, and which the ear hears in words: the
+// hint as written, where it reads as it is written, else its spoken form.
+TEST(MistakeTable, EveryRowHasAHintHeardInWords)
+{
+    for (const mistake::Row& row : mistake::All) {
+        SCOPED_TRACE(std::string(row.key));
+        const std::string hint(row.hint);
+        ASSERT_FALSE(hint.empty());
+        EXPECT_EQ(hint.back(), '.') << hint;
+        EXPECT_EQ(std::count_if(hint.begin(), hint.end(), [](char c) { return c == '.' || c == '!' || c == '?'; }), 1)
+            << "one sentence: " << hint;
+        EXPECT_EQ(hint.find("ошиб"), std::string::npos) << hint;
+        const std::string heard(row.heard());
+        EXPECT_TRUE(spokenInWords(heard)) << heard;
+        if (row.spokenHint.empty())
+            EXPECT_EQ(words::spokenMarkup(hint), hint) << "read otherwise than written: give it its spoken form";
+        else
+            EXPECT_EQ(words::spokenMarkup(heard), heard) << "the spoken form in words";
+    }
 }
 
 struct Heard {

@@ -48,6 +48,8 @@ using fd::test::placesAndMessages;
 using fd::test::readText;
 
 const std::string OkTask = "[[task]]\nquestion = \"Да?\"\noptions = [\"да\", \"нет\"]\nanswer = 1\n";
+const std::string ThreeOptions =
+    "[[task]]\nquestion = \"Да?\"\noptions = [\"да\", \"нет\", \"не знаю\"]\nanswer = 1\n";
 
 std::string repeat(const std::string& s, int n)
 {
@@ -331,7 +333,7 @@ const BadFile kBadFiles[] = {
      "answer = 1\n"
      "picture = \"a.png\"\n",
      {"6:1: неизвестное поле «picture»; в задании бывают только question, options, answer, spoken_question, "
-      "spoken_options, shuffle_options"}},
+      "spoken_options, shuffle_options, hints"}},
     {"UnknownTopKey",
      "topic = \"Тема\"\n"
      "author = \"Я\"\n"
@@ -340,7 +342,35 @@ const BadFile kBadFiles[] = {
      "options = [\"да\", \"нет\"]\n"
      "answer = 1\n",
      {"2:1: неизвестное поле «author»; в уроке бывают только topic, task, generate, shuffle_tasks, shuffle_options, "
-      "results_folder"}},
+      "results_folder, hints"}},
+    // Hints: one for each option, none on the right one, text in sound markup of
+    // a length the window has room for; at the top only the switch.
+    {"HintsOnePerOption",
+     "topic = \"Тема\"\n" + ThreeOptions + "hints = [\"\", \"Нет.\"]\n",
+     {"6:9: вариантов ответа 3, а подсказок (hints) 2: по одной на каждый вариант, \"\" — где подсказки нет"}},
+    {"HintOnTheRightOption",
+     "topic = \"Тема\"\n" + ThreeOptions + "hints = [\"Верно.\", \"\", \"\"]\n",
+     {"6:10: подсказка к варианту 1, а он верный: подсказку показывают после неверного ответа; оставьте здесь \"\""}},
+    {"HintNotText",
+     "topic = \"Тема\"\n" + ThreeOptions + "hints = [\"\", 2, \"\"]\n",
+     {"6:14: подсказка к варианту 2 пишется в кавычках"}},
+    {"HintsNotAList",
+     "topic = \"Тема\"\n" + ThreeOptions + "hints = \"подсказка\"\n",
+     {"6:9: подсказки (hints) пишутся списком в квадратных скобках, по одной на вариант, \"\" — где подсказки нет: "
+      "hints = [\"\", \"…\"]; выключает все подсказки урока строка hints = false в начале файла"}},
+    {"HintTooLong",
+     "topic = \"Тема\"\n" + ThreeOptions + "hints = [\"\", \"" + repeat("я", 161) + "\", \"\"]\n",
+     {"6:175: подсказка к варианту 2 длиннее 160 знаков, которые уместятся в окне, а в ней 161 знак: сократите её"}},
+    {"HintMarkup",
+     "topic = \"Тема\"\n" + ThreeOptions + "hints = [\"\", \"Смотрите {1/\", \"\"]\n",
+     {"6:24: в подсказке к варианту 2: скобка «{» не закрыта скобкой «}»"}},
+    {"HintsListAtTheTop",
+     "topic = \"Тема\"\nhints = [\"\", \"Нет.\"]\n" + OkTask,
+     {"2:9: подсказки к вариантам (hints = [\"…\"]) пишутся в задании, после его строки [[task]]; в начале урока "
+      "hints бывает только false — тогда подсказок нет ни в одном задании"}},
+    {"HintsSwitchAsText",
+     "topic = \"Тема\"\nhints = \"нет\"\n" + OkTask,
+     {"2:9: подсказки после неверного ответа (hints) — true или false, без кавычек: hints = true"}},
     {"ResultsFolderNotText",
      "topic = \"Тема\"\nresults_folder = 5\n" + OkTask,
      {"2:18: папка результатов (results_folder) пишется в кавычках: results_folder = \"результаты\""}},
@@ -657,6 +687,16 @@ const Located kLocated[] = {
      {0, ""},
      "слово или вариант шире страницы на "},
     {"TwentyOneTasks", "topic = \"Тема\"\n" + repeat(OkTask, 21), {20, ""}},
+    {"HintsCount",
+     "topic = \"Тема\"\n" + OkTask + task("Да?", TwoOptions, "answer = 1\nhints = [\"\"]\n"),
+     {1, "hints"}},
+    {"HintOnTheRightOption",
+     "topic = \"Тема\"\n" + task("Да?", TwoOptions, "answer = 2\nhints = [\"\", \"Это верно.\"]\n"),
+     {0, "hints", 1}},
+    {"HintTooLong",
+     "topic = \"Тема\"\n" + task("Да?", TwoOptions, "answer = 1\nhints = [\"\", \"" + repeat("я", 170) + "\"]\n"),
+     {0, "hints", 1, 160}},
+    {"HintsSwitchAsText", "topic = \"Тема\"\nhints = 0\n" + OkTask, {-1, "hints"}},
 };
 
 class LocatedProblems : public ::testing::TestWithParam<Located> {};
@@ -771,6 +811,39 @@ TEST(GoodFile, ShuffleSettingsAreReadWhereWritten)
     for (const drill::Task& t : mixed.lesson->tasks)
         own.push_back(t.shuffleOptions);
     EXPECT_THAT(own, ElementsAre(false, std::nullopt, true));
+}
+
+// A task's hints, one for each option: a blank one is none, each in words for
+// the ear; a task without any has none at all. hints = false at the top turns
+// every hint off for the drill, the written tasks' kept for a writer all the same.
+TEST(GoodFile, HintsAreReadOneForEachOption)
+{
+    const Read r = readText("topic = \"Тема\"\n" + OkTask + ThreeOptions +
+                            "hints = [\"\", \"Сравните с {1/2}.\", \"  \"]\n");
+    ASSERT_TRUE(r.lesson) << ::testing::PrintToString(r.problems);
+    EXPECT_THAT(r.lesson->tasks[0].hints, IsEmpty());
+    EXPECT_THAT(r.lesson->tasks[0].spokenHints, IsEmpty());
+    EXPECT_THAT(r.lesson->tasks[1].hints, ElementsAre("", "Сравните с {1/2}.", ""));
+    EXPECT_THAT(r.lesson->tasks[1].spokenHints, ElementsAre("", "Сравните с одной второй.", ""));
+    EXPECT_TRUE(r.lesson->hints);
+    EXPECT_EQ(drawTasks(*r.lesson, 1)[1].hints, r.lesson->tasks[1].hints);
+
+    const Read off = readText("topic = \"Тема\"\nhints = false\n" + ThreeOptions + "hints = [\"\", \"Нет.\", \"\"]\n" +
+                              "[[generate]]\nkind = \"add_like\"\ncount = 2\n");
+    ASSERT_TRUE(off.lesson) << ::testing::PrintToString(off.problems);
+    EXPECT_FALSE(off.lesson->hints);
+    EXPECT_THAT(off.lesson->tasks[0].hints, ElementsAre("", "Нет.", "")) << "kept for the editor and --expand";
+    const std::vector<drill::Task> drawn = drawTasks(*off.lesson, 1);
+    ASSERT_EQ(drawn.size(), 3u);
+    for (const drill::Task& t : drawn) {
+        EXPECT_THAT(t.hints, IsEmpty()) << t.question;
+        EXPECT_THAT(t.spokenHints, IsEmpty()) << t.question;
+    }
+    EXPECT_THAT(drawTasks(*readText("topic = \"Тема\"\n[[generate]]\nkind = \"add_like\"\ncount = 1\n").lesson, 1)
+                    .front()
+                    .hints,
+                Not(IsEmpty()))
+        << "a generated task has its mistakes' hints where the lesson leaves them on";
 }
 
 TEST(GoodFile, TheResultsFolderIsReadAsWritten)

@@ -56,7 +56,7 @@ std::map<std::string, std::set<std::string>> keysIn(std::string_view text)
 }
 
 // Every field the writer writes set: the lesson's settings, a task with its
-// spoken fields and its own shuffle, and a block of each kind with every range
+// spoken fields, its own shuffle and its hints, and a block of each kind with every range
 // that kind has, its pairs, its own question and a seed.
 LessonDraft everything()
 {
@@ -65,12 +65,14 @@ LessonDraft everything()
     d.shuffleTasks = true;
     d.shuffleOptions = true;
     d.resultsFolder = "результаты";
+    d.hints = false;
     d.tasks.push_back({"Какой является дробь {12/7}?",
                        {"правильной", "неправильной"},
                        2,
                        "Какой является дробь двенадцать седьмых?",
                        {"", "неправильной"},
-                       false});
+                       false,
+                       {"Числитель больше знаменателя: дробь {12/7} неправильная.", ""}});
     for (const generate::Kind kind : generate::allKinds()) {
         generate::Block b = generate::defaultBlock(kind);
         for (const generate::RangeField field : generate::rangesOf(kind))
@@ -136,6 +138,8 @@ TEST_P(TextRoundTrip, ComesBackExactlyInEveryField)
     d.topic = c.plain ? c.text : "Тема";
     d.resultsFolder = c.plain ? c.text : "";
     d.tasks.push_back({c.plain ? c.text : "Вопрос?", {"да", c.plain ? c.text : "нет"}, 1, c.text, {c.text, ""}, {}});
+    if (c.plain)
+        d.tasks.back().hints = {"", c.text};
     const std::string written = writeLesson(d);
 
     // One line a key: no text breaks out of its string.
@@ -155,6 +159,7 @@ TEST_P(TextRoundTrip, ComesBackExactlyInEveryField)
         EXPECT_EQ(r.lesson->resultsFolder, c.text) << written;
         EXPECT_EQ(t.question, c.text) << written;
         EXPECT_EQ(t.options.at(1), c.text) << written;
+        EXPECT_EQ(t.hints.at(1), c.text) << written;
     }
     EXPECT_TRUE(draftOf(r) == d) << written;
     // And the file itself is the same again.

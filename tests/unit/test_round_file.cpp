@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <string>
 #include <variant>
@@ -35,7 +38,7 @@ Round sample()
                TaskRecord{1,
                           "{7/5} в виде смешанного числа",
                           "to_mixed",
-                          {{4, 4, "remainder_over_numerator"}, {3, 1, ""}},
+                          {{4, 4, "remainder_over_numerator", true}, {3, 1, ""}},
                           true,
                           false,
                           3.5},
@@ -74,8 +77,11 @@ TEST(RoundFile, KeysAreTheAgreedOnes)
                             "\"option\"",    "\"mistake\"",
                             "\"solved\"",    "\"first_try\"",
                             "\"seconds\"",   "\"totals\"",
-                            "\"right\"",     "\"wrong\""})
+                            "\"right\"",     "\"wrong\"",
+                            "\"hint\": true"})
         EXPECT_TRUE(json.contains(key)) << key;
+    // "hint" only where one was shown: a file without hints is as it always was.
+    EXPECT_EQ(json.count("\"hint\""), 1);
     // UTF-8 as it is, not escaped: a teacher may open the file in a text editor.
     EXPECT_TRUE(json.contains("Иванов Пётр"));
 }
@@ -121,6 +127,7 @@ TEST(RoundFile, TheDigestTellsEveryFieldAndNoLayout)
         {"shown", [](Round& r) { r.tasks[0].picks[0].shown = 3; }},
         {"option", [](Round& r) { r.tasks[0].picks[0].option = 3; }},
         {"mistake", [](Round& r) { r.tasks[1].picks[0].mistake = "slip"; }},
+        {"hint", [](Round& r) { r.tasks[1].picks[0].hint = false; }},
         // The texts' lengths are hashed: a letter moved from one to the next is another round.
         {"texts run together",
          [](Round& r) {
@@ -133,6 +140,31 @@ TEST(RoundFile, TheDigestTellsEveryFieldAndNoLayout)
         change(r);
         EXPECT_NE(fd::round::digest(r), whole) << field;
     }
+}
+
+// A pick's "hint" is optional: a file written before it had none reads as no
+// hint shown, and a field a later version adds is skipped, as this reader's
+// "hint" is by an older one.
+TEST(RoundFile, OptionalAndUnknownFieldsAreSkipped)
+{
+    QJsonObject root = QJsonDocument::fromJson(fd::round::toJson(sample())).object();
+    QJsonArray tasks = root[QLatin1String("tasks")].toArray();
+    QJsonObject task = tasks[1].toObject();
+    QJsonArray picks = task[QLatin1String("picks")].toArray();
+    QJsonObject pick = picks[0].toObject();
+    pick.remove(QLatin1String("hint"));
+    pick.insert(QLatin1String("later"), QJsonObject{{"any", 1}});
+    picks[0] = pick;
+    task[QLatin1String("picks")] = picks;
+    task.insert(QLatin1String("later"), 1);
+    tasks[1] = task;
+    root[QLatin1String("tasks")] = tasks;
+    root.insert(QLatin1String("later"), QJsonArray{1, 2});
+    const auto back = fd::round::fromJson(QJsonDocument(root).toJson());
+    ASSERT_TRUE(std::holds_alternative<Round>(back)) << std::get<std::string>(back);
+    Round want = sample();
+    want.tasks[1].picks[0].hint = false;
+    EXPECT_EQ(std::get<Round>(back), want);
 }
 
 struct Refused {
@@ -181,6 +213,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Refused{"EmptyName", replaced("\"Иванов Пётр\"", "\"\""), "поле pupil.name пустое"},
                     Refused{"ButtonFive", replaced("\"shown\": 2", "\"shown\": 5"),
                             "поле tasks[1].picks[1].shown — не целое от 1 до 4"},
+                    Refused{"HintNotYesOrNo", replaced("\"hint\": true", "\"hint\": 1"),
+                            "поле tasks[2].picks[1].hint — не true и не false"},
                     Refused{"NegativeTime", replaced("\"seconds\": 398", "\"seconds\": -1"),
                             "поле totals.seconds — не число от нуля"},
                     Refused{"TooBig", QByteArray(fd::round::MaxFileBytes + 1, ' '), "файл больше 1 МБ"},

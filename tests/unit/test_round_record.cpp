@@ -170,6 +170,11 @@ std::vector<fd::drill::Task> lesson(int count)
         t.kind = "to_mixed";
         for (int o = 1; o <= 3; ++o)
             t.mistakes.push_back(o == t.answer ? "" : "ошибка " + std::to_string(n) + "." + std::to_string(o));
+        // A hint on the first option of an even task, where it is wrong.
+        if (n % 2 == 0 && t.answer != 1) {
+            t.hints = {"подсказка " + std::to_string(n), "", ""};
+            t.spokenHints = t.hints;
+        }
         tasks.push_back(t);
     }
     return tasks;
@@ -241,7 +246,10 @@ TEST(Record, ARoundWithWrongAndRightAnswersHoldsEveryPickAndTime)
     const fd::round::TaskRecord& two = got.tasks[1];
     EXPECT_EQ(two.number, 2);
     EXPECT_EQ(two.question, "Задание 2: {2/7}?");
-    EXPECT_EQ(two.picks, (std::vector<fd::round::Pick>{{1, 1, "ошибка 2.1"}, {1, 1, "ошибка 2.1"}, {3, 3, ""}}));
+    EXPECT_EQ(two.picks, (std::vector<fd::round::Pick>{
+                             {1, 1, "ошибка 2.1", true}, {1, 1, "ошибка 2.1", true}, {3, 3, ""}}))
+        << "a hint was shown after each wrong pick";
+    EXPECT_EQ(got.tasks[2].picks.front(), (fd::round::Pick{2, 2, "ошибка 3.2"})) << "none there: no hint";
     EXPECT_TRUE(two.solved);
     EXPECT_FALSE(two.firstTry);
     EXPECT_EQ(two.seconds, 3.0); // three looks at the clock after it came on show
@@ -326,6 +334,12 @@ TEST(Record, AShuffledLessonRecordsTasksAndOptionsAsTheFileNumbersThem)
         for (const fd::round::Pick& p : t.picks)
             EXPECT_EQ(p.mistake, written[std::size_t(t.number - 1)].mistakes[std::size_t(p.option - 1)])
                 << "the mistake behind the option picked";
+    for (const fd::round::TaskRecord& t : got.tasks) {
+        const fd::drill::Task& w = written[std::size_t(t.number - 1)];
+        for (const fd::round::Pick& p : t.picks)
+            EXPECT_EQ(p.hint, p.option != w.answer && !w.hints.empty() && !w.hints[std::size_t(p.option - 1)].empty())
+                << "a hint shown for the option picked, wherever it was shown";
+    }
     EXPECT_NE(got.tasks[0].number * 10 + got.tasks[1].number, 12) << "seed 11 does mix the tasks";
 }
 

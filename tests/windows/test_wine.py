@@ -379,6 +379,70 @@ def check_notifications(step, lines, said, forbid):
                       + (" (nor any of " + ", ".join(orca.show(x) for x in forbid) + ")" if forbid else ""))
 
 
+# A generated comparison of its own seed: its options' hints are --expand's to name.
+HINTS_LESSON = ('topic = "Подсказки"\n\n'
+                '[[generate]]\nkind = "compare"\ncount = 1\npairs = "same_numerator"\nseed = 3\n')
+HINT_FILL = (255, 248, 220)  # the hint's pale note
+# Between the task's frame and the answer box, where the hint shows under a short page.
+UNDER_THE_PAGE = (control_rect("Shp_z")[0], 200, control_rect("Shp_z")[2], control_rect("GB1")[1] - 200)
+
+
+def case_hints(prefix, folder, artifacts, recorder):
+    """A wrong pick of a generated task, by mouse, with the recording UIAutomationCore.dll:
+    one notification says «Неверно.», the option's hint and the count, and the hint shows
+    under the page; the right pick's says no hint, and the hint is gone."""
+    shutil.copy(recorder, prefix.drive_c("windows", "system32", "uiautomationcore.dll"))
+    prefix.env["WINEDLLOVERRIDES"] += ";uiautomationcore=n"
+    prefix.env["FD_UIA_LOG"] = "C:\\notifications.log"
+    log = Notifications(prefix.drive_c("notifications.log"))
+    with open(prefix.drive_c("hints.toml"), "w", encoding="utf-8") as f:
+        f.write(HINTS_LESSON)
+    exe = os.path.join(folder, EXE)
+    res = subprocess.run([WINE, exe, "--expand", "C:\\hints.toml"], env=prefix.env, cwd=folder, capture_output=True,
+                         timeout=60, stdin=subprocess.DEVNULL)
+    if res.returncode != 0:
+        raise Failure(f"--expand exited {res.returncode}: {res.stderr.decode('utf-8', 'replace')}")
+    task = tomllib.loads(res.stdout.decode("utf-8").replace("\r\n", "\n"))["task"][0]
+    wrong = next(i for i, h in enumerate(task["hints"], start=1) if h)
+    hint = task["hints"][wrong - 1]  # a generated hint is heard in its own words
+    p = WineProgram(exe, artifacts, "hints", prefix, args=["C:\\hints.toml"])
+
+    def pale(shot):
+        # Nearer than the usual tolerance, which would take the white around it for the note.
+        x, y, w, h = UNDER_THE_PAGE
+        rgb = shot.crop((x, y), (w, h))
+        return sum(1 for i in range(0, len(rgb), 3) if harness.near(rgb[i:i + 3], HINT_FILL, 10))
+
+    def step(what, button, want):
+        before = log.read()
+        p.click(button)
+        poll(f"a notification after {what}", lambda: log.read() > before, NOTIFICATION_WAIT)
+        time.sleep(0.3)  # long enough for a second notification to show
+        log.read()
+        if len(log.lines) - before != 1:
+            raise Failure(f"after {what}: {len(log.lines) - before} notifications, expected one")
+        text = log.lines[before].split("\t", 5)[5]
+        if not want(text):
+            raise Failure(f"after {what}: the notification says «{text}»")
+
+    def check():
+        try:
+            p.find_window()
+            poll("the first task's notification", lambda: log.read() > 0, NOTIFICATION_WAIT)
+            step(f"wrong answer {wrong}", e2e.answer_button(wrong), lambda t: t == f"Неверно. {hint} Ошибки 1.")
+            shown = poll("the hint under the page",
+                         lambda: (lambda s: s if pale(s) > 2000 else None)(p.image("hint")), 5)
+            step(f"right answer {task['answer']}", e2e.answer_button(task["answer"]),
+                 lambda t: t.startswith("Верно.") and hint not in t)
+            gone = poll("the hint gone", lambda: (lambda s: s if pale(s) == 0 else None)(p.image("no-hint")), 5)
+            print(f"pale pixels under the page: {pale(shown)} with the hint ({shown.path}), "
+                  f"{pale(gone)} without ({gone.path})")
+        finally:
+            print("notifications raised (kind, processing, activity, provider options, window, text):\n  "
+                  + "\n  ".join(log.lines))
+    return p, check
+
+
 def case_window(p):
     """The Linux program's window checks. Wine places the window by Windows' frame
     metrics, while openbox draws a frame of its own a few pixels apart, so the
@@ -1064,7 +1128,7 @@ def run_and_close(prefix, exe, artifacts, case, shortcut=None):
 def main():
     # ctest's timeout sends TERM: unwind, so Wine is stopped too.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit("terminated"))
-    cases = [*WINDOW_CASES, "same-pictures", "scaled", "install", "zip", "notifications", "editor-files",
+    cases = [*WINDOW_CASES, "same-pictures", "scaled", "install", "zip", "notifications", "hints", "editor-files",
              "console", "editor", "generated", "libraries", "libraries-temp", "results"]
     if len(sys.argv) not in (4, 5) or sys.argv[1] not in cases:
         sys.exit(f"usage: test_wine.py {{{'|'.join(cases)}}} ARTIFACT_DIR FOLDER [FILE]")
@@ -1087,6 +1151,9 @@ def main():
             case_install(prefix, folder, artifacts, extra)
         elif case == "notifications":
             p, check = case_notifications(prefix, folder, artifacts, extra)
+            check()
+        elif case == "hints":
+            p, check = case_hints(prefix, folder, artifacts, extra)
             check()
         elif case == "editor-files":
             case_editor_files(prefix, folder, artifacts, extra)
