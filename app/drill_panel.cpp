@@ -329,8 +329,7 @@ void DrillPanel::showHint(const std::optional<drill::Hint>& hint)
         hint_->setFocusPolicy(Qt::NoFocus);
     }
     hint_->setText(QString::fromStdString(text::plainText(hint->written)));
-    const QString spoken =
-        hint->spoken.empty() ? hint_->text() : spoken::fromWords(hint->spoken);
+    const QString spoken = hint->spoken.empty() ? hint_->text() : spoken::fromWords(hint->spoken);
     hint_->setAccessibleName(spoken);
     placeHint();
     hint_->show();

@@ -575,9 +575,8 @@ void EditorWindow::showForm()
                 qs(lesson::spokenReading({}, t.options[std::size_t(k)])));
         hintLabels_[std::size_t(k)]->setVisible(shown);
         hintFields_[std::size_t(k)]->setVisible(shown);
-        hintFields_[std::size_t(k)]->setPlaceholderText(k + 1 == t.answer
-                                                            ? QStringLiteral("верный вариант: подсказки нет")
-                                                            : QStringLiteral("без подсказки"));
+        hintFields_[std::size_t(k)]->setPlaceholderText(
+            k + 1 == t.answer ? QStringLiteral("верный вариант: подсказки нет") : QStringLiteral("без подсказки"));
     }
     // Unfolded where the task has hints, so the teacher sees them.
     if (!t.hints.empty() && !hintsFold_->isChecked())

@@ -51,9 +51,9 @@ std::optional<drill::Task> taskOf(Kind kind, const std::vector<long long>& numbe
 // beside it, in words, as a task has its spokenQuestion.
 namespace mistake {
 struct Row {
-    std::string_view key;          // "added_denominators": ASCII, never renamed
-    std::string_view name;         // «сложили знаменатели»
-    std::string_view hint;         // «Знаменатели не складывают: …», markup as a lesson's hints are
+    std::string_view key;  // "added_denominators": ASCII, never renamed
+    std::string_view name; // «сложили знаменатели»
+    std::string_view hint; // «Знаменатели не складывают: …», markup as a lesson's hints are
     std::string_view spokenHint{}; // the hint in words, where its markup is not; empty: the hint itself
     constexpr std::string_view heard() const { return spokenHint.empty() ? hint : spokenHint; }
 };

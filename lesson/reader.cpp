@@ -588,9 +588,8 @@ private:
                 Location past = at;
                 past.character = int(MaxHintLength);
                 problem(placeInString(src_, placeOf(e.source()), int(MaxHintLength) + 1), std::move(past),
-                        "подсказка к варианту " + std::to_string(k + 1) + " длиннее " +
-                            std::to_string(MaxHintLength) + " знаков, которые уместятся в окне, а в ней " +
-                            std::to_string(length) + " " +
+                        "подсказка к варианту " + std::to_string(k + 1) + " длиннее " + std::to_string(MaxHintLength) +
+                            " знаков, которые уместятся в окне, а в ней " + std::to_string(length) + " " +
                             std::string(words::counted(std::int64_t(length), "знак", "знака", "знаков")) +
                             ": сократите её");
             } else {

@@ -75,10 +75,11 @@ LessonDraft expandedDraftOf(const Lesson& lesson, const std::vector<Read::OwnRea
 // The settings are written only where they are set: shuffle_tasks and the
 // lesson's shuffle_options when true, a task's shuffle_options when it has
 // one, hints = false when the lesson's hints are off; a task's hints where one
-// of them is not blank, one for each option ("" for none). A spoken field is written where the draft's is not blank, as the
-// teacher wrote it; spoken_options whole, a blank one empty (""), which the
-// reader reads as the program reads its option. What it writes reads back as
-// the same lesson, and as the same draft.
+// of them is not blank, one for each option ("" for none), a line each. A
+// spoken field is written where the draft's is not blank, as the teacher
+// wrote it; spoken_options whole, a blank one empty (""), which the reader
+// reads as the program reads its option. What it writes reads back as the
+// same lesson, and as the same draft.
 std::string writeLesson(const LessonDraft& draft, std::string_view headerComments = {});
 // A lesson from elsewhere (no editor's draft, nothing known of what the file
 // wrote by hand): draftOf(lesson), so its spoken fields are written only where

@@ -107,9 +107,9 @@ void EditorModelTest::readsBackAsTheSameLesson_data()
                       "kind = \"compare\"\ncount = 2\npairs = \"different\"\ndenominators = [3, 9]\n");
     QTest::newRow("blocks alone")
         << QByteArray("topic = \"Т\"\n[[generate]]\nkind = \"to_mixed\"\ncount = 5\nwholes = [2, 3]\n");
-    QTest::newRow("hints, and hints off")
-        << QByteArray("topic = \"Т\"\nhints = false\n[[task]]\nquestion = \"Да?\"\noptions = [\"да\", \"нет\", \"{1/2}\"]\n"
-                      "answer = 1\nhints = [\"\", \"Нет.\", \"Это {1/2}.\"]\n");
+    QTest::newRow("hints, and hints off") << QByteArray(
+        "topic = \"Т\"\nhints = false\n[[task]]\nquestion = \"Да?\"\noptions = [\"да\", \"нет\", \"{1/2}\"]\n"
+        "answer = 1\nhints = [\"\", \"Нет.\", \"Это {1/2}.\"]\n");
     QTest::newRow("a spoken option said as the program says it")
         << QByteArray("topic = \"Т\"\n[[task]]\nquestion = \"{1/2}\"\noptions = [\"{1/2}\", \"два\"]\nanswer = 1\n"
                       "spoken_options = [\"одна вторая\", \"два раза\"]\n");

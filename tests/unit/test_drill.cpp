@@ -317,7 +317,8 @@ TEST_P(Shuffled, ShowsTheLessonInANewOrderWithTheAnswerFollowingItsOption)
                 ASSERT_EQ(s.hints.size(), l.hints.size());
                 for (std::size_t k = 0; k < s.hints.size(); ++k) {
                     const bool right = int(k) + 1 == s.answer;
-                    EXPECT_EQ(s.hints[k], right ? "" : "подсказка " + s.options[k]) << "each hint stays with its option";
+                    EXPECT_EQ(s.hints[k], right ? "" : "подсказка " + s.options[k])
+                        << "each hint stays with its option";
                     EXPECT_EQ(s.spokenHints[k], right ? "" : "слышно " + s.options[k]);
                 }
                 EXPECT_EQ(s.options[std::size_t(s.answer - 1)], l.options[std::size_t(l.answer - 1)]);
@@ -567,8 +568,8 @@ TEST_F(HintDrill, TheRightPickFurtherAndARepeatTakeItAway)
     drill.answer(3);
     drill.repeat();
     EXPECT_EQ(view.now.hint, std::nullopt);
-    EXPECT_EQ(view.hintsTold, (std::vector<std::optional<Hint>>{first(), std::nullopt, third(), std::nullopt, third(),
-                                                                std::nullopt}));
+    EXPECT_EQ(view.hintsTold,
+              (std::vector<std::optional<Hint>>{first(), std::nullopt, third(), std::nullopt, third(), std::nullopt}));
 }
 
 TEST(HintDrillWithoutHints, NeverTellsTheView)

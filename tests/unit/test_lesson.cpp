@@ -48,8 +48,7 @@ using fd::test::placesAndMessages;
 using fd::test::readText;
 
 const std::string OkTask = "[[task]]\nquestion = \"Да?\"\noptions = [\"да\", \"нет\"]\nanswer = 1\n";
-const std::string ThreeOptions =
-    "[[task]]\nquestion = \"Да?\"\noptions = [\"да\", \"нет\", \"не знаю\"]\nanswer = 1\n";
+const std::string ThreeOptions = "[[task]]\nquestion = \"Да?\"\noptions = [\"да\", \"нет\", \"не знаю\"]\nanswer = 1\n";
 
 std::string repeat(const std::string& s, int n)
 {
@@ -818,8 +817,8 @@ TEST(GoodFile, ShuffleSettingsAreReadWhereWritten)
 // every hint off for the drill, the written tasks' kept for a writer all the same.
 TEST(GoodFile, HintsAreReadOneForEachOption)
 {
-    const Read r = readText("topic = \"Тема\"\n" + OkTask + ThreeOptions +
-                            "hints = [\"\", \"Сравните с {1/2}.\", \"  \"]\n");
+    const Read r =
+        readText("topic = \"Тема\"\n" + OkTask + ThreeOptions + "hints = [\"\", \"Сравните с {1/2}.\", \"  \"]\n");
     ASSERT_TRUE(r.lesson) << ::testing::PrintToString(r.problems);
     EXPECT_THAT(r.lesson->tasks[0].hints, IsEmpty());
     EXPECT_THAT(r.lesson->tasks[0].spokenHints, IsEmpty());

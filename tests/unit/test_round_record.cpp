@@ -246,8 +246,8 @@ TEST(Record, ARoundWithWrongAndRightAnswersHoldsEveryPickAndTime)
     const fd::round::TaskRecord& two = got.tasks[1];
     EXPECT_EQ(two.number, 2);
     EXPECT_EQ(two.question, "Задание 2: {2/7}?");
-    EXPECT_EQ(two.picks, (std::vector<fd::round::Pick>{
-                             {1, 1, "ошибка 2.1", true}, {1, 1, "ошибка 2.1", true}, {3, 3, ""}}))
+    EXPECT_EQ(two.picks,
+              (std::vector<fd::round::Pick>{{1, 1, "ошибка 2.1", true}, {1, 1, "ошибка 2.1", true}, {3, 3, ""}}))
         << "a hint was shown after each wrong pick";
     EXPECT_EQ(got.tasks[2].picks.front(), (fd::round::Pick{2, 2, "ошибка 3.2"})) << "none there: no hint";
     EXPECT_TRUE(two.solved);

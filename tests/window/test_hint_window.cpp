@@ -86,10 +86,7 @@ class HintWindow : public QObject {
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     }
-    void click(const QString& name)
-    {
-        QTest::mouseClick(form->findChild<QAbstractButton*>(name), Qt::LeftButton);
-    }
+    void click(const QString& name) { QTest::mouseClick(form->findChild<QAbstractButton*>(name), Qt::LeftButton); }
     void pick(int n) { click(QStringLiteral("k%1").arg(n)); }
     const drill::Task& onShow() const { return form->drillPanel().drill().task(); }
     QLabel* hint() const { return form->findChild<QLabel*>(QStringLiteral("Lbl_hint")); }
@@ -122,9 +119,9 @@ class HintWindow : public QObject {
         QVERIFY2(form->rect().contains(at), "inside the window");
         QVERIFY2(h->heightForWidth(h->width()) <= h->height(), "the whole text in its place");
         QVERIFY2(QFontInfo(h->font()).pixelSize() >= app::scaled(11), "no smaller than it reads");
-        for (const char* name : {"Shp_z", "Img_zad", "k1", "k2", "k3", "k4", "ind", "L_ver", "Btn_zd", "Btn_2",
-                                 "Button2", "GroupBox1", "GroupBox2", "GroupBox3", "GroupBox4", "Image1", "L_tema",
-                                 "Lbl_zad"}) {
+        for (const char* name :
+             {"Shp_z", "Img_zad", "k1", "k2", "k3", "k4", "ind", "L_ver", "Btn_zd", "Btn_2", "Button2", "GroupBox1",
+              "GroupBox2", "GroupBox3", "GroupBox4", "Image1", "L_tema", "Lbl_zad"}) {
             const QWidget* other = control<QWidget>(*form, name);
             QVERIFY(other);
             QVERIFY2(!at.intersects(inWindow(other)), name);
